@@ -1,0 +1,61 @@
+// MyApp: start-up, command line, preferences file and shutdown of the program.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/string.h>
+
+class MyFrame;
+class wxFilterLog;
+class MyFileLog;
+class wxLogChain;
+class wxConfigBase;
+class DnDFile;
+class wxSingleInstanceChecker;
+
+extern wxSingleInstanceChecker* g_singleInstanceChecker;
+
+class MyApp : public wxApp {
+public:
+    MyApp();
+    ~MyApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The executable's build date ("March 6, 2021") and year; false when it cannot be read.
+    bool RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText);
+
+    void CreateConfig();
+    void RestoreConfig();
+    void SaveConfig();
+
+    // Creates the log file target and chains it in; false when the user chose not to go on
+    // without the log file.
+    bool CreateNewLog();
+
+    MyFrame* m_frame = nullptr;
+    wxString m_appName;
+    wxFilterLog* m_logFilter = nullptr;
+    wxString m_logFileName;
+    wxLogChain* m_logChain = nullptr;
+    MyFileLog* m_fileLog = nullptr;
+    wxConfigBase* m_config = nullptr;
+    wxString m_dataDir;
+    DnDFile* m_dropTarget = nullptr;
+
+private:
+    void OnQueryEndSession(wxCloseEvent& event);
+    void OnEndSession(wxCloseEvent& event);
+
+    bool EnsureDataDir();
+    void PlaceMainFrame();
+    // Releases the configuration object without writing anything to the file.
+    void DiscardConfig();
+    // Copies the INI file beside itself before it is rewritten with defaults.
+    void BackUpConfigFile(const wxString& reason);
+    wxString ConfigFileName() const;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxDECLARE_APP(MyApp);

@@ -1,0 +1,92 @@
+// MyFrameBase: the main window's widgets, images and event bindings; no behaviour.
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+#include <wx/propgrid/manager.h>
+
+class wxAuiToolBar;
+class wxPanel;
+class wxStatusBar;
+class wxTextCtrl;
+class wxMenuBar;
+class wxMenu;
+class wxMenuItem;
+
+enum {
+    ID_LOG_TEXT = 1001,
+    ID_TOOL_RESET_LAYOUT = 1002,
+    ID_TOOL_SAVE = 1003,
+    ID_TOOL_FIND = 1004,
+    ID_TOOL_RESTORE_PERSPECTIVE = 1005,
+    ID_MENU_CHECK_UPDATE = 1006,
+    ID_MENU_CRASH = 1007,
+    ID_MENU_LOG_CLEAR = 1008,
+    ID_MENU_LOG_SHOW = 1009,
+    ID_TOOL_SAVE_PERSPECTIVE = 1010,
+    ID_MENU_SETUP = 1011,
+    ID_MENU_RELOAD = 1012
+};
+
+class MyFrameBase : public wxFrame {
+public:
+    MyFrameBase(wxWindow* parent, wxWindowID id = wxID_ANY,
+                const wxString& title = wxGetTranslation("MorlaBaseFrame"),
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(500, 300),
+                long style = wxDEFAULT_FRAME_STYLE);
+    ~MyFrameBase() override;
+
+    // Identifier the toolkit gave the Reload tool.
+    int GetReloadToolId() const { return m_reloadToolId; }
+
+protected:
+    virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnMenuFileReload(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuFileExit(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuOptionsSetup(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuLogWindowShow(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateLogWindowShow(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuLogWindowClear(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateLogWindowClear(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuHelp(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateMenuHelp(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuCheckUpdate(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuAbout(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateToolFind(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnUpdateToolSave(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnToolPerspectiveSave(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnToolPerspectiveRestore(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnToolPerspectiveReset(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateToolHelp(wxUpdateUIEvent& event) { event.Skip(); }
+
+public:
+    wxMenuBar* m_menuBar = nullptr;
+    wxMenu* m_menuFile = nullptr;
+    wxMenuItem* m_menuItemReload = nullptr;
+    wxMenuItem* m_menuItemExit = nullptr;
+    wxMenu* m_menuOptions = nullptr;
+    wxMenuItem* m_menuItemSetup = nullptr;
+    wxMenuItem* m_menuItemLogShow = nullptr;
+    wxMenuItem* m_menuItemLogClear = nullptr;
+    wxMenu* m_menuCrash = nullptr;
+    wxMenuItem* m_menuItemCrash = nullptr;
+    wxMenu* m_menuHelp = nullptr;
+    wxMenuItem* m_menuItemHelp = nullptr;
+    wxMenuItem* m_menuItemCheckUpdate = nullptr;
+    wxMenuItem* m_menuItemAbout = nullptr;
+    wxAuiManager* m_auiMgr = nullptr;
+    wxAuiToolBar* m_toolbarEdit = nullptr;
+    wxAuiToolBar* m_toolbarSave = nullptr;
+    wxAuiToolBar* m_toolbarPersp = nullptr;
+    wxAuiToolBar* m_toolbarHelp = nullptr;
+    wxPanel* m_panelMain = nullptr;
+    wxPropertyGridManager* m_pgMgr = nullptr;
+    wxPanel* m_panelLog = nullptr;
+    wxTextCtrl* m_textCtrlLog = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+
+private:
+    void BindHandlers(bool bind);
+
+    int m_reloadToolId = wxID_NONE;
+};

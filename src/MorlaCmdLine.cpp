@@ -1,0 +1,30 @@
+#include "MorlaCmdLine.h"
+
+#include <cstring>
+
+const wxCmdLineEntryDesc* MorlaCmdLineDesc()
+{
+    static const wxCmdLineEntryDesc desc[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", "displays help on the command line parameters",
+         wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, "?", "help", "displays help on the command line parameters",
+         wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, "v", "version", "print version", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, "s", "silent", "disables the GUI", wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, "d", "debug", "specify a debug level", wxCMD_LINE_VAL_NUMBER, 0},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
+         wxCMD_LINE_PARAM_OPTIONAL},
+        wxCMD_LINE_DESC_END};
+    return desc;
+}
+
+bool WantsSilentMode(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "-s") == 0 || std::strcmp(argv[i], "--silent") == 0)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,180 @@
+#include "MorlaFrame.h"
+
+#include "Morla.h"
+#include "MorlaConfig.h"
+#include "verLib/fileVer.h"
+
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+int32_t g_verMajor = 0;
+int32_t g_verMinor = 0;
+int32_t g_verBuild = 0;
+
+namespace {
+
+// The pane that holds the environment grid; a layout without it visible is unusable.
+const char kMainPane[] = "Main";
+const char kLogPane[] = "logPanel";
+
+}  // namespace
+
+MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
+{
+    wxFileVersion version;
+    VS_FIXEDFILEINFO info;
+    if (!version.Open(wxEmptyString) || !version.GetFixedInfo(&info)) {
+        wxMessageBox(_("Cannot find the .EXE file version, exiting !"), _("Error"),
+                     wxOK | wxCENTRE);
+        m_versionOk = false;
+        return;
+    }
+    g_verMajor = static_cast<int32_t>(info.dwFileVersionMS >> 16);
+    g_verMinor = static_cast<int32_t>(info.dwFileVersionMS & 0xFFFF);
+    g_verBuild = static_cast<int32_t>(info.dwFileVersionLS >> 16);
+    m_versionOk = true;
+
+    Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
+}
+
+MyFrame::~MyFrame()
+{
+    if (m_versionOk) {
+        const wxRect rect = GetRect();
+        g_iniPrefs.data[IE_FRAME_W].cur.lVal = rect.width;
+        g_iniPrefs.data[IE_FRAME_H].cur.lVal = rect.height;
+        g_iniPrefs.data[IE_FRAME_X].cur.lVal = rect.x;
+        g_iniPrefs.data[IE_FRAME_Y].cur.lVal = rect.y;
+        g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = m_auiMgr->SavePerspective();
+        int sw = 0, sh = 0;
+        wxDisplaySize(&sw, &sh);
+        g_iniPrefs.data[IE_SCREEN_RESOL_X].cur.lVal = sw;
+        g_iniPrefs.data[IE_SCREEN_RESOL_Y].cur.lVal = sh;
+    }
+
+    if (m_oldLogTarget) {
+        delete wxLog::SetActiveTarget(m_oldLogTarget);
+    } else if (m_logTarget && wxLog::GetActiveTarget() == m_logTarget) {
+        // The pane's target must not outlive the text control it writes into.
+        wxLog::SetActiveTarget(nullptr);
+        delete m_logTarget;
+    }
+    m_logTarget = nullptr;
+}
+
+void MyFrame::UpdateTitle(const wxString& extra)
+{
+    if (GetTitle().empty())
+        return;
+    wxString title = wxString::Format("%s - %s - Version %d.%d - Build: %d", wxGetApp().m_appName,
+                                      _("Taldrove"), g_verMajor, g_verMinor, g_verBuild);
+    if (!extra.empty())
+        title << "  -  " << extra;
+    SetTitle(title);
+}
+
+bool MyFrame::ApplyPerspective(const wxString& perspective)
+{
+    const wxString current = m_auiMgr->SavePerspective();
+    if (!m_auiMgr->LoadPerspective(perspective, false))
+        return false;
+    if (!m_auiMgr->GetPane(kMainPane).IsShown()) {
+        // A damaged layout would leave an empty window with no way back; keep the current one.
+        m_auiMgr->LoadPerspective(current, false);
+        m_auiMgr->Update();
+        return false;
+    }
+    m_auiMgr->Update();
+    return true;
+}
+
+void MyFrame::OnMenuFileReload(wxCommandEvent& event)
+{
+    LoadEnv();
+    event.Skip();
+}
+
+void MyFrame::OnMenuFileExit(wxCommandEvent&)
+{
+    Destroy();
+}
+
+void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)
+{
+    wxAuiPaneInfo& info = m_auiMgr->GetPane(kLogPane);
+    if (!info.IsOk()) {
+        wxLogDebug("info.IsOk()");
+        return;
+    }
+    if (!info.IsShown() && event.IsChecked()) {
+        if (!m_logPaneInfo.empty())
+            m_auiMgr->LoadPaneInfo(m_logPaneInfo, info);
+        info.Show();
+        m_auiMgr->Update();
+        g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal = true;
+    } else if (info.IsShown() && !event.IsChecked()) {
+        m_logPaneInfo = m_auiMgr->SavePaneInfo(info);
+        info.Hide();
+        m_auiMgr->Update();
+        g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal = false;
+    }
+}
+
+void MyFrame::OnUpdateLogWindowShow(wxUpdateUIEvent& event)
+{
+    event.Check(g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal);
+}
+
+void MyFrame::OnMenuLogWindowClear(wxCommandEvent&)
+{
+    m_textCtrlLog->Clear();
+}
+
+void MyFrame::OnUpdateLogWindowClear(wxUpdateUIEvent& event)
+{
+    event.Enable(g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal);
+}
+
+void MyFrame::OnUpdateToolFind(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
+}
+
+void MyFrame::OnUpdateToolSave(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
+}
+
+void MyFrame::OnToolPerspectiveSave(wxCommandEvent& event)
+{
+    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = m_auiMgr->SavePerspective();
+    event.Skip();
+}
+
+void MyFrame::OnToolPerspectiveRestore(wxCommandEvent& event)
+{
+    ApplyPerspective(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal);
+    event.Skip();
+}
+
+void MyFrame::OnToolPerspectiveReset(wxCommandEvent& event)
+{
+    ApplyPerspective(m_defaultPerspective);
+    event.Skip();
+}
+
+void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
+{
+    event.Enable(m_helpAvailable);
+}
+
+void MyFrame::OnIdle(wxIdleEvent&)
+{
+    ++m_idleCount;
+    if (m_idleCount == 7 && g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal)
+        Check4Update(false);
+    if (m_idleCount > 10)
+        --m_idleCount;
+}

@@ -1,0 +1,58 @@
+// Layout of the version block that the build appends to every executable it links.
+// The block stands in for the Windows version resource: the same fixed file information,
+// a translation table and the link time, read back from the file by wxFileVersion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace verblock {
+
+// The Windows fixed file information, field for field.
+struct FixedFileInfo {
+    uint32_t dwSignature = 0xFEEF04BDu;
+    uint32_t dwStrucVersion = 0x00010000u;
+    uint32_t dwFileVersionMS = 0;
+    uint32_t dwFileVersionLS = 0;
+    uint32_t dwProductVersionMS = 0;
+    uint32_t dwProductVersionLS = 0;
+    uint32_t dwFileFlagsMask = 0x3Fu;
+    uint32_t dwFileFlags = 0;
+    uint32_t dwFileOS = 0x00040004u;
+    uint32_t dwFileType = 1;  // an application
+    uint32_t dwFileSubtype = 0;
+    uint32_t dwFileDateMS = 0;
+    uint32_t dwFileDateLS = 0;
+};
+
+struct Translation {
+    uint16_t language = 0x0409;
+    uint16_t codePage = 0;
+};
+
+// What a block holds, decoded.
+struct Block {
+    FixedFileInfo fixed;
+    std::vector<Translation> translations;
+    int64_t buildTime = 0;  // seconds since 1970-01-01 UTC
+};
+
+// Trailer layout, all little-endian:
+//   "MORLAVB1" | 13 x u32 fixed info | u32 n | n x (u16 language, u16 code page)
+//   | i64 build time | u32 total size of the block | "MORLAVBE"
+constexpr char kStartMagic[] = "MORLAVB1";
+constexpr char kEndMagic[] = "MORLAVBE";
+constexpr size_t kMagicLen = 8;
+constexpr size_t kFixedLen = 13 * 4;
+// Largest block accepted when reading; keeps a damaged size field from reading the whole file.
+constexpr size_t kMaxBlockLen = 4096;
+
+std::vector<unsigned char> Encode(const Block& block);
+
+// Decodes the block at the end of the given file contents tail. Returns false when the bytes
+// end with no well-formed block.
+bool DecodeTail(const std::vector<unsigned char>& tail, Block& block);
+
+}  // namespace verblock

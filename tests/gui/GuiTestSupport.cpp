@@ -1,0 +1,185 @@
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace guitest {
+namespace {
+
+struct Expected {
+    int answer;
+    std::function<void(wxDialog*, const SeenDialog&)> inspect;
+};
+
+std::deque<Expected>& ExpectedQueue()
+{
+    static std::deque<Expected> queue;
+    return queue;
+}
+
+std::vector<SeenDialog>& Seen()
+{
+    static std::vector<SeenDialog> seen;
+    return seen;
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return cond();
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop) {
+            while (loop->Pending())
+                loop->Dispatch();
+        }
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void PumpPending(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int quiet = 0;
+    PumpUntil(
+        [&] {
+            wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+            const bool pending = loop && loop->Pending();
+            quiet = pending ? 0 : quiet + 1;
+            return quiet > 10 || std::chrono::steady_clock::now() > deadline;
+        },
+        timeout + std::chrono::milliseconds(100));
+}
+
+void ExpectDialog(int answer, std::function<void(wxDialog*, const SeenDialog&)> inspect)
+{
+    ExpectedQueue().push_back(Expected{answer, std::move(inspect)});
+}
+
+size_t PendingExpectedDialogs()
+{
+    return ExpectedQueue().size();
+}
+
+const std::vector<SeenDialog>& SeenDialogs()
+{
+    return Seen();
+}
+
+void ResetDialogs()
+{
+    ExpectedQueue().clear();
+    Seen().clear();
+}
+
+// The hook that answers every modal dialog in place of a user.
+class TestDialogHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        SeenDialog seen;
+        seen.className = dialog->GetClassInfo() ? dialog->GetClassInfo()->GetClassName() : "";
+        seen.title = dialog->GetTitle();
+        seen.style = dialog->GetWindowStyleFlag();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            seen.message = box->GetMessage();
+            seen.title = box->GetTitle();
+            seen.style = box->GetMessageDialogStyle();
+        }
+        Seen().push_back(seen);
+        if (ExpectedQueue().empty()) {
+            ADD_FAILURE() << "unexpected modal dialog " << seen.className << " \"" << seen.title
+                          << "\": " << seen.message;
+            return wxID_CANCEL;
+        }
+        Expected expected = std::move(ExpectedQueue().front());
+        ExpectedQueue().pop_front();
+        if (expected.inspect)
+            expected.inspect(dialog, seen);
+        return expected.answer;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void InstallDialogHook()
+{
+    static TestDialogHook hook;
+    hook.Register();
+}
+
+TempHome::TempHome()
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "morla-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_root = tmpl;
+    fs::create_directories(m_root + "/config");
+    fs::create_directories(m_root + "/run");
+    fs::permissions(m_root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    auto save = [](const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        if (v)
+            value = v;
+    };
+    save("HOME", m_oldHome, m_hadHome);
+    save("XDG_CONFIG_HOME", m_oldConfig, m_hadConfig);
+    save("XDG_RUNTIME_DIR", m_oldRuntime, m_hadRuntime);
+    wxSetEnv("HOME", m_root);
+    wxSetEnv("XDG_CONFIG_HOME", ConfigHome());
+    wxSetEnv("XDG_RUNTIME_DIR", RuntimeDir());
+}
+
+TempHome::~TempHome()
+{
+    auto restore = [](const char* name, const std::string& value, bool had) {
+        if (had)
+            wxSetEnv(name, value);
+        else
+            wxUnsetEnv(name);
+    };
+    restore("HOME", m_oldHome, m_hadHome);
+    restore("XDG_CONFIG_HOME", m_oldConfig, m_hadConfig);
+    restore("XDG_RUNTIME_DIR", m_oldRuntime, m_hadRuntime);
+    std::error_code ec;
+    std::filesystem::permissions(m_root, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_root, ec);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+}  // namespace guitest

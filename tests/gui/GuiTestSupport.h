@@ -1,0 +1,74 @@
+// Support for the tests that run the toolkit's GUI under Xvfb.
+//
+// The test main (gui_main.cpp) starts the toolkit with the real MyApp as the application
+// object but does not run its start-up; a test that wants the whole start-up calls
+// wxGetApp().OnInit() itself, inside a TempHome.
+//
+// Safety net: a toolkit assertion fails the running test, and so does any modal dialog that
+// the test did not announce with ExpectDialog (it is cancelled so that the test goes on).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+namespace guitest {
+
+// Processes pending events until cond() is true or the time is up; returns cond().
+bool PumpUntil(const std::function<bool()>& cond,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Processes pending events for a short while (until the queue stays empty, at most timeout).
+void PumpPending(std::chrono::milliseconds timeout = std::chrono::milliseconds(300));
+
+// What the hook saw of a modal dialog: its class, title and, for message boxes, the text.
+struct SeenDialog {
+    wxString className;
+    wxString title;
+    wxString message;
+    long style = 0;
+};
+
+// Announces the next modal dialog. `answer` is the identifier the dialog returns (wxID_OK,
+// wxID_YES, wxID_NO, wxID_CANCEL ...). `inspect`, when given, runs while the dialog exists
+// (for a wxDialog of our own before ShowModal would have shown it); for a message box only
+// the SeenDialog data is available. Dialogs are matched in the order announced.
+void ExpectDialog(int answer, std::function<void(wxDialog*, const SeenDialog&)> inspect = nullptr);
+
+// Number of announced dialogs that did not appear yet.
+size_t PendingExpectedDialogs();
+
+// Every modal dialog seen since the start of the test, expected or not.
+const std::vector<SeenDialog>& SeenDialogs();
+
+// Forgets announced and seen dialogs (the test main does this before each test).
+void ResetDialogs();
+
+// A temporary HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR for one test, removed afterwards.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::string& Root() const { return m_root; }
+    std::string ConfigHome() const { return m_root + "/config"; }
+    std::string RuntimeDir() const { return m_root + "/run"; }
+    // The program's data directory under this home.
+    std::string DataDir() const { return ConfigHome() + "/morla"; }
+
+private:
+    std::string m_root;
+    std::string m_oldHome, m_oldConfig, m_oldRuntime;
+    bool m_hadHome = false, m_hadConfig = false, m_hadRuntime = false;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+}  // namespace guitest
