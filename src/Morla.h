@@ -28,6 +28,8 @@ public:
     void CreateConfig();
     void RestoreConfig();
     void SaveConfig();
+    // Releases the configuration object without writing anything to the file.
+    void DiscardConfig();
 
     // Creates the log file target and chains it in; false when the user chose not to go on
     // without the log file.
@@ -49,8 +51,6 @@ private:
 
     bool EnsureDataDir();
     void PlaceMainFrame();
-    // Releases the configuration object without writing anything to the file.
-    void DiscardConfig();
     // Copies the INI file beside itself before it is rewritten with defaults.
     void BackUpConfigFile(const wxString& reason);
     wxString ConfigFileName() const;

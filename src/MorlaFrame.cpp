@@ -2,6 +2,7 @@
 
 #include "Morla.h"
 #include "MorlaConfig.h"
+#include "MorlaEnv.h"
 #include "verLib/fileVer.h"
 
 #include <wx/display.h>
@@ -177,4 +178,9 @@ void MyFrame::OnIdle(wxIdleEvent&)
         Check4Update(false);
     if (m_idleCount > 10)
         --m_idleCount;
+}
+
+void MyFrame::LoadEnv()
+{
+    FillEnvGrid(m_pgMgr, g_iniPrefs);
 }

@@ -2,7 +2,7 @@
 
 #include "EnvTextReport.h"
 #include "MorlaCmdLine.h"
-#include "verLib/fileVer.h"
+#include "verLib/VersionBlock.h"
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -25,15 +25,16 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 0;
     }
     if (parser.Found("v")) {
-        wxFileVersion version;
-        VS_FIXEDFILEINFO info;
-        {
-            wxLogNull noLog;
-            if (!version.OpenQuietly(wxEmptyString) || !version.GetFixedInfo(&info)) {
-                err << "morla: cannot read the program's version\n";
-                return 2;
-            }
+        // No message box here: the version block is read directly and printed.
+        std::vector<unsigned char> tail;
+        int error = 0;
+        verblock::Block block;
+        if (!verblock::ReadFileBytes("/proc/self/exe", true, verblock::kMaxBlockLen, tail, error) ||
+            !verblock::DecodeTail(tail, block)) {
+            err << "morla: cannot read the program's version\n";
+            return 2;
         }
+        const verblock::FixedFileInfo& info = block.fixed;
         out << wxString::Format("%s, Version %d.%d - Build: %d, %s\n",
                                 wxTheApp ? wxTheApp->GetAppName() : wxString("morla"),
                                 static_cast<int>(info.dwFileVersionMS >> 16),

@@ -98,7 +98,7 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         SeenDialog seen;
-        seen.className = dialog->GetClassInfo() ? dialog->GetClassInfo()->GetClassName() : "";
+        seen.className = dialog->GetClassInfo() ? wxString(dialog->GetClassInfo()->GetClassName()) : wxString();
         seen.title = dialog->GetTitle();
         seen.style = dialog->GetWindowStyleFlag();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {

@@ -10,7 +10,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <cstring>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -40,10 +39,9 @@ class ResetDialogsListener : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return RUN_ALL_TESTS();
-    }
+    // Test discovery runs at build time, without a display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
 
     wxApp::SetInstance(new MyApp);
     if (!wxEntryStart(argc, argv)) {

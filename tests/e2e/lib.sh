@@ -1,0 +1,66 @@
+# Shared helpers for the end-to-end tests: a temporary home, starting the real binary,
+# finding its window and driving it with X input.
+set -euo pipefail
+
+MORLA="${1:?path to the morla binary}"
+E2E_ROOT="$(mktemp -d /tmp/morla-e2e-XXXXXX)"
+export HOME="$E2E_ROOT/home"
+export XDG_CONFIG_HOME="$E2E_ROOT/config"
+export XDG_RUNTIME_DIR="$E2E_ROOT/run"
+export NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+DATA_DIR="$XDG_CONFIG_HOME/morla"
+INI="$DATA_DIR/morla.ini"
+PIDS=()
+
+cleanup() {
+  for p in "${PIDS[@]:-}"; do
+    [ -n "$p" ] && kill "$p" 2>/dev/null || true
+  done
+  rm -rf "$E2E_ROOT"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts morla in the background; the pid is in $MORLA_PID.
+start_morla() {
+  "$MORLA" "$@" >"$E2E_ROOT/stdout.$$.${#PIDS[@]}" 2>"$E2E_ROOT/stderr.$$.${#PIDS[@]}" &
+  MORLA_PID=$!
+  PIDS+=("$MORLA_PID")
+}
+
+# Prints the id of the visible window of a process whose title matches, waiting for it.
+find_window() {
+  local pid="$1" name="$2"
+  timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$name" | head -n 1
+}
+
+# Gives a window the focus and sends it keys.
+send_keys() {
+  local win="$1"
+  shift
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers --window "$win" "$@"
+}
+
+# Waits (bounded) for a process to end; returns its exit status.
+wait_exit() {
+  local pid="$1" i
+  for i in $(seq 1 200); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" 2>/dev/null && return 0 || return $?
+    fi
+    sleep 0.1
+  done
+  fail "process $pid did not end"
+}
+
+ini_value() {
+  # ini_value Group key
+  awk -v g="[$1]" -v k="$2" '$0==g{s=1;next} /^\[/{s=0} s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$INI"
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A new user starts Morla: the window, the INI with its defaults, a refused second start,
+# Exit through the program's own accelerator, and a restart at the saved geometry.
+source "$(dirname "$0")/lib.sh"
+
+start_morla
+first=$MORLA_PID
+win=$(find_window "$first" "morla - Taldrove - Version 0.0 - Build: 44")
+[ -n "$win" ] || fail "no main window"
+
+[ -f "$INI" ] || fail "no INI file"
+[ "$(head -n1 "$INI")" = "PrefVersion=3" ] || fail "INI does not start with PrefVersion=3"
+entries=$(grep -c '^[A-Za-z0-9]*=' "$INI")
+[ "$entries" -eq 37 ] || fail "expected PrefVersion and 36 entries, found $entries lines"
+[ "$(ini_value LogDir Path)" = "$DATA_DIR" ] || fail "LogDir/Path is not the data directory"
+
+# A second start is refused with a message box; the first keeps running.
+start_morla
+second=$MORLA_PID
+box=$(find_window "$second" "Error")
+[ -n "$box" ] || fail "the second instance showed no message"
+send_keys "$box" Return
+status=0
+wait_exit "$second" || status=$?
+[ "$status" -ne 0 ] || fail "the second instance ended with status 0"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+
+# Resize, then leave through the Exit accelerator.
+xdotool windowsize --sync "$win" 700 520
+xdotool windowmove --sync "$win" 40 50
+sleep 0.5
+send_keys "$win" alt+F4
+wait_exit "$first" || fail "morla ended with an error"
+
+[ "$(ini_value MainFrame w)" = 700 ] || fail "width not stored: $(ini_value MainFrame w)"
+[ "$(ini_value MainFrame h)" = 520 ] || fail "height not stored: $(ini_value MainFrame h)"
+[ -n "$(ini_value Perspective Saved)" ] || fail "no saved layout"
+[ "$(ini_value ScreenResol x)" -gt 0 ] || fail "display width not stored"
+[ ! -e "$XDG_RUNTIME_DIR/morla-$(id -un)VaZer" ] || fail "the instance lock was left behind"
+
+# A restart comes back at the saved size.
+start_morla
+third=$MORLA_PID
+win=$(find_window "$third" "morla - Taldrove")
+geometry=$(xdotool getwindowgeometry "$win")
+echo "$geometry" | grep -q "Geometry: 700x520" || fail "restart at $geometry"
+send_keys "$win" alt+F4
+wait_exit "$third" || fail "second run ended with an error"
+echo "startup: passed"

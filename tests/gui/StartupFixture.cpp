@@ -1,0 +1,91 @@
+#include "StartupFixture.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+
+#include <filesystem>
+
+void StartupFixture::SetUp()
+{
+    ResetIniPrefs();
+    wxTheApp->SetAppName("morla");
+    MyApp& a = wxGetApp();
+    a.m_frame = nullptr;
+    a.m_logFilter = nullptr;
+    a.m_logChain = nullptr;
+    a.m_fileLog = nullptr;
+    a.m_config = nullptr;
+    a.m_dataDir.clear();
+    a.m_logFileName.clear();
+    std::filesystem::create_directories(home.ConfigHome());
+}
+
+void StartupFixture::TearDown()
+{
+    if (started && frame())
+        Exit();
+    for (wxWindow* w : wxTopLevelWindows)
+        w->Destroy();
+    guitest::PumpPending();
+    wxGetApp().m_frame = nullptr;
+    wxGetApp().DiscardConfig();
+    delete g_singleInstanceChecker;
+    g_singleInstanceChecker = nullptr;
+    ResetLogging();
+    ResetIniPrefs();
+}
+
+void StartupFixture::ResetLogging()
+{
+    // Start-up leaves its own targets active; the tests log to stderr again.
+    MyApp& a = wxGetApp();
+    wxLog::SetActiveTarget(nullptr);
+    delete a.m_logChain;  // also ends the log file
+    a.m_logChain = nullptr;
+    a.m_fileLog = nullptr;
+    delete a.m_logFilter;
+    a.m_logFilter = nullptr;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+bool StartupFixture::Start(const std::vector<std::string>& args)
+{
+    m_args.assign({"morla"});
+    m_args.insert(m_args.end(), args.begin(), args.end());
+    m_argv.clear();
+    for (std::string& s : m_args)
+        m_argv.push_back(s.data());
+    m_argv.push_back(nullptr);
+    wxTheApp->argc = static_cast<int>(m_args.size());
+    wxTheApp->argv.Init(wxTheApp->argc, m_argv.data());
+    started = wxGetApp().OnInit();
+    guitest::PumpPending();
+    return started;
+}
+
+void StartupFixture::Exit()
+{
+    ASSERT_NE(frame(), nullptr);
+    wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+    frame()->GetEventHandler()->ProcessEvent(exit);
+    guitest::PumpUntil([] { return wxTopLevelWindows.empty(); });
+    wxGetApp().m_frame = nullptr;
+    wxGetApp().OnExit();
+    started = false;
+    ResetLogging();
+}
+
+std::unique_ptr<wxFileConfig> StartupFixture::Ini() const
+{
+    wxFileInputStream in(IniPath());
+    if (!in.IsOk())
+        return nullptr;
+    return std::make_unique<wxFileConfig>(in);
+}
+
+void StartupFixture::WriteIni(const std::string& text)
+{
+    std::filesystem::create_directories(home.DataDir());
+    guitest::WriteFile(IniPath(), text);
+}

@@ -1,0 +1,178 @@
+// The main window's commands, their enabled states and the pane layouts.
+#include "StartupFixture.h"
+
+#include <wx/textctrl.h>
+
+namespace {
+
+class FrameBehaviour : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(Start());
+    }
+
+    bool Command(int id, bool checked = false)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame());
+        event.SetInt(checked ? 1 : 0);
+        return frame()->ProcessWindowEvent(event);
+    }
+
+    // The state the update handlers give an item: (enabled, checked).
+    std::pair<bool, bool> UiState(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame());
+        frame()->ProcessWindowEvent(event);
+        return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
+    }
+
+    wxAuiPaneInfo& LogPane() { return frame()->m_auiMgr->GetPane("logPanel"); }
+    bool& LogWanted() { return g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal; }
+};
+
+TEST_F(FrameBehaviour, ToolAndMenuStatesFollowTheRules)
+{
+    EXPECT_FALSE(UiState(ID_TOOL_FIND).first);
+    EXPECT_FALSE(UiState(ID_TOOL_SAVE).first);
+    // No help system yet: the Help tool and item stay disabled.
+    EXPECT_FALSE(UiState(wxID_HELP).first);
+    frame()->m_helpAvailable = true;
+    EXPECT_TRUE(UiState(wxID_HELP).first);
+
+    LogWanted() = true;
+    EXPECT_TRUE(UiState(ID_MENU_LOG_CLEAR).first);
+    EXPECT_TRUE(UiState(ID_MENU_LOG_SHOW).second);
+    LogWanted() = false;
+    EXPECT_FALSE(UiState(ID_MENU_LOG_CLEAR).first);
+    EXPECT_FALSE(UiState(ID_MENU_LOG_SHOW).second);
+}
+
+TEST_F(FrameBehaviour, CrashReachesNoHandler)
+{
+    const wxString title = frame()->GetTitle();
+    EXPECT_FALSE(Command(ID_MENU_CRASH));
+    EXPECT_EQ(frame()->GetTitle(), title);
+    EXPECT_TRUE(frame()->IsShown());
+}
+
+TEST_F(FrameBehaviour, ReloadFromTheMenuAndTheToolRebuildsTheGrid)
+{
+    for (const int id : {static_cast<int>(ID_MENU_RELOAD), frame()->GetReloadToolId()}) {
+        SCOPED_TRACE(id);
+        frame()->m_pgMgr->Clear();
+        ASSERT_EQ(frame()->m_pgMgr->GetPageCount(), 0u);
+        Command(id);
+        EXPECT_EQ(frame()->m_pgMgr->GetPageCount(), 1u);
+        EXPECT_NE(frame()->m_pgMgr->GetGrid()->GetRoot()->GetChildCount(), 0u);
+    }
+}
+
+TEST_F(FrameBehaviour, IdleCountStopsAtTen)
+{
+    for (int i = 0; i < 25; ++i) {
+        wxIdleEvent idle;
+        frame()->ProcessWindowEvent(idle);
+    }
+    EXPECT_EQ(frame()->m_idleCount, 10);
+}
+
+TEST_F(FrameBehaviour, RestoreWithNothingSavedChangesNothing)
+{
+    const wxString before = frame()->m_auiMgr->SavePerspective();
+    Command(ID_TOOL_RESTORE_PERSPECTIVE);
+    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), before);
+}
+
+TEST_F(FrameBehaviour, SaveThenRestoreBringsTheSavedLayoutBack)
+{
+    Command(ID_TOOL_SAVE_PERSPECTIVE);
+    const wxString saved = g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal;
+    EXPECT_EQ(saved, frame()->m_auiMgr->SavePerspective());
+
+    LogPane().Hide();
+    frame()->m_auiMgr->Update();
+    Command(ID_TOOL_RESTORE_PERSPECTIVE);
+    EXPECT_TRUE(LogPane().IsShown());
+    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), saved);
+}
+
+TEST_F(FrameBehaviour, ResetBringsTheBuiltLayoutBackAfterASavedOneWasLoaded)
+{
+    // A run that ends with the log pane hidden saves that layout; the next run starts with it.
+    LogPane().Hide();
+    frame()->m_auiMgr->Update();
+    Exit();
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(LogPane().IsShown());
+    LogWanted() = true;
+
+    Command(ID_TOOL_RESET_LAYOUT);
+    EXPECT_TRUE(LogPane().IsShown());
+    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), frame()->m_defaultPerspective);
+    // The layout tools never touch the log pane preference.
+    EXPECT_TRUE(LogWanted());
+    LogWanted() = false;
+    Command(ID_TOOL_RESTORE_PERSPECTIVE);
+    EXPECT_FALSE(LogPane().IsShown());
+    EXPECT_FALSE(LogWanted());
+}
+
+TEST_F(FrameBehaviour, RestoringADamagedLayoutKeepsTheGridVisible)
+{
+    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = "layout2|";
+    const wxString before = frame()->m_auiMgr->SavePerspective();
+    Command(ID_TOOL_RESTORE_PERSPECTIVE);
+    EXPECT_TRUE(frame()->m_auiMgr->GetPane("Main").IsShown());
+    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), before);
+}
+
+TEST_F(FrameBehaviour, HidingAndShowingTheLogPaneKeepsItsPlace)
+{
+    // Move the pane somewhere of the user's choosing first.
+    LogPane().Right().BestSize(wxSize(180, 100));
+    frame()->m_auiMgr->Update();
+    const wxString placed = frame()->m_auiMgr->SavePaneInfo(LogPane());
+
+    Command(ID_MENU_LOG_SHOW, false);
+    EXPECT_FALSE(LogPane().IsShown());
+    EXPECT_FALSE(LogWanted());
+
+    Command(ID_MENU_LOG_SHOW, true);
+    EXPECT_TRUE(LogPane().IsShown());
+    EXPECT_TRUE(LogWanted());
+    EXPECT_EQ(LogPane().dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_EQ(frame()->m_auiMgr->SavePaneInfo(LogPane()), placed);
+}
+
+TEST_F(FrameBehaviour, UntickingWhileAlreadyHiddenChangesNothing)
+{
+    LogPane().Hide();
+    frame()->m_auiMgr->Update();
+    LogWanted() = true;
+    Command(ID_MENU_LOG_SHOW, false);
+    EXPECT_TRUE(LogWanted());
+    EXPECT_FALSE(LogPane().IsShown());
+    EXPECT_TRUE(frame()->m_logPaneInfo.empty());
+}
+
+TEST_F(FrameBehaviour, TheLogPaneShowsMessagesAndClearEmptiesIt)
+{
+    wxLogMessage("a message for the pane");
+    wxLog::FlushActive();
+    EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().Contains("a message for the pane"));
+    Command(ID_MENU_LOG_CLEAR);
+    EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().empty());
+}
+
+TEST_F(FrameBehaviour, ExitFromTheMenuEndsTheWindow)
+{
+    Exit();
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_TRUE(Ini()->Read("/Perspective/Saved", "").StartsWith("layout2|"));
+}
+
+}  // namespace
