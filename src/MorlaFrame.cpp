@@ -10,10 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-int32_t g_verMajor = 0;
-int32_t g_verMinor = 0;
-int32_t g_verBuild = 0;
-
 namespace {
 
 // The pane that holds the environment grid; a layout without it visible is unusable.

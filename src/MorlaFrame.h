@@ -2,14 +2,12 @@
 #pragma once
 
 #include "MorlaBaseFrame.h"
+#include "ProgramVersion.h"
 
 class wxLog;
 class wxLogTextCtrl;
 class wxHelpControllerHelpProvider;
 
-extern int32_t g_verMajor;
-extern int32_t g_verMinor;
-extern int32_t g_verBuild;
 
 class MyFrame : public MyFrameBase {
 public:
