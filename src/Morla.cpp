@@ -173,10 +173,11 @@ bool MyApp::EnsureDataDir()
     if (wxDirExists(m_dataDir))
         return true;
 
+    // Failures are told to the user below, in the program's own words.
+    wxLogNull noToolkitMessages;
     // The configuration directory itself may not exist yet on a fresh account.
-    if (!wxDirExists(configDir) && !wxFileName::Mkdir(configDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-        // Reported below, when the data directory cannot be made either.
-    }
+    if (!wxDirExists(configDir))
+        wxFileName::Mkdir(configDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
     bool askedAboutFile = false;
     while (true) {
@@ -220,7 +221,13 @@ void MyApp::PlaceMainFrame()
 
     const FrameGeometry g = SaneFrameGeometry(x.lVal, y.lVal, w.lVal, h.lVal, sw, sh);
     m_frame->SetSize(g.x, g.y, g.w, g.h, wxSIZE_AUTO);
-    if (wxDisplay::GetFromWindow(m_frame) == wxNOT_FOUND) {
+    // GTK names the nearest monitor for any window, so "on no display" is decided from the
+    // displays' own geometry.
+    bool onSomeDisplay = false;
+    const wxRect rect = m_frame->GetRect();
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        onSomeDisplay = onSomeDisplay || wxDisplay(i).GetGeometry().Intersects(rect);
+    if (!onSomeDisplay) {
         const wxSize size = m_frame->GetSize();
         m_frame->SetSize(10, 10, size.x, size.y, wxSIZE_AUTO);
     }

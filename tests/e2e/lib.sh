@@ -1,6 +1,7 @@
 # Shared helpers for the end-to-end tests: a temporary home, starting the real binary,
 # finding its window and driving it with X input.
 set -euo pipefail
+[ -n "${E2E_TRACE:-}" ] && set -x
 
 MORLA="${1:?path to the morla binary}"
 E2E_ROOT="$(mktemp -d /tmp/morla-e2e-XXXXXX)"
@@ -44,8 +45,9 @@ find_window() {
 send_keys() {
   local win="$1"
   shift
+  # Keys go to the focused window through XTEST; GTK ignores synthetic per-window events.
   xdotool windowfocus --sync "$win"
-  xdotool key --clearmodifiers --window "$win" "$@"
+  xdotool key --clearmodifiers "$@"
 }
 
 # Waits (bounded) for a process to end; returns its exit status.
@@ -63,4 +65,18 @@ wait_exit() {
 ini_value() {
   # ini_value Group key
   awk -v g="[$1]" -v k="$2" '$0==g{s=1;next} /^\[/{s=0} s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$INI"
+}
+
+# Answers a message box of process pid with Return until the process ends (bounded): a key
+# sent before the box takes input is lost, so it is sent again.
+answer_box_until_exit() {
+  local pid="$1" win i
+  win=$(find_window "$pid" "${2:-}") || true
+  [ -n "$win" ] || fail "process $pid showed no window"
+  for i in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers Return 2>/dev/null || true
+    sleep 0.25
+  done
 }

@@ -17,9 +17,7 @@ entries=$(grep -c '^[A-Za-z0-9]*=' "$INI")
 # A second start is refused with a message box; the first keeps running.
 start_morla
 second=$MORLA_PID
-box=$(find_window "$second" "Error")
-[ -n "$box" ] || fail "the second instance showed no message"
-send_keys "$box" Return
+answer_box_until_exit "$second" "Error"
 status=0
 wait_exit "$second" || status=$?
 [ "$status" -ne 0 ] || fail "the second instance ended with status 0"

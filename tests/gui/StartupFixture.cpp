@@ -1,4 +1,6 @@
 #include "StartupFixture.h"
+#include "wxFilterLog.h"
+#include "MyFileLog.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

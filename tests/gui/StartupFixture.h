@@ -10,6 +10,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/snglinst.h>
 #include <wx/sstream.h>
 
 #include <initializer_list>

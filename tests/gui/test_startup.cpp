@@ -1,5 +1,7 @@
 // Start-up and shutdown of the whole program, in-process, in a temporary home.
 #include "StartupFixture.h"
+#include "wxFilterLog.h"
+#include "MyFileLog.h"
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>
@@ -241,8 +243,9 @@ TEST_F(StartupFixture, PrefVersionStatesOfTheFile)
         EXPECT_EQ(ini->ReadLong("/PrefVersion", 0), c.rewritten ? 3 : 3 /* untouched "3" */);
         // What the user had is kept beside the rewritten file.
         EXPECT_EQ(fs::exists(IniPath() + ".bak"), c.rewritten);
-        if (c.rewritten)
+        if (c.rewritten) {
             EXPECT_EQ(guitest::ReadFile(IniPath() + ".bak"), text);
+        }
         Exit();
         ResetIniPrefs();
     }

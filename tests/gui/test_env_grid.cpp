@@ -1,0 +1,427 @@
+// The environment grid: rows, classes, colours and names as the reader fills them, over a
+// fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
+#include "../unit/EnvTestSupport.h"
+#include "../unit/MemoryPathProbe.h"
+#include "GuiTestSupport.h"
+#include "MorlaConfig.h"
+#include "MorlaEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+using envtest::LogCapture;
+using envtest::ScopedEnv;
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+
+const wxColour kRed(255, 0, 0);
+
+MemoryPathProbe WindowsDisk()
+{
+    MemoryPathProbe probe("C:\\Work");
+    probe.AddDir("C:\\Windows\\System32");
+    probe.AddDir("D:\\Tools");
+    return probe;
+}
+
+class EnvGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
+        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
+        m_frame->Show();
+        for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
+            m_prefs.data[i].cur.lVal = m_prefs.data[i].dflt.lVal;
+        m_options.userId = wxString("tester");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        guitest::PumpPending();
+    }
+
+    void Fill(const PathProbe* probe = nullptr)
+    {
+        m_options.probe = probe;
+        FillEnvGrid(m_mgr, m_prefs, m_options);
+    }
+
+    wxPGProperty* Top() const
+    {
+        if (m_mgr->GetPageCount() != 1)
+            return nullptr;
+        wxPGProperty* root = m_mgr->GetPage(0)->GetRoot();
+        return root->GetChildCount() == 1 ? root->Item(0) : nullptr;
+    }
+    wxPGProperty* Section(bool system) const
+    {
+        wxPGProperty* top = Top();
+        return top && top->GetChildCount() == 2 ? top->Item(system ? 1 : 0) : nullptr;
+    }
+    wxPGProperty* Variable(bool system, const wxString& label) const
+    {
+        wxPGProperty* section = Section(system);
+        for (unsigned i = 0; section && i < section->GetChildCount(); ++i) {
+            if (section->Item(i)->GetLabel() == label)
+                return section->Item(i);
+        }
+        return nullptr;
+    }
+
+    wxColour DefaultBack() const { return m_mgr->GetGrid()->GetCellBackgroundColour(); }
+    wxColour DefaultText() const { return m_mgr->GetGrid()->GetCellTextColour(); }
+    wxColour Pref(int index) const { return ColourFromPref(m_prefs.data[index].dflt.lVal); }
+
+    // One line per row: depth, label, shown value, class, colours, read-only, name.
+    static void Dump(wxPGProperty* p, int depth, std::ostringstream& out)
+    {
+        const wxPGCell& cell = p->GetCell(1);
+        out << depth << '|' << p->GetLabel() << '|' << p->GetDisplayedString() << '|'
+            << p->GetClassInfo()->GetClassName() << '|' << cell.GetBgCol().GetAsString(wxC2S_HTML_SYNTAX)
+            << '|' << cell.GetFgCol().GetAsString(wxC2S_HTML_SYNTAX) << '|'
+            << p->HasFlag(wxPG_PROP_READONLY) << '|' << p->GetName() << '\n';
+        for (unsigned i = 0; i < p->GetChildCount(); ++i)
+            Dump(p->Item(i), depth + 1, out);
+    }
+    std::string DumpTree() const
+    {
+        std::ostringstream out;
+        out << "pages " << m_mgr->GetPageCount() << '\n';
+        for (size_t i = 0; i < m_mgr->GetPageCount(); ++i) {
+            wxPGProperty* root = m_mgr->GetPage(i)->GetRoot();
+            for (unsigned j = 0; j < root->GetChildCount(); ++j)
+                Dump(root->Item(j), 0, out);
+        }
+        return out.str();
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxPropertyGridManager* m_mgr = nullptr;
+    IniPrefs m_prefs;
+    EnvReadOptions m_options;
+};
+
+// The PATH of four entries, each followed by the separator: two existing directories, an
+// empty piece and a missing directory.
+TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
+{
+    TempDir tmp;
+    const wxString a = tmp.MakeDir("a"), b = tmp.MakeDir("b"), gone = tmp / "missing";
+    const MemoryPathProbe disk = WindowsDisk();
+    struct Case {
+        PathRules rules;
+        const PathProbe* probe;
+        std::vector<wxString> entries;
+        wxChar separator;
+    } cases[] = {
+        {PATH_RULES_WINDOWS, &disk, {"C:\\Windows", "D:\\Tools", "", "C:\\Missing"}, ';'},
+        {PATH_RULES_POSIX, nullptr, {a, b, "", gone}, ':'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries[0]);
+        wxString value;
+        for (const wxString& entry : c.entries)
+            value << entry << c.separator;
+        ScopedFixedHive hive(c.rules);
+        hive.User({RegValue::Text("PATH", std::string(value.utf8_str()))});
+        hive.System({});
+        Fill(c.probe);
+
+        wxPGProperty* path = Variable(false, "PATH");
+        ASSERT_NE(path, nullptr);
+        EXPECT_FALSE(path->IsKindOf(wxCLASSINFO(wxDirProperty)));
+        EXPECT_TRUE(path->IsKindOf(wxCLASSINFO(wxStringProperty)));
+        // The grid's own summary; it leaves the empty entry of a read-only row out.
+        EXPECT_EQ(path->GetDisplayedString(),
+                  c.entries[0] + "; " + c.entries[1] + "; " + c.entries[3]);
+        EXPECT_EQ(path->GetCell(1).GetBgCol(), Pref(IE_COLOR_MULTI_PATH_BACK));
+        EXPECT_TRUE(path->HasFlag(wxPG_PROP_READONLY));
+
+        ASSERT_EQ(path->GetChildCount(), 4u);
+        std::set<wxString> names;
+        for (unsigned i = 0; i < 4; ++i) {
+            wxPGProperty* entry = path->Item(i);
+            EXPECT_EQ(entry->GetLabel(), c.entries[i]) << i;
+            EXPECT_EQ(entry->GetValueAsString(), c.entries[i]) << i;
+            EXPECT_TRUE(entry->HasFlag(wxPG_PROP_READONLY)) << i;
+            EXPECT_EQ(entry->GetCell(1).GetBgCol(), DefaultBack()) << i;
+            EXPECT_EQ(entry->GetCell(0).GetBgCol(), DefaultBack()) << i;
+            EXPECT_EQ(entry->GetCell(1).GetFgCol(), i == 3 ? kRed : DefaultText()) << i;
+            EXPECT_FALSE(entry->GetBaseName().empty()) << i;
+            EXPECT_EQ(entry->GetBaseName().Find('.'), wxNOT_FOUND) << i;
+            names.insert(entry->GetBaseName());
+        }
+        EXPECT_EQ(names.size(), 4u) << "entry rows need names of their own";
+    }
+}
+
+TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("ONE", ";"), RegValue::Text("THREE", ";;;"),
+               RegValue::Text("TWICE", "C:\\Windows;C:\\Windows"),
+               RegValue::Text("WEB", "https://example.com;x")});
+    hive.System({});
+    const MemoryPathProbe disk = WindowsDisk();
+    Fill(&disk);
+
+    for (const char* name : {"ONE", "THREE"}) {
+        wxPGProperty* row = Variable(false, name);
+        ASSERT_NE(row, nullptr) << name;
+        ASSERT_EQ(row->GetChildCount(), 1u) << name;
+        EXPECT_EQ(row->Item(0)->GetLabel(), "") << name;
+        EXPECT_EQ(row->Item(0)->GetValueAsString(), "") << name;
+        EXPECT_EQ(row->Item(0)->GetCell(1).GetFgCol(), DefaultText()) << name;
+    }
+    wxPGProperty* twice = Variable(false, "TWICE");
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(twice->GetChildCount(), 2u);
+    EXPECT_EQ(twice->Item(0)->GetLabel(), "C:\\Windows");
+    EXPECT_EQ(twice->Item(1)->GetLabel(), "C:\\Windows");
+    EXPECT_NE(twice->Item(0)->GetBaseName(), twice->Item(1)->GetBaseName());
+
+    // The ";" test comes first, and the web address entry is tested as a path.
+    wxPGProperty* web = Variable(false, "WEB");
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(web->GetChildCount(), 2u);
+    EXPECT_EQ(web->GetCell(1).GetBgCol(), Pref(IE_COLOR_MULTI_PATH_BACK));
+    EXPECT_EQ(web->Item(0)->GetCell(1).GetFgCol(), kRed);
+    EXPECT_EQ(web->Item(1)->GetCell(1).GetFgCol(), DefaultText());
+}
+
+// Row class and colours by kind, in both sections, with the default colour preferences.
+TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
+{
+    ScopedEnv systemRoot("SystemRoot", std::string("C:\\Windows"));
+    const std::vector<RegValue> values = {
+        RegValue::Text("SLASH", "C:\\Windows\\"),
+        RegValue::Text("NOSLASH", "C:\\Windows"),
+        RegValue::Text("MISSING", "C:\\Missing"),
+        RegValue::Text("WEB", "https://example.com"),
+        RegValue::Text("PLAIN", "hello"),
+        RegValue::Text("EXPANDED", "%SystemRoot%\\System32", REG_EXPAND_SZ),
+    };
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User(values);
+    hive.System(values);
+    const MemoryPathProbe disk = WindowsDisk();
+    Fill(&disk);
+
+    struct Expect {
+        const char* name;
+        const char* shown;
+        bool dir;
+        wxColour back;
+        wxColour userText, systemText;
+    } expected[] = {
+        {"SLASH", "C:\\Windows\\", true, Pref(IE_COLOR_PATH_SLASH_BACK), DefaultText(),
+         DefaultText()},
+        {"NOSLASH", "C:\\Windows", true, Pref(IE_COLOR_PATH_BACK), DefaultText(), DefaultText()},
+        // The missing directory: black (BadPathText) for the user, red for the system.
+        {"MISSING", "C:\\Missing", true, wxColour(180, 212, 214), wxColour(0, 0, 0), kRed},
+        {"WEB", "https://example.com", false, wxColour(64, 64, 128), DefaultText(),
+         DefaultText()},
+        {"PLAIN", "hello", false, DefaultBack(), DefaultText(), DefaultText()},
+        {"EXPANDED", "C:\\Windows\\System32", true, Pref(IE_COLOR_PATH_BACK), DefaultText(),
+         DefaultText()},
+    };
+    for (bool system : {false, true}) {
+        for (const Expect& e : expected) {
+            SCOPED_TRACE(wxString::Format("%s in %s", e.name, system ? "System" : "User"));
+            wxPGProperty* row = Variable(system, e.name);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->GetDisplayedString(), e.shown);
+            EXPECT_EQ(row->IsKindOf(wxCLASSINFO(wxDirProperty)), e.dir);
+            EXPECT_EQ(row->GetChildCount(), 0u);
+            EXPECT_TRUE(row->HasFlag(wxPG_PROP_READONLY));
+            for (unsigned column : {0u, 1u}) {
+                EXPECT_EQ(row->GetCell(column).GetBgCol(), e.back) << column;
+                EXPECT_EQ(row->GetCell(column).GetFgCol(), system ? e.systemText : e.userText)
+                    << column;
+            }
+        }
+    }
+    // The same name in both sections is two independent rows.
+    EXPECT_NE(Variable(false, "PLAIN"), Variable(true, "PLAIN"));
+}
+
+TEST_F(EnvGrid, TopRowAndSections)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("A", "1")});
+    hive.System({RegValue::Text("B", "2")});
+    m_options.userId = wxString();  // a user whose login name cannot be determined
+    Fill();
+
+    ASSERT_EQ(m_mgr->GetPageCount(), 1u);
+    wxPGProperty* top = Top();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetLabel(), "Environment Variables");
+    EXPECT_EQ(top->GetValueAsString(), "For user: ");
+    EXPECT_FALSE(top->HasFlag(wxPG_PROP_READONLY));
+    ASSERT_NE(Section(true), nullptr);
+    EXPECT_EQ(Section(false)->GetLabel(), "User");
+    EXPECT_EQ(Section(true)->GetLabel(), "System");
+    for (bool system : {false, true}) {
+        EXPECT_EQ(Section(system)->GetValueAsString(), "");
+        EXPECT_TRUE(Section(system)->HasFlag(wxPG_PROP_READONLY));
+        EXPECT_EQ(Section(system)->GetChildCount(), 1u);
+    }
+    EXPECT_EQ(Section(false)->Item(0)->GetLabel(), "A");
+    EXPECT_EQ(Section(true)->Item(0)->GetLabel(), "B");
+
+    m_options.userId = wxString("alice");
+    Fill();
+    EXPECT_EQ(Top()->GetValueAsString(), "For user: alice");
+}
+
+TEST_F(EnvGrid, OddNamesTypesAndValuesAreListedAsTheyAre)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("HAS.DOT", "<composed>"),
+               RegValue::Text("", "unnamed"),
+               RegValue::Text("DUP", "first"),
+               RegValue::Dword("NUMBER", 5),
+               RegValue::Text("Q", "x", 77),
+               RegValue::Text("BYTES", "caf\xE9"),
+               RegValue::Text("CTRL", "a\tb\x01"),
+               RegValue::Text("LIST", "<composed>;x")});
+    hive.System({RegValue::Text("DUP", "second")});
+    Fill();
+
+    struct Expect {
+        const char* label;
+        wxString shown;
+    } expected[] = {
+        {"HAS.DOT", "<composed>"},
+        {"", "unnamed"},
+        {"DUP", "first"},
+        {"NUMBER", ""},
+        {"Q", ""},
+        {"BYTES", "caf" + wxString(wxUniChar(0xFFFD))},
+        {"CTRL", "a\tb\x01"},
+    };
+    wxPGProperty* user = Section(false);
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->GetChildCount(), 8u);
+    for (unsigned i = 0; i < 7; ++i) {
+        EXPECT_EQ(user->Item(i)->GetLabel(), expected[i].label) << i;
+        EXPECT_EQ(user->Item(i)->GetDisplayedString(), expected[i].shown) << i;
+    }
+    ASSERT_EQ(user->Item(7)->GetChildCount(), 2u);
+    EXPECT_EQ(user->Item(7)->Item(0)->GetDisplayedString(), "<composed>");
+    EXPECT_EQ(Variable(true, "DUP")->GetDisplayedString(), "second");
+}
+
+TEST_F(EnvGrid, HugeValuesAndLongLists)
+{
+    TempDir tmp;
+    const std::string existing = tmp.MakeDir("there");
+    std::string list;
+    for (int i = 0; i < 4000; ++i)
+        list += (i % 2 ? existing : tmp / ("gone" + std::to_string(i))) + ":";
+    const std::string huge(60000, 'v');
+
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("BIG", huge), RegValue::Text("LIST", list)});
+    hive.System({});
+    Fill();
+
+    wxPGProperty* big = Variable(false, "BIG");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetValueAsString(), wxString(huge));
+    wxPGProperty* rows = Variable(false, "LIST");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->GetChildCount(), 4000u);
+    EXPECT_EQ(rows->Item(0)->GetCell(1).GetFgCol(), kRed);
+    EXPECT_EQ(rows->Item(1)->GetCell(1).GetFgCol(), DefaultText());
+    EXPECT_EQ(rows->Item(3999)->GetLabel(), wxString(existing));
+    EXPECT_FALSE(rows->GetDisplayedString().empty());
+}
+
+TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("PATH", "C:\\Windows;;C:\\Nope;"), RegValue::Text("X", "C:\\Nope")});
+    hive.System({RegValue::Text("PATH", "D:\\Tools"), RegValue::Text("W", "http://a")});
+    const MemoryPathProbe disk = WindowsDisk();
+    Fill(&disk);
+    const std::string first = DumpTree();
+    Fill(&disk);
+    EXPECT_EQ(DumpTree(), first);
+    EXPECT_EQ(m_mgr->GetPageCount(), 1u);
+    EXPECT_NE(first.find("|C:\\Nope|"), std::string::npos) << first;
+}
+
+TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("W", "http://a"), RegValue::Text("M", "C:\\Missing")});
+    hive.System({});
+    const MemoryPathProbe disk = WindowsDisk();
+    Fill(&disk);
+    m_prefs.data[IE_COLOR_URL].cur.lVal = 0x0000FF;
+    m_prefs.data[IE_COLOR_BAD_PATH_TEXT].cur.lVal = 0x00FF00 | 0x7F000000;  // high bits ignored
+    EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(64, 64, 128));
+    Fill(&disk);
+    EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(255, 0, 0));
+    EXPECT_EQ(Variable(false, "M")->GetCell(1).GetFgCol(), wxColour(0, 255, 0));
+}
+
+TEST_F(EnvGrid, KeyThatCannotBeOpenedLeavesItsSectionEmpty)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("A", "1")});
+    LogCapture log;
+    Fill();
+    ASSERT_NE(Section(true), nullptr);
+    EXPECT_EQ(Section(true)->GetChildCount(), 0u);
+    EXPECT_EQ(Section(false)->GetChildCount(), 1u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].Find("HKEY_LOCAL_MACHINE"), wxNOT_FOUND);
+}
+
+// Events that run during the fill's one yield may ask for another fill (a second Reload):
+// it must not nest, and the tree comes out once.
+TEST_F(EnvGrid, FillAskedForDuringTheYieldIsNotNested)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("PATH", "a;b")});
+    hive.System({});
+    Fill();
+    const std::string expected = DumpTree();
+
+    bool ranDuringFill = false;
+    m_frame->CallAfter([&] {
+        ranDuringFill = m_mgr->GetPageCount() == 0;
+        FillEnvGrid(m_mgr, m_prefs, m_options);
+    });
+    Fill();
+    EXPECT_TRUE(ranDuringFill) << "the yield should have run the pending call";
+    guitest::PumpPending();
+    EXPECT_EQ(DumpTree(), expected);
+}
+
+TEST_F(EnvGrid, GridDestroyedDuringTheYieldIsLeftAlone)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("A", "1")});
+    hive.System({});
+    m_frame->CallAfter([this] {
+        delete m_mgr;
+        m_mgr = nullptr;
+    });
+    FillEnvGrid(m_mgr, m_prefs, m_options);
+    EXPECT_EQ(m_mgr, nullptr);
+}
+
+}  // namespace
