@@ -179,4 +179,12 @@ void MyFrame::OnIdle(wxIdleEvent&)
 void MyFrame::LoadEnv()
 {
     FillEnvGrid(m_pgMgr, g_iniPrefs);
+    if (g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal >= 5 && m_pgMgr->GetPageCount() > 0) {
+        // The top row holds the two sections; tell how many variables each got.
+        wxPGProperty* root = m_pgMgr->GetPage(0)->GetRoot();
+        wxPGProperty* top = root->GetChildCount() > 0 ? root->Item(0) : nullptr;
+        if (top && top->GetChildCount() >= 2)
+            wxLogMessage(_("Environment loaded: %u user and %u system variables."),
+                         top->Item(0)->GetChildCount(), top->Item(1)->GetChildCount());
+    }
 }
