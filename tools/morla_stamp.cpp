@@ -10,7 +10,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s FILE MAJOR MINOR BUILD REVISION [--no-translation]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE MAJOR MINOR BUILD REVISION [--no-translation]\n",
+                     argv[0]);
         return 2;
     }
     unsigned v[4];
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
 
     const std::vector<unsigned char> bytes = verblock::Encode(block);
     std::FILE* f = std::fopen(argv[1], "ab");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
         std::perror(argv[1]);
         return 1;
     }

@@ -1,6 +1,9 @@
 #include "verLib/VersionBlock.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace verblock {
 namespace {
@@ -43,7 +46,7 @@ int64_t GetI64(const unsigned char* p)
     return static_cast<int64_t>(u);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<unsigned char> Encode(const Block& block)
 {
@@ -65,19 +68,35 @@ std::vector<unsigned char> Encode(const Block& block)
     return out;
 }
 
-bool DecodeTail(const std::vector<unsigned char>& tail, Block& block)
+size_t LocateTail(const unsigned char* tail, size_t size)
 {
-    const size_t n = tail.size();
-    if (n < kMagicLen + 4 || std::memcmp(tail.data() + n - kMagicLen, kEndMagic, kMagicLen) != 0)
+    if (size < kMinBlockLen || std::memcmp(tail + size - kMagicLen, kEndMagic, kMagicLen) != 0)
+        return 0;
+    const uint32_t total = GetU32(tail + size - kMagicLen - 4);
+    if (total < kMinBlockLen || total > size || total > kMaxBlockLen)
+        return 0;
+    if (std::memcmp(tail + size - total, kStartMagic, kMagicLen) != 0)
+        return 0;
+    return total;
+}
+
+size_t StatedLength(const unsigned char* data)
+{
+    return kMinBlockLen + static_cast<size_t>(GetU32(data + kMagicLen + kFixedLen)) * 4;
+}
+
+bool Decode(const unsigned char* data, size_t size, Block& block)
+{
+    if (size < kMinBlockLen || std::memcmp(data, kStartMagic, kMagicLen) != 0 ||
+        std::memcmp(data + size - kMagicLen, kEndMagic, kMagicLen) != 0 ||
+        GetU32(data + size - kMagicLen - 4) != size)
         return false;
-    const uint32_t total = GetU32(tail.data() + n - kMagicLen - 4);
-    const size_t minimum = kMagicLen + kFixedLen + 4 + 8 + 4 + kMagicLen;
-    if (total < minimum || total > n || total > kMaxBlockLen)
+    // The translation count must account for every byte between the fixed part and the
+    // build time, or the block is damaged.
+    const uint32_t count = GetU32(data + kMagicLen + kFixedLen);
+    if (count > (kMaxBlockLen - kMinBlockLen) / 4 || size != kMinBlockLen + size_t{count} * 4)
         return false;
-    const unsigned char* p = tail.data() + n - total;
-    if (std::memcmp(p, kStartMagic, kMagicLen) != 0)
-        return false;
-    p += kMagicLen;
+    const unsigned char* p = data + kMagicLen;
     uint32_t fields[13];
     for (uint32_t& v : fields) {
         v = GetU32(p);
@@ -97,11 +116,9 @@ bool DecodeTail(const std::vector<unsigned char>& tail, Block& block)
     f.dwFileSubtype = fields[10];
     f.dwFileDateMS = fields[11];
     f.dwFileDateLS = fields[12];
-    const uint32_t count = GetU32(p);
-    p += 4;
-    if (total != minimum + static_cast<size_t>(count) * 4)
-        return false;
+    p += 4; // the count
     std::vector<Translation> translations;
+    translations.reserve(count);
     for (uint32_t i = 0; i < count; ++i, p += 4)
         translations.push_back(Translation{GetU16(p), GetU16(p + 2)});
     block.fixed = f;
@@ -110,4 +127,52 @@ bool DecodeTail(const std::vector<unsigned char>& tail, Block& block)
     return true;
 }
 
-}  // namespace verblock
+bool DecodeTail(const std::vector<unsigned char>& tail, Block& block)
+{
+    const size_t total = LocateTail(tail.data(), tail.size());
+    return total != 0 && Decode(tail.data() + tail.size() - total, total, block);
+}
+
+bool ReadFileBytes(const char* path, bool fromEnd, size_t maxLen, std::vector<unsigned char>& out,
+                   int& error)
+{
+    out.clear();
+    if (!path) { // a name the file-name encoding could not express
+        error = EINVAL;
+        return false;
+    }
+    errno = 0;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        error = errno ? errno : ENOENT;
+        return false;
+    }
+    bool ok = true;
+    if (fromEnd) {
+        long size = -1;
+        if (std::fseek(f, 0, SEEK_END) != 0 || (size = std::ftell(f)) < 0)
+            ok = false;
+        else {
+            const long start =
+                size > static_cast<long>(maxLen) ? size - static_cast<long>(maxLen) : 0;
+            ok = std::fseek(f, start, SEEK_SET) == 0;
+            if (ok)
+                maxLen = static_cast<size_t>(size - start);
+        }
+    }
+    if (ok) {
+        out.resize(maxLen);
+        const size_t got = maxLen ? std::fread(out.data(), 1, maxLen, f) : 0;
+        out.resize(got);
+        // A short read is fine (the file is that short); a read error is not.
+        ok = !std::ferror(f);
+    }
+    if (!ok)
+        error = errno ? errno : EIO;
+    std::fclose(f);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+} // namespace verblock

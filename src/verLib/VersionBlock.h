@@ -21,7 +21,7 @@ struct FixedFileInfo {
     uint32_t dwFileFlagsMask = 0x3Fu;
     uint32_t dwFileFlags = 0;
     uint32_t dwFileOS = 0x00040004u;
-    uint32_t dwFileType = 1;  // an application
+    uint32_t dwFileType = 1; // an application
     uint32_t dwFileSubtype = 0;
     uint32_t dwFileDateMS = 0;
     uint32_t dwFileDateLS = 0;
@@ -36,7 +36,7 @@ struct Translation {
 struct Block {
     FixedFileInfo fixed;
     std::vector<Translation> translations;
-    int64_t buildTime = 0;  // seconds since 1970-01-01 UTC
+    int64_t buildTime = 0; // seconds since 1970-01-01 UTC
 };
 
 // Trailer layout, all little-endian:
@@ -49,10 +49,28 @@ constexpr size_t kFixedLen = 13 * 4;
 // Largest block accepted when reading; keeps a damaged size field from reading the whole file.
 constexpr size_t kMaxBlockLen = 4096;
 
+// Size of a block holding no translation; each translation adds 4 bytes.
+constexpr size_t kMinBlockLen = kMagicLen + kFixedLen + 4 + 8 + 4 + kMagicLen;
+
 std::vector<unsigned char> Encode(const Block& block);
 
-// Decodes the block at the end of the given file contents tail. Returns false when the bytes
-// end with no well-formed block.
+// Length of the block that the given bytes (the end of a file) end with: the end magic, a
+// size field within the bytes and kMaxBlockLen, and the start magic where the size says.
+// 0 when the bytes end with no such block.
+size_t LocateTail(const unsigned char* tail, size_t size);
+
+// Decodes exactly one block of the given length; false when its parts do not add up.
+bool Decode(const unsigned char* data, size_t size, Block& block);
+
+// The length a block that passed Decode states in its own header.
+size_t StatedLength(const unsigned char* data);
+
+// LocateTail and Decode in one.
 bool DecodeTail(const std::vector<unsigned char>& tail, Block& block);
 
-}  // namespace verblock
+// Reads up to maxLen bytes from the start (fromEnd false) or the end of a file. False with an
+// errno value in `error` when the file cannot be opened or read.
+bool ReadFileBytes(const char* path, bool fromEnd, size_t maxLen, std::vector<unsigned char>& out,
+                   int& error);
+
+} // namespace verblock

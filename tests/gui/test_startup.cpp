@@ -301,3 +301,16 @@ TEST_F(StartupFixture, AMissingEntryTakesItsDefaultAndIsWrittenAtExit)
     Exit();
     EXPECT_TRUE(Ini()->HasEntry("/Check4Update/Wanted"));
 }
+
+TEST_F(StartupFixture, TheBuildDateOfTheRunningProgram)
+{
+    wxString date = "stale", year;
+    ASSERT_TRUE(app().RetrieveLinkerTimestamp(date, year));
+    // This very binary was linked moments ago (or at least this year or the last).
+    long y = 0;
+    ASSERT_TRUE(year.ToLong(&y));
+    EXPECT_GE(y, wxDateTime::Now().GetYear() - 1);
+    EXPECT_LE(y, wxDateTime::Now().GetYear());
+    EXPECT_TRUE(date.EndsWith(", " + year)) << date;
+    EXPECT_FALSE(date.StartsWith("0"));
+}

@@ -1,0 +1,72 @@
+# Embeds the images of src/rc into morla_core: at build time every image file becomes a byte
+# array in a generated source, listed with its resource name and MIME type, and
+# RegisterEmbeddedImages() (src/rc/EmbeddedImages.cpp) hands them to the memory file system.
+#
+# Included from src/CMakeLists.txt after morla_core exists; run with `cmake -P` (by the custom
+# command below) it writes the generated source.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Script mode: OUTPUT = the source to write, INPUTS = image files separated by "|".
+  string(REPLACE "|" ";" inputs "${INPUTS}")
+  string(REPEAT "0x[0-9a-f][0-9a-f], " 16 sixteen)
+  set(arrays "")
+  set(rows "")
+  set(index 0)
+  foreach(file IN LISTS inputs)
+    get_filename_component(name "${file}" NAME_WE)
+    get_filename_component(fileName "${file}" NAME)
+    get_filename_component(ext "${file}" LAST_EXT)
+    string(TOLOWER "${ext}" ext)
+    if(ext STREQUAL ".png")
+      set(mime "image/png")
+    elseif(ext STREQUAL ".ico")
+      set(mime "image/x-icon")
+    elseif(ext STREQUAL ".xpm")
+      set(mime "")
+    else()
+      message(FATAL_ERROR "no MIME type known for ${file}")
+    endif()
+    file(READ "${file}" hex HEX)
+    if(hex STREQUAL "")
+      message(FATAL_ERROR "empty image file ${file}")
+    endif()
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " bytes "${hex}")
+    string(REGEX REPLACE "(${sixteen})" "\\1\n    " bytes "${bytes}")
+    string(APPEND arrays "// ${fileName}\nconst unsigned char kImage${index}[] = {\n    ${bytes}\n};\n\n")
+    string(APPEND rows "    {\"${name}\", \"${fileName}\", \"${mime}\", kImage${index}, sizeof kImage${index}},\n")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  file(WRITE "${OUTPUT}.tmp"
+       "// Generated from the image files of src/rc by cmake/MorlaResources.cmake. Do not edit.\n"
+       "#include \"rc/EmbeddedImageData.h\"\n\n"
+       "namespace {\n\n${arrays}}  // namespace\n\n"
+       "const EmbeddedImageFile g_embeddedImageFiles[] = {\n${rows}};\n\n"
+       "const size_t g_embeddedImageFileCount =\n"
+       "    sizeof g_embeddedImageFiles / sizeof g_embeddedImageFiles[0];\n")
+  file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+  return()
+endif()
+
+# The nine images, in the order the window's layout lists them.
+set(MORLA_IMAGE_FILES
+    ${PROJECT_SOURCE_DIR}/src/rc/Help.png
+    ${PROJECT_SOURCE_DIR}/src/rc/Revert-16x16.png
+    ${PROJECT_SOURCE_DIR}/src/rc/configure.png
+    ${PROJECT_SOURCE_DIR}/src/rc/find.xpm
+    ${PROJECT_SOURCE_DIR}/src/rc/perspective_16.png
+    ${PROJECT_SOURCE_DIR}/src/rc/save.xpm
+    ${PROJECT_SOURCE_DIR}/src/rc/sc_reload.png
+    ${PROJECT_SOURCE_DIR}/src/rc/sc_saveastemplate.png
+    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.ico)
+
+set(MORLA_IMAGES_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/rc/EmbeddedImageData.cpp)
+string(REPLACE ";" "|" morla_image_inputs "${MORLA_IMAGE_FILES}")
+add_custom_command(
+  OUTPUT ${MORLA_IMAGES_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/rc
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${MORLA_IMAGES_SOURCE} -DINPUTS=${morla_image_inputs}
+          -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${MORLA_IMAGE_FILES} ${CMAKE_CURRENT_LIST_FILE}
+  COMMENT "Embedding the program's images"
+  VERBATIM)
+target_sources(morla_core PRIVATE ${MORLA_IMAGES_SOURCE})

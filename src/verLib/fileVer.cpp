@@ -1,0 +1,146 @@
+#include "verLib/fileVer.h"
+
+#include "verLib/VersionBlock.h"
+
+#include <wx/arrstr.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// errno for "the file has no version block": the file itself was readable.
+#ifdef ENODATA
+constexpr int kNoVersionBlock = ENODATA;
+#else
+constexpr int kNoVersionBlock = ENOENT;
+#endif
+
+constexpr uint32_t kFixedInfoSignature = 0xFEEF04BDu;
+
+} // namespace
+
+wxFileVersion::wxFileVersion()
+    : m_lpVersionData(nullptr), m_dwLangCharset(0), m_nVersion{0, 0, 0, 0}
+{
+}
+
+wxFileVersion::~wxFileVersion()
+{
+    Close();
+}
+
+void wxFileVersion::Close()
+{
+    delete[] m_lpVersionData;
+    m_lpVersionData = nullptr;
+    m_dwLangCharset = 0;
+}
+
+int32_t wxFileVersion::GetVersionNumber(int index) const
+{
+    wxCHECK_MSG(index >= 0 && index < 4, 0, "version number index out of range");
+    return m_nVersion[index];
+}
+
+void wxFileVersion::ReportFailure(int line, int error)
+{
+    wxMessageBox(wxString::Format(_("%s, %d\n%s\nError Code: %d"), __FILE__, line,
+                                  wxSysErrorMsgStr(static_cast<unsigned long>(error)), error),
+                 _("Error"), wxOK | wxCENTRE);
+}
+
+bool wxFileVersion::Open(wxString strModuleName)
+{
+    if (strModuleName.IsEmpty()) {
+        errno = 0;
+        strModuleName = wxStandardPaths::Get().GetExecutablePath();
+        if (strModuleName.IsEmpty()) {
+            ReportFailure(__LINE__, errno ? errno : ENOENT);
+            return false;
+        }
+    }
+    wxASSERT_MSG(!strModuleName.IsEmpty(), "Open needs a module name");
+    wxASSERT_MSG(m_lpVersionData == 0, "Open on a wxFileVersion that is already open");
+    // Going on after the assertion: the old block gives way to the new one.
+    Close();
+
+    std::vector<unsigned char> tail;
+    int error = 0;
+    if (!verblock::ReadFileBytes(strModuleName.fn_str(), true, verblock::kMaxBlockLen, tail,
+                                 error)) {
+        ReportFailure(__LINE__, error);
+        return false;
+    }
+    const size_t blockLen = verblock::LocateTail(tail.data(), tail.size());
+    if (blockLen == 0) {
+        ReportFailure(__LINE__, kNoVersionBlock);
+        return false;
+    }
+
+    m_lpVersionData = new unsigned char[blockLen];
+    std::memcpy(m_lpVersionData, tail.data() + tail.size() - blockLen, blockLen);
+    verblock::Block block;
+    if (!verblock::Decode(m_lpVersionData, blockLen, block) || block.translations.empty()) {
+        Close();
+        return false;
+    }
+    const verblock::Translation& first = block.translations.front();
+    m_dwLangCharset = (static_cast<uint32_t>(first.language) << 16) | first.codePage;
+
+    ApplyVersionString(GetFileVersionString(), m_nVersion);
+    return true;
+}
+
+bool wxFileVersion::GetFixedInfo(VS_FIXEDFILEINFO* info)
+{
+    wxASSERT_MSG(m_lpVersionData != 0, "no version block loaded");
+    if (!m_lpVersionData || !info)
+        return false;
+    // Open keeps only blocks that decoded, so the stated length is the real one.
+    verblock::Block block;
+    if (!verblock::Decode(m_lpVersionData, verblock::StatedLength(m_lpVersionData), block) ||
+        block.fixed.dwSignature != kFixedInfoSignature)
+        return false;
+    const verblock::FixedFileInfo& f = block.fixed;
+    info->dwSignature = f.dwSignature;
+    info->dwStrucVersion = f.dwStrucVersion;
+    info->dwFileVersionMS = f.dwFileVersionMS;
+    info->dwFileVersionLS = f.dwFileVersionLS;
+    info->dwProductVersionMS = f.dwProductVersionMS;
+    info->dwProductVersionLS = f.dwProductVersionLS;
+    info->dwFileFlagsMask = f.dwFileFlagsMask;
+    info->dwFileFlags = f.dwFileFlags;
+    info->dwFileOS = f.dwFileOS;
+    info->dwFileType = f.dwFileType;
+    info->dwFileSubtype = f.dwFileSubtype;
+    info->dwFileDateMS = f.dwFileDateMS;
+    info->dwFileDateLS = f.dwFileDateLS;
+    return true;
+}
+
+wxString wxFileVersion::GetFileVersionString()
+{
+    VS_FIXEDFILEINFO info;
+    if (!GetFixedInfo(&info))
+        return wxString();
+    return wxString::Format("%u,%u,%u,%u", info.dwFileVersionMS >> 16,
+                            info.dwFileVersionMS & 0xFFFF, info.dwFileVersionLS >> 16,
+                            info.dwFileVersionLS & 0xFFFF);
+}
+
+void wxFileVersion::ApplyVersionString(const wxString& text, int32_t nVersion[4])
+{
+    const wxArrayString parts = wxSplit(text, ',', '\0');
+    for (size_t i = 0; i < parts.size() && i < 4; ++i) {
+        long value = 0;
+        if (parts[i].ToLong(&value) && value >= INT32_MIN && value <= INT32_MAX)
+            nVersion[i] = static_cast<int32_t>(value);
+    }
+}
