@@ -67,16 +67,19 @@ ini_value() {
   awk -v g="[$1]" -v k="$2" '$0==g{s=1;next} /^\[/{s=0} s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$INI"
 }
 
-# Answers a message box of process pid with Return until the process ends (bounded): a key
-# sent before the box takes input is lost, so it is sent again.
+# Answers the message boxes of process pid with Return until the process ends (bounded): a key
+# sent before a box takes input is lost, so it is sent again, to whichever box is up.
 answer_box_until_exit() {
-  local pid="$1" win i
-  win=$(find_window "$pid" "${2:-}") || true
+  local pid="$1" name="${2:-}" win i
+  win=$(find_window "$pid" "$name") || true
   [ -n "$win" ] || fail "process $pid showed no window"
-  for i in $(seq 1 40); do
+  for i in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
-    xdotool windowfocus --sync "$win" 2>/dev/null || true
-    xdotool key --clearmodifiers Return 2>/dev/null || true
+    win=$(xdotool search --onlyvisible --pid "$pid" --name "$name" 2>/dev/null | head -n 1) || true
+    if [ -n "$win" ]; then
+      xdotool windowfocus --sync "$win" 2>/dev/null || true
+      xdotool key --clearmodifiers Return 2>/dev/null || true
+    fi
     sleep 0.25
   done
 }

@@ -176,3 +176,24 @@ TEST_F(FrameBehaviour, ExitFromTheMenuEndsTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameBehaviour, ClosingWithTheCloseBoxStoresGeometryToo)
+{
+    frame()->SetSize(25, 35, 610, 410);
+    guitest::PumpPending();
+    const wxRect rect = frame()->GetRect();
+    // The toolkit's own close handling, as the title-bar button triggers it.
+    frame()->Close();
+    ASSERT_TRUE(guitest::PumpUntil([] { return wxTopLevelWindows.empty(); }));
+    wxGetApp().m_frame = nullptr;
+    wxGetApp().OnExit();
+    started = false;
+    ResetLogging();
+    EXPECT_EQ(Ini()->ReadLong("/MainFrame/w", 0), rect.width);
+    EXPECT_EQ(Ini()->ReadLong("/MainFrame/x", -1), rect.x);
+    EXPECT_TRUE(Ini()->Read("/Perspective/Saved", "").StartsWith("layout2|"));
+}
+
+}  // namespace
