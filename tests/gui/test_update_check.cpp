@@ -13,11 +13,12 @@
 
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
+// The generic link needs the declarations above.
 #include <wx/generic/hyperlink.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <array>
@@ -73,9 +74,7 @@ protected:
 
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxInitAllImageHandlers();
-        auto* oldAssert = wxSetAssertHandler(nullptr);
         frame = new MyFrame(nullptr);
-        wxSetAssertHandler(oldAssert);
         ASSERT_TRUE(frame->IsVersionOk());
         // The start-up check belongs to the idle test only; pumping elsewhere must not run it.
         frame->m_idleCount = 10;
@@ -137,8 +136,7 @@ protected:
 
     // Announces the dialog of type Dlg and closes it as `c` says. For the close box the dialog
     // really runs its modal loop and gets a close request, as from the title bar.
-    template <class Dlg>
-    static void ExpectClosed(const CloseCase& c)
+    template <class Dlg> static void ExpectClosed(const CloseCase& c)
     {
         const int answer = c.closeBy == CloseBy::CloseBox ? wxID_NONE
                            : c.closeBy == CloseBy::Ok     ? wxID_OK
@@ -181,10 +179,12 @@ TEST_F(Check4UpdateTest, NewerVersionShowsTheUpdateDialog)
         int32_t own[3];
         const char* sentence;
     } cases[] = {
-        {"<html><body>Latest Version: 2.0.0<br></body></html>", {1, 9, 9},
+        {"<html><body>Latest Version: 2.0.0<br></body></html>",
+         {1, 9, 9},
          "Version 2.0.0 is available for download!"},
         {"Latest Version: 1.10.0<br>", {1, 9, 9}, "Version 1.10.0 is available for download!"},
-        {"<p>Latest Version :   3.0.1   </p>", {1, 9, 9},
+        {"<p>Latest Version :   3.0.1   </p>",
+         {1, 9, 9},
          "Version 3.0.1 is available for download!"},
         {"Latest Version: 2.10.0.7<br>", {2, 9, 9}, "Version 2.10.0 is available for download!"},
         {"Latest Version: 7rc.0.1<br>", {1, 9, 9}, "Version 7.0.1 is available for download!"},
@@ -234,8 +234,7 @@ TEST_F(Check4UpdateTest, NoNewerVersionIsAnnouncedOnlyForAManualCheck)
         {"older version", "200 OK", "Latest Version: 1.9.9<br>", {2, 0, 0}, false},
         {"no colon reads 0.0.0", "200 OK", "<p>Latest Version 3.0.1</p>", {0, 0, 44}, false},
         {"not-found page", "404 Not Found", k404Page, {0, 0, 44}, true},
-        {"number past 32 bits", "200 OK", "Latest Version: 99999999999.0.0<br>", {0, 0, 44},
-         false},
+        {"number past 32 bits", "200 OK", "Latest Version: 99999999999.0.0<br>", {0, 0, 44}, false},
         {"garbage", "200 OK", std::string("\xff\0\x01<<:::...", 11), {0, 0, 1}, true},
     };
     for (const auto& c : cases) {
@@ -301,9 +300,9 @@ TEST_F(Check4UpdateTest, FailedTransferIsReportedInTheStatusBarAndTheLog)
             UseServer(c.server());
         } else {
             server.reset();
-            wxSetEnv("MORLA_UPDATE_URL", "http://127.0.0.1:" +
-                                             std::to_string(updtest::UnusedLoopbackPort()) +
-                                             "/MorlaVer/Morlaversion.php");
+            wxSetEnv("MORLA_UPDATE_URL",
+                     "http://127.0.0.1:" + std::to_string(updtest::UnusedLoopbackPort()) +
+                         "/MorlaVer/Morlaversion.php");
         }
 
         // Even a manual check opens no dialog for a failure.
@@ -337,7 +336,7 @@ TEST_F(Check4UpdateTest, MenuCommandShowsTheNoUpdateDialogForEveryFalseResult)
 {
     const struct {
         const char* name;
-        const char* reply;  // null: nobody listens
+        const char* reply; // null: nobody listens
         bool newer;
         wxString status;
     } cases[] = {
@@ -415,4 +414,4 @@ TEST_F(Check4UpdateTest, StartupCheckRunsOnceAtTheSeventhIdleEvent)
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
+// The generic link needs the declarations above.
 #include <wx/generic/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -71,8 +72,8 @@ protected:
 
 TEST_F(UpdateDialogs, UpdateDialogTextsLinkAndCheckbox)
 {
-    MyUpdateCheckDlg dlg(parent, wxID_ANY, "Check for Updates", wxDefaultPosition,
-                         wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
+    MyUpdateCheckDlg dlg(parent, wxID_ANY, "Check for Updates", wxDefaultPosition, wxSize(500, 300),
+                         wxDEFAULT_DIALOG_STYLE);
 
     EXPECT_EQ(dlg.GetName(), "MyUpdateCheckDlg");
     EXPECT_EQ(dlg.GetTitle(), "Check for Updates");
@@ -112,7 +113,8 @@ TEST_F(UpdateDialogs, UpdateDialogTextsLinkAndCheckbox)
     // Below the texts: the checkbox, then the one button, OK.
     wxWindow* ok = dlg.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
-    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(), dlg.m_staticTextOptions->GetRect().GetTop());
+    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(),
+              dlg.m_staticTextOptions->GetRect().GetTop());
     EXPECT_GT(ok->GetRect().GetTop(), dlg.m_checkBoxStartup->GetRect().GetBottom());
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL), nullptr);
 
@@ -121,8 +123,8 @@ TEST_F(UpdateDialogs, UpdateDialogTextsLinkAndCheckbox)
 
 TEST_F(UpdateDialogs, NoUpdateDialogTextsAndCheckbox)
 {
-    MyBupNoUpdateDlg dlg(parent, wxID_ANY, "MyBupNoUpdateDlg", wxDefaultPosition,
-                         wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
+    MyBupNoUpdateDlg dlg(parent, wxID_ANY, "MyBupNoUpdateDlg", wxDefaultPosition, wxSize(500, 300),
+                         wxDEFAULT_DIALOG_STYLE);
 
     EXPECT_EQ(dlg.GetName(), "MyBupNoUpdateDlg");
     EXPECT_EQ(dlg.GetTitle(), "MyBupNoUpdateDlg");
@@ -139,7 +141,8 @@ TEST_F(UpdateDialogs, NoUpdateDialogTextsAndCheckbox)
 
     wxWindow* ok = dlg.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
-    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(), dlg.m_staticTextOptions->GetRect().GetBottom());
+    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(),
+              dlg.m_staticTextOptions->GetRect().GetBottom());
     EXPECT_GT(ok->GetRect().GetTop(), dlg.m_checkBoxStartup->GetRect().GetBottom());
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL), nullptr);
 
@@ -160,4 +163,4 @@ TEST_F(UpdateDialogs, WithoutParentTheDialogsAreCentredOnTheScreen)
     }
 }
 
-}  // namespace
+} // namespace

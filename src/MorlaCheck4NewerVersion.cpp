@@ -1,0 +1,101 @@
+// The check for a newer version: one HTTP request, the reply read, the result shown.
+#include "MorlaCheck4NewerVersion.h"
+
+#include "HttpGetRequest.h"
+#include "MorlaConfig.h"
+#include "MorlaFrame.h"
+#include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
+#include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "UpdateReply.h"
+
+#include <wx/checkbox.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+namespace {
+
+void SetStatusField0(wxStatusBar* statusBar, const wxString& text)
+{
+    if (statusBar)
+        statusBar->SetStatusText(text, 0);
+}
+
+bool& CheckWantedPref()
+{
+    return g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal;
+}
+
+} // namespace
+
+wxString UpdateCheckAddress()
+{
+    wxString address;
+    if (wxGetEnv("MORLA_UPDATE_URL", &address) && !address.empty())
+        return address;
+    return wxString("http://") + MORLA_UPDATE_HOST + "/MorlaVer/Morlaversion.php";
+}
+
+wxString UpdateUserAgent()
+{
+    return wxString::Format("%s-%d.%d.%d", MORLA_PRODUCT_NAME, static_cast<int>(g_verMajor),
+                            static_cast<int>(g_verMinor), static_cast<int>(g_verBuild));
+}
+
+bool MyFrame::Check4Update(bool manual)
+{
+    wxBusyCursor busy;
+    SetStatusField0(m_statusBar, _("Checking for updates"));
+    // The transfer blocks the event loop: paint the status text before it starts.
+    if (m_statusBar)
+        m_statusBar->Update();
+
+    const HttpGetRequest request(UpdateCheckAddress(), UpdateUserAgent());
+    if (request.GetResult() != CURLE_OK) {
+        const wxString reason(curl_easy_strerror(request.GetResult()), wxConvLibc);
+        const wxString text = wxString::Format(_("Update Check failed: %s"), reason);
+        wxLogMessage("%s", text);
+        SetStatusField0(m_statusBar, text);
+        return false;
+    }
+
+    const UpdateReply reply = ParseUpdateReply(request.GetReply());
+    if (!reply.markerFound)
+        wxLogDebug("Update check: the reply has no \"Latest Version\" (iStart != (-1))");
+
+    const VersionNumber own{g_verMajor, g_verMinor, g_verBuild};
+    if (IsNewerVersion(reply.latest, own)) {
+        MyUpdateCheckDlg dlg(this, wxID_ANY, _("Check for Updates"), wxDefaultPosition,
+                             wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
+        // Each number was read into the 32-bit range, so it fits the format's %d.
+        dlg.m_staticTextVersion->SetLabel(wxString::Format(
+            dlg.m_staticTextVersion->GetLabel(), static_cast<int>(reply.latest.major),
+            static_cast<int>(reply.latest.minor), static_cast<int>(reply.latest.build)));
+        dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
+        dlg.ShowModal();
+        // Whatever closed the dialog, the checkbox is the user's answer.
+        CheckWantedPref() = dlg.m_checkBoxStartup->GetValue();
+        return true;
+    }
+
+    if (manual)
+        wxMessageBox("You have the latest version!", "Notice", wxOK, this);
+    SetStatusField0(m_statusBar, wxString());
+    return false;
+}
+
+void MyFrame::OnMenuCheckUpdate(wxCommandEvent& event)
+{
+    // A failed transfer also ends here: the status bar tells why, the dialog what to do.
+    if (!Check4Update(false)) {
+        MyBupNoUpdateDlg dlg(this, wxID_ANY, _("MyBupNoUpdateDlg"), wxDefaultPosition,
+                             wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
+        dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
+        dlg.ShowModal();
+        CheckWantedPref() = dlg.m_checkBoxStartup->GetValue();
+    }
+    event.Skip();
+}

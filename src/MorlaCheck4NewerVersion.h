@@ -1,0 +1,12 @@
+// The update check's addresses and the request's identification; the check itself is
+// MyFrame::Check4Update.
+#pragma once
+
+#include <wx/string.h>
+
+// The address asked for the latest version: the environment variable MORLA_UPDATE_URL when it
+// is set and not empty, else "http://" + the build's update host + "/MorlaVer/Morlaversion.php".
+wxString UpdateCheckAddress();
+
+// The user-agent text of the request: "Morla-<major>.<minor>.<build>" of the running program.
+wxString UpdateUserAgent();

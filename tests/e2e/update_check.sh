@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The update check of the real program against the reference update server (server/www):
+# a newer version announced at start-up, "Check at startup" switched off in that dialog, then
+# "Check for updates" from the menu with the same version and with the server gone.
+source "$(dirname "$0")/lib.sh"
+
+SOURCE_DIR="${MORLA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+command -v php >/dev/null || fail "php is not installed (scripts/setup installs php-cli)"
+# The loopback server is never reached through a proxy.
+export no_proxy="127.0.0.1,localhost" NO_PROXY="127.0.0.1,localhost"
+
+# Starts the reference server announcing version $1 on a port the kernel picks; sets
+# SERVER_PID, SERVER_LOG and SERVER_URL.
+start_server() {
+  SERVER_LOG="$E2E_ROOT/php.$1.log"
+  MORLA_LATEST_VERSION="$1" php -S 127.0.0.1:0 -t "$SOURCE_DIR/server/www" >"$SERVER_LOG" 2>&1 &
+  SERVER_PID=$!
+  PIDS+=("$SERVER_PID")
+  local port="" i
+  for i in $(seq 1 100); do
+    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$SERVER_LOG" | head -n 1 | sed 's/.*://') || true
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || fail "the reference server did not start: $(cat "$SERVER_LOG")"
+  SERVER_URL="http://127.0.0.1:$port/MorlaVer/Morlaversion.php"
+}
+
+stop_server() {
+  kill "$SERVER_PID" 2>/dev/null || true
+  wait "$SERVER_PID" 2>/dev/null || true
+}
+
+# Number of version requests the server answered so far.
+requests() {
+  grep -c 'GET /MorlaVer/Morlaversion.php' "$SERVER_LOG" || true
+}
+
+# Prints the id of the visible window of pid whose title is exactly $2, waiting up to 20 s.
+window_titled() {
+  local pid="$1" title="$2" i w
+  for i in $(seq 1 100); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits until pid shows no window titled $2 any more.
+window_gone() {
+  local pid="$1" title="$2" i w found
+  for i in $(seq 1 50); do
+    found=""
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && found=1
+    done
+    [ -z "$found" ] && return 0
+    sleep 0.2
+  done
+  fail "the window \"$title\" stayed open"
+}
+
+# Help > Check for updates through the keyboard: F10 opens the first menu, Left wraps to the
+# last one (Help), Up twice goes from its end to "Check for updates" (the Help item above it
+# may be disabled, so it is not counted from the top).
+menu_check_for_updates() {
+  local win="$1"
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers F10
+  sleep 0.3
+  xdotool key --clearmodifiers Left
+  sleep 0.3
+  xdotool key --clearmodifiers Up Up
+  sleep 0.2
+  xdotool key --clearmodifiers Return
+}
+
+mkdir -p "$DATA_DIR"
+printf 'PrefVersion=3\n[Check4Update]\nWanted=1\n[LogFile]\nWanted=1\n' >"$INI"
+
+# --- Run 1: a newer version is announced at start-up -------------------------------------
+start_server 0.0.45
+export MORLA_UPDATE_URL="$SERVER_URL"
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
+dlg=$(window_titled "$pid" "Check for Updates") || fail "no update dialog at start-up"
+[ "$(requests)" -eq 1 ] || fail "expected one version request, the server saw $(requests)"
+
+# The user switches "Check at startup" off (Tab from the link to the checkbox, Space) and
+# leaves the dialog with Escape, which closes it like the close box.
+xdotool windowfocus --sync "$dlg"
+xdotool key --clearmodifiers Tab
+sleep 0.2
+xdotool key --clearmodifiers space
+sleep 0.2
+xdotool key --clearmodifiers Escape
+window_gone "$pid" "Check for Updates"
+kill -0 "$pid" 2>/dev/null || fail "morla ended with the dialog"
+
+send_keys "$main" alt+F4
+wait_exit "$pid" || fail "run 1 ended with an error"
+stop_server
+[ "$(ini_value Check4Update Wanted)" = 0 ] ||
+  fail "Check at startup not stored as off: $(ini_value Check4Update Wanted)"
+
+# --- Run 2: no check at start-up; the menu with the same version, then without a server ---
+start_server 0.0.44
+export MORLA_UPDATE_URL="$SERVER_URL"
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window in run 2"
+sleep 2  # well past the seventh idle event
+[ "$(requests)" -eq 0 ] || fail "checked at start-up although switched off"
+
+menu_check_for_updates "$main"
+dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog for the same version"
+[ "$(requests)" -eq 1 ] || fail "the menu command did not ask the server"
+xdotool windowfocus --sync "$dlg"
+xdotool key --clearmodifiers Escape
+window_gone "$pid" "MyBupNoUpdateDlg"
+
+stop_server
+menu_check_for_updates "$main"
+dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog after a failed check"
+xdotool windowfocus --sync "$dlg"
+xdotool key --clearmodifiers Escape
+window_gone "$pid" "MyBupNoUpdateDlg"
+
+send_keys "$main" alt+F4
+wait_exit "$pid" || fail "run 2 ended with an error"
+
+log="$DATA_DIR/MorlaLog.txt"
+[ "$(grep -c "Update Check failed: Couldn't connect to server" "$log")" -eq 1 ] ||
+  fail "expected one failure record in the log: $(cat "$log")"
+[ "$(ini_value Check4Update Wanted)" = 0 ] || fail "Check at startup changed in run 2"
+echo "update_check: passed"
