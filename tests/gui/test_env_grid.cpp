@@ -86,8 +86,9 @@ protected:
     {
         const wxPGCell& cell = p->GetCell(1);
         out << depth << '|' << p->GetLabel() << '|' << p->GetDisplayedString() << '|'
-            << p->GetClassInfo()->GetClassName() << '|' << cell.GetBgCol().GetAsString(wxC2S_HTML_SYNTAX)
-            << '|' << cell.GetFgCol().GetAsString(wxC2S_HTML_SYNTAX) << '|'
+            << p->GetClassInfo()->GetClassName() << '|'
+            << cell.GetBgCol().GetAsString(wxC2S_HTML_SYNTAX) << '|'
+            << cell.GetFgCol().GetAsString(wxC2S_HTML_SYNTAX) << '|'
             << p->HasFlag(wxPG_PROP_READONLY) << '|' << p->GetName() << '\n';
         for (unsigned i = 0; i < p->GetChildCount(); ++i)
             Dump(p->Item(i), depth + 1, out);
@@ -228,8 +229,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
         {"NOSLASH", "C:\\Windows", true, Pref(IE_COLOR_PATH_BACK), DefaultText(), DefaultText()},
         // The missing directory: black (BadPathText) for the user, red for the system.
         {"MISSING", "C:\\Missing", true, wxColour(180, 212, 214), wxColour(0, 0, 0), kRed},
-        {"WEB", "https://example.com", false, wxColour(64, 64, 128), DefaultText(),
-         DefaultText()},
+        {"WEB", "https://example.com", false, wxColour(64, 64, 128), DefaultText(), DefaultText()},
         {"PLAIN", "hello", false, DefaultBack(), DefaultText(), DefaultText()},
         {"EXPANDED", "C:\\Windows\\System32", true, Pref(IE_COLOR_PATH_BACK), DefaultText(),
          DefaultText()},
@@ -259,7 +259,7 @@ TEST_F(EnvGrid, TopRowAndSections)
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
     hive.User({RegValue::Text("A", "1")});
     hive.System({RegValue::Text("B", "2")});
-    m_options.userId = wxString();  // a user whose login name cannot be determined
+    m_options.userId = wxString(); // a user whose login name cannot be determined
     Fill();
 
     ASSERT_EQ(m_mgr->GetPageCount(), 1u);
@@ -287,14 +287,10 @@ TEST_F(EnvGrid, TopRowAndSections)
 TEST_F(EnvGrid, OddNamesTypesAndValuesAreListedAsTheyAre)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
-    hive.User({RegValue::Text("HAS.DOT", "<composed>"),
-               RegValue::Text("", "unnamed"),
-               RegValue::Text("DUP", "first"),
-               RegValue::Dword("NUMBER", 5),
-               RegValue::Text("Q", "x", 77),
-               RegValue::Text("BYTES", "caf\xE9"),
-               RegValue::Text("CTRL", "a\tb\x01"),
-               RegValue::Text("LIST", "<composed>;x")});
+    hive.User({RegValue::Text("HAS.DOT", "<composed>"), RegValue::Text("", "unnamed"),
+               RegValue::Text("DUP", "first"), RegValue::Dword("NUMBER", 5),
+               RegValue::Text("Q", "x", 77), RegValue::Text("BYTES", "caf\xE9"),
+               RegValue::Text("CTRL", "a\tb\x01"), RegValue::Text("LIST", "<composed>;x")});
     hive.System({RegValue::Text("DUP", "second")});
     Fill();
 
@@ -370,7 +366,7 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
     const MemoryPathProbe disk = WindowsDisk();
     Fill(&disk);
     m_prefs.data[IE_COLOR_URL].cur.lVal = 0x0000FF;
-    m_prefs.data[IE_COLOR_BAD_PATH_TEXT].cur.lVal = 0x00FF00 | 0x7F000000;  // high bits ignored
+    m_prefs.data[IE_COLOR_BAD_PATH_TEXT].cur.lVal = 0x00FF00 | 0x7F000000; // high bits ignored
     EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(64, 64, 128));
     Fill(&disk);
     EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(255, 0, 0));
@@ -424,4 +420,4 @@ TEST_F(EnvGrid, GridDestroyedDuringTheYieldIsLeftAlone)
     EXPECT_EQ(m_mgr, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,231 @@
+// Filling the environment grid from a synthetic hive of 100, 1,000 and 10,000 variables, each
+// a list of five directories of which half exist, against the same rows built without any
+// classification. Needs a display: run under xvfb-run.
+#include "EnvReader.h"
+#include "MorlaConfig.h"
+#include "MorlaEnv.h"
+#include "PathProbe.h"
+#include "platform/FileSystemProbe.h"
+#include "platform/RegHive.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kEntriesPerVariable = 5;
+constexpr int kDirectories = 64;
+
+wxFrame* g_frame = nullptr;
+wxPropertyGridManager* g_mgr = nullptr;
+std::string g_root;
+IniPrefs g_prefs;
+
+// Times the real file system's answers, so that the share of the probes can be reported.
+class TimingProbe : public PathProbe {
+public:
+    Type Query(const wxString& path) const override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const Type type = FileSystemProbe::Get().Query(path);
+        m_elapsed += std::chrono::steady_clock::now() - start;
+        ++m_queries;
+        return type;
+    }
+    void Reset()
+    {
+        m_elapsed = {};
+        m_queries = 0;
+    }
+    double Seconds() const { return std::chrono::duration<double>(m_elapsed).count(); }
+    long Queries() const { return m_queries; }
+
+private:
+    mutable std::chrono::steady_clock::duration m_elapsed{};
+    mutable long m_queries = 0;
+};
+
+// n variables under User, none under System; entry k of the hive exists when k is even.
+void MakeHive(int n)
+{
+    std::vector<RegValue> values;
+    values.reserve(n);
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        std::string value;
+        for (int j = 0; j < kEntriesPerVariable; ++j, ++k) {
+            if (j)
+                value += ':';
+            value += g_root + (k % 2 == 0 ? "/d" : "/missing") + std::to_string(k % kDirectories);
+        }
+        values.push_back(RegValue::Text("VAR_" + std::to_string(i), value));
+    }
+    RegHive::Get().UseFixed(PATH_RULES_POSIX);
+    RegHive::Get().SetKey(HKEY_CURRENT_USER, REG_USER_ENV_KEY, std::move(values));
+    RegHive::Get().SetKey(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY, {});
+}
+
+long RowCount(int n)
+{
+    return 3L + static_cast<long>(n) * (1 + kEntriesPerVariable);
+}
+
+void SetRowCounters(benchmark::State& state, int n)
+{
+    state.counters["rows"] = static_cast<double>(RowCount(n));
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(RowCount(n)),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// The whole reload: read, classify, fill, colour.
+void BM_FillGrid(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    MakeHive(n);
+    TimingProbe probe;
+    EnvReadOptions options;
+    options.probe = &probe;
+    double total = 0;
+    for (auto _ : state) {
+        probe.Reset();
+        const auto start = std::chrono::steady_clock::now();
+        FillEnvGrid(g_mgr, g_prefs, options);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["probe_s"] += probe.Seconds();
+        state.counters["probes"] = static_cast<double>(probe.Queries());
+    }
+    state.counters["probe_share"] = state.counters["probe_s"] / total;
+    state.counters.erase("probe_s");
+    SetRowCounters(state, n);
+}
+
+// The same rows without classification: the values are read and the lists split, every row is
+// a plain text row without colours; no probes, no path tests.
+void FillRowsOnly()
+{
+    g_mgr->Clear();
+    wxYieldIfNeeded();
+    g_mgr->Freeze();
+    wxPropertyGridPage* page = g_mgr->AddPage("Environment Variables");
+    wxPGProperty* top = page->Append(
+        new wxStringProperty("Environment Variables", "EnvironmentVariables", "For user: "));
+    EnvReadOptions options;
+    options.classify = false;
+    for (bool system : {false, true}) {
+        wxPGProperty* section = page->AppendIn(
+            top, new wxStringProperty(system ? "System" : "User", system ? "System" : "User"));
+        page->SetPropertyReadOnly(section, true, wxPG_RECURSE);
+        const EnvSection variables = ReadEnvSection(system, options);
+        for (size_t i = 0; i < variables.variables.size(); ++i) {
+            const EnvVariable& v = variables.variables[i];
+            const wxString name = (system ? "s" : "u") + std::to_string(i);
+            // Built the way the real fill builds it: the entries go in with their row.
+            wxPGProperty* row =
+                new wxStringProperty(v.name, name, v.entries.empty() ? v.value : "<composed>");
+            for (size_t j = 0; j < v.entries.size(); ++j)
+                row->AppendChild(new wxStringProperty(
+                    v.entries[j].text, name + "_" + std::to_string(j), v.entries[j].text));
+            page->AppendIn(section, row);
+            page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
+        }
+    }
+    g_mgr->Thaw();
+}
+
+void BM_FillGridRowsOnly(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    MakeHive(n);
+    for (auto _ : state)
+        FillRowsOnly();
+    SetRowCounters(state, n);
+}
+
+// The reader alone, with and without classification: no grid.
+void BM_ReadTree(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    MakeHive(n);
+    EnvReadOptions options;
+    options.classify = state.range(1) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadEnvTree(options));
+    SetRowCounters(state, n);
+}
+
+// Wall time: the user waits for the X server's share too. The warm-up keeps the first fill,
+// which mostly pays for touching fresh heap pages, out of the steady-state numbers.
+BENCHMARK(BM_FillGrid)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(1.0)
+    ->MinTime(2.0);
+BENCHMARK(BM_FillGridRowsOnly)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(1.0)
+    ->MinTime(2.0);
+BENCHMARK(BM_ReadTree)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"vars", "classify"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fprintf(stderr, "morla_bench: cannot start the toolkit (no display?)\n");
+        return 2;
+    }
+    for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
+        g_prefs.data[i].cur.lVal = g_prefs.data[i].dflt.lVal;
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "morla-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("morla_bench: mkdtemp");
+        return 2;
+    }
+    g_root = pattern;
+    for (int k = 0; k < kDirectories; ++k)
+        std::filesystem::create_directory(g_root + "/d" + std::to_string(k));
+
+    g_frame = new wxFrame(nullptr, wxID_ANY, "morla bench", wxDefaultPosition, wxSize(800, 600));
+    g_mgr = new wxPropertyGridManager(g_frame, wxID_ANY);
+    g_frame->Show();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    g_frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+    wxEntryCleanup();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_root, ignored);
+    return 0;
+}

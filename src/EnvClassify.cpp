@@ -1,0 +1,202 @@
+#include "EnvClassify.h"
+
+#include "MorlaConfig.h"
+#include "PathProbe.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/tokenzr.h>
+
+static_assert(IE_COLOR_URL_TEXT == IE_COLOR_PATH_SLASH_BACK + 2 * ENV_KIND_COLOURED_COUNT - 1,
+              "the colour rows follow the order of the kinds, background first");
+
+namespace {
+
+wxChar PathSeparator(PathRules rules)
+{
+    return rules == PATH_RULES_WINDOWS ? wxChar('\\') : wxChar('/');
+}
+
+bool IsDriveLetter(wxChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A directory is queried without trailing separators; the root separator (and on Windows
+// the one right after a drive letter and colon) stays, since without it the path would
+// name something else.
+wxString WithoutTrailingSeparators(const wxString& path, PathRules rules)
+{
+    const wxChar sep = PathSeparator(rules);
+    size_t keep = 1;
+    if (rules == PATH_RULES_WINDOWS && path.length() >= 3 && IsDriveLetter(path[0]) &&
+        path[1] == ':')
+        keep = 3;
+    size_t len = path.length();
+    while (len > keep && path[len - 1] == sep)
+        --len;
+    return path.Left(len);
+}
+
+bool IsList(const wxString& text, PathRules rules)
+{
+    if (rules == PATH_RULES_WINDOWS)
+        return text.find(';') != wxString::npos;
+    // A URL keeps its port and scheme colons.
+    return text.find(':') != wxString::npos && !IsURL(text);
+}
+
+bool LooksLikePath(const wxString& text, PathRules rules)
+{
+    if (rules == PATH_RULES_WINDOWS)
+        return text.find_first_of(wxS(":\\")) != wxString::npos;
+    return text.find('/') != wxString::npos;
+}
+
+// Whether the text has a file-name part, as wxFileName splits it. In POSIX format that part
+// is empty exactly when the text ends with "/", which saves building a wxFileName for every
+// value and entry: the classification of long lists is dominated by such costs.
+bool HasFileNamePart(const wxString& text, PathRules rules)
+{
+    if (rules == PATH_RULES_POSIX)
+        return !text.EndsWith(wxS("/"));
+    return !wxFileName(text, wxPATH_WIN).GetFullName().empty();
+}
+
+// The directory part, volume included, of a text without a file-name part. In POSIX format
+// that is the text itself: wxFileName would only fold repeated slashes, which name the same
+// directory.
+wxString DirectoryPart(const wxString& text, PathRules rules)
+{
+    if (rules == PATH_RULES_POSIX)
+        return text;
+    return wxFileName(text, wxPATH_WIN).GetPath(wxPATH_GET_VOLUME, wxPATH_WIN);
+}
+
+} // namespace
+
+bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
+            PathRules rules, const PathProbe& probe)
+{
+    multi = false;
+    wxString copy(text);
+    if (rules == PATH_RULES_WINDOWS)
+        copy.Replace(wxS("/"), wxS("\\"));
+
+    if (IsList(copy, rules)) {
+        multi = true;
+        return false;
+    }
+    if (!LooksLikePath(copy, rules))
+        return false;
+
+    noSlash = false;
+    if (!HasFileNamePart(copy, rules)) {
+        // A directory named with a trailing separator, or a bare volume.
+        found = probe.DirExists(WithoutTrailingSeparators(DirectoryPart(copy, rules), rules));
+        return true;
+    }
+    // With a file-name part, the text is either an existing file, whose directory therefore
+    // exists, or it is tested as a directory: the text with a separator appended, which names
+    // the same object as the text itself. One query answers both questions.
+    const PathProbe::Type type = probe.Query(copy);
+    isFile = type == PathProbe::PATH_FILE;
+    if (isFile) {
+        found = true;
+    } else {
+        found = type == PathProbe::PATH_DIRECTORY;
+        noSlash = true;
+    }
+    return true;
+}
+
+bool IsURL(const wxString& text)
+{
+    return text.StartsWith(wxS("http://")) || text.StartsWith(wxS("https://"));
+}
+
+wxChar ListSeparator(PathRules rules)
+{
+    return rules == PATH_RULES_WINDOWS ? wxChar(';') : wxChar(':');
+}
+
+EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe)
+{
+    bool found = false, isFile = false, noSlash = false, multi = false;
+    const bool path = IsPath(text, found, isFile, noSlash, multi, rules, probe);
+    if (multi)
+        return ENV_KIND_MULTI;
+    if (IsURL(text))
+        return ENV_KIND_URL;
+    if (path) {
+        if (!found)
+            return ENV_KIND_BAD_PATH;
+        return noSlash ? ENV_KIND_PATH : ENV_KIND_PATH_SLASH;
+    }
+    return ENV_KIND_PLAIN;
+}
+
+EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe)
+{
+    bool found = false, isFile = false, noSlash = false, multi = false;
+    if (!IsPath(text, found, isFile, noSlash, multi, rules, probe))
+        return ENV_KIND_PLAIN;
+    if (!found)
+        return ENV_KIND_BAD_PATH;
+    return noSlash ? ENV_KIND_PATH : ENV_KIND_PATH_SLASH;
+}
+
+std::vector<wxString> SplitEntries(const wxString& text, wxChar separator)
+{
+    std::vector<wxString> entries;
+    wxStringTokenizer tokenizer(text, wxString(separator), wxTOKEN_DEFAULT);
+    while (tokenizer.HasMoreTokens())
+        entries.push_back(tokenizer.GetNextToken());
+    return entries;
+}
+
+wxColour ColourFromPref(long value)
+{
+    const unsigned long bits = static_cast<unsigned long>(value);
+    return wxColour(static_cast<unsigned char>(bits & 0xFF),
+                    static_cast<unsigned char>((bits >> 8) & 0xFF),
+                    static_cast<unsigned char>((bits >> 16) & 0xFF), wxALPHA_OPAQUE);
+}
+
+long PrefFromColour(const wxColour& colour)
+{
+    return static_cast<long>(colour.Red()) | (static_cast<long>(colour.Green()) << 8) |
+           (static_cast<long>(colour.Blue()) << 16);
+}
+
+int KindBackPrefIndex(EnvKind kind)
+{
+    if (kind < 0 || kind >= ENV_KIND_COLOURED_COUNT)
+        return -1;
+    return IE_COLOR_PATH_SLASH_BACK + 2 * static_cast<int>(kind);
+}
+
+int KindTextPrefIndex(EnvKind kind)
+{
+    const int back = KindBackPrefIndex(kind);
+    return back < 0 ? -1 : back + 1;
+}
+
+wxString EnvKindName(EnvKind kind)
+{
+    switch (kind) {
+    case ENV_KIND_PATH_SLASH:
+        return _("path with trailing slash");
+    case ENV_KIND_PATH:
+        return _("path without trailing slash");
+    case ENV_KIND_MULTI:
+        return _("multiple entries");
+    case ENV_KIND_BAD_PATH:
+        return _("path not found");
+    case ENV_KIND_URL:
+        return _("URL");
+    case ENV_KIND_PLAIN:
+        break;
+    }
+    return _("text");
+}

@@ -1,0 +1,74 @@
+// Classification of variable values (paths, lists, URLs, plain text) and the colours of the
+// kinds; pure logic, no window needed.
+#pragma once
+
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class PathProbe;
+
+// The kinds of a value. The first five are in the order the colour preferences and the
+// Options colour page list them; plain text has no colours of its own.
+enum EnvKind {
+    ENV_KIND_PATH_SLASH = 0, // path with trailing slash (or naming an existing file)
+    ENV_KIND_PATH = 1,       // path without trailing slash
+    ENV_KIND_MULTI = 2,      // list of several entries
+    ENV_KIND_BAD_PATH = 3,   // path that does not exist
+    ENV_KIND_URL = 4,        // web address
+    ENV_KIND_PLAIN = 5,      // anything else
+};
+constexpr int ENV_KIND_COLOURED_COUNT = 5;
+
+// Where the values come from decides how a path and a list are written.
+enum PathRules {
+    // ";" separates entries, "/" counts as "\", a path needs ":" or "\", drive letters.
+    PATH_RULES_WINDOWS,
+    // ":" separates entries (except in a URL), a path needs "/".
+    PATH_RULES_POSIX,
+};
+
+// Decides whether text is to be treated as a path and reports the flags below. The caller
+// sets the four flags to false first; multi is always set, the others only as far as the
+// test gets (a list stops the test before any file-system query). At most one query of
+// probe per call.
+//   multi:   the text is a list of entries;
+//   found:   the directory the text designates exists;
+//   isFile:  the text names an existing file;
+//   noSlash: the text has a file-name part, is no existing file, and was therefore tested as
+//            a directory with a separator appended.
+bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
+            PathRules rules, const PathProbe& probe);
+
+// True when text begins with "http://" or "https://" (case-sensitive, no trimming).
+bool IsURL(const wxString& text);
+
+// The character that separates the entries of a list under rules.
+wxChar ListSeparator(PathRules rules);
+
+// The kind of a variable's value: IsPath and IsURL combined by the fixed rule order (a list
+// first, then a URL, then the path kinds).
+EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe);
+
+// The kind of one entry of a list: entries are only tested as paths, never as URLs, so the
+// result is one of the three path kinds or plain text.
+EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe);
+
+// Splits a list value into its entries as wxStringTokenizer does in its default mode:
+// empty pieces are kept (a leading one included), separators at the end produce no entries,
+// a text made only of separators gives one empty entry, nothing is trimmed.
+std::vector<wxString> SplitEntries(const wxString& text, wxChar separator);
+
+// A colour preference (red in bits 0-7, green 8-15, blue 16-23; higher bits ignored) as an
+// opaque colour.
+wxColour ColourFromPref(long value);
+// The preference value of a colour (higher bits zero).
+long PrefFromColour(const wxColour& colour);
+
+// Row indexes (IniPrefIndex) of the background and text preferences of a coloured kind.
+int KindBackPrefIndex(EnvKind kind);
+int KindTextPrefIndex(EnvKind kind);
+
+// The kind in words, as the text report prints it.
+wxString EnvKindName(EnvKind kind);

@@ -1,0 +1,34 @@
+// Reading the user's and the system's variables from the registry stand-in into the model,
+// with every value and entry classified; no window needed.
+#pragma once
+
+#include "EnvModel.h"
+
+#include <optional>
+
+class PathProbe;
+
+// How the reader works: the grid and the text report use the defaults; the benchmark
+// measures the tree without classification, and tests give a probe of their own.
+struct EnvReadOptions {
+    // File-system queries; null means the machine's own file system.
+    const PathProbe* probe = nullptr;
+    // False: no path or URL tests, a list is only split (rows only).
+    bool classify = true;
+    // The login name shown in the top row; unset means the system's (wxGetUserId).
+    std::optional<wxString> userId;
+};
+
+// Reads one section: opens its key, enumerates the values in stored order, reads the text
+// types (REG_SZ, REG_EXPAND_SZ expanded, REG_MULTI_SZ) and classifies them under the rules
+// of the hive. A key that cannot be opened gives an empty section with opened false.
+EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options = EnvReadOptions());
+
+// Reads the user, the User section and then the System section.
+EnvTree ReadEnvTree(const EnvReadOptions& options = EnvReadOptions());
+
+// The top row's value: "For user: " followed by the login name (which may be empty).
+wxString ForUserText(const wxString& userId);
+
+// True when the variable's row or one of its entries is a path that was not found.
+bool HasMissingPath(const EnvVariable& variable);

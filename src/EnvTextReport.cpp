@@ -1,0 +1,64 @@
+#include "EnvTextReport.h"
+
+#include "EnvReader.h"
+
+#include <wx/intl.h>
+
+#include <string>
+
+namespace {
+
+// One row per line: a line break inside a value must not start a new row.
+std::string Printable(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        if (code < 0x20 || code == 0x7F)
+            out << wxString::Format("\\x%02X", static_cast<unsigned>(code));
+        else
+            out << c;
+    }
+    return std::string(out.utf8_str());
+}
+
+std::string KindTag(EnvKind kind)
+{
+    return "[" + Printable(EnvKindName(kind)) + "] ";
+}
+
+bool WriteSection(const wxString& label, const EnvSection& section, std::string& text)
+{
+    bool missing = false;
+    text += "  " + Printable(label) + "\n";
+    for (const EnvVariable& variable : section.variables) {
+        text += "    " + KindTag(variable.kind) + Printable(variable.name) + "=" +
+                Printable(variable.value) + "\n";
+        for (const EnvEntry& entry : variable.entries)
+            text += "      " + KindTag(entry.kind) + Printable(entry.text) + "\n";
+        missing = missing || HasMissingPath(variable);
+    }
+    return missing;
+}
+
+} // namespace
+
+int WriteEnvReport(const EnvTree& tree, std::ostream& out)
+{
+    std::string text =
+        Printable(_("Environment Variables")) + ": " + Printable(ForUserText(tree.userId)) + "\n";
+    bool missing = WriteSection(_("User"), tree.user, text);
+    missing = WriteSection(_("System"), tree.system, text) || missing;
+
+    out << text;
+    out.flush();
+    if (!out || !tree.user.opened || !tree.system.opened)
+        return ENV_REPORT_FAILURE;
+    return missing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK;
+}
+
+int RunSilent(std::ostream& out)
+{
+    return WriteEnvReport(ReadEnvTree(), out);
+}

@@ -1,0 +1,27 @@
+// Silent mode's output: the environment tree as text, one row per line.
+#pragma once
+
+#include "EnvModel.h"
+
+#include <ostream>
+
+// Exit statuses of silent mode.
+enum EnvReportStatus {
+    ENV_REPORT_OK = 0,           // no row is a path that was not found
+    ENV_REPORT_MISSING_PATH = 1, // at least one row is
+    ENV_REPORT_FAILURE = 2,      // a key could not be read or the output could not be written
+};
+
+// Writes the tree the grid shows, in the grid's order, as UTF-8 lines indented by two blanks
+// per level:
+//   Environment Variables: For user: <login>
+//     User
+//       [<kind>] <name>=<value>
+//         [<kind>] <entry>
+//     System
+//       ...
+// Control characters in names and values are written as \xNN. Returns the exit status.
+int WriteEnvReport(const EnvTree& tree, std::ostream& out);
+
+// Reads the machine's variables and writes the report to out; needs the toolkit's base only.
+int RunSilent(std::ostream& out);

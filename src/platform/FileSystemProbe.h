@@ -1,0 +1,14 @@
+// FileSystemProbe: existence queries answered by the machine's own file system.
+#pragma once
+
+#include "PathProbe.h"
+
+// Paths are handed to the system as UTF-8, the encoding the variables were read in, so that
+// the answer does not depend on the process locale.
+class FileSystemProbe : public PathProbe {
+public:
+    Type Query(const wxString& path) const override;
+
+    // The process-wide instance the program uses.
+    static const FileSystemProbe& Get();
+};

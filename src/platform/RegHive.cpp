@@ -1,0 +1,220 @@
+#include "platform/RegHive.h"
+
+#include "platform/LenientUtf8.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kDefaultSystemEnvFile = "/etc/environment";
+
+std::vector<std::pair<std::string, std::string>> CaptureEnvironment()
+{
+    std::vector<std::pair<std::string, std::string>> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* text = *entry;
+        const char* equals = std::strchr(text, '=');
+        if (!equals)
+            continue; // not a variable
+        env.emplace_back(std::string(text, equals), std::string(equals + 1));
+    }
+    return env;
+}
+
+// Taken while the program loads, before anything in the process can change the environment.
+const bool s_environmentCaptured = (RegHive::StartEnvironment(), true);
+
+bool SameKeyPath(const wxString& a, const wxString& b)
+{
+    return a.IsSameAs(b, false); // key paths ignore case, as in the registry
+}
+
+// Collects values by name: a name that comes again keeps its place.
+class ValueList {
+public:
+    explicit ValueList(bool lastWins) : m_lastWins(lastWins) {}
+
+    void Add(const std::string& name, const std::string& data)
+    {
+        const auto it = m_index.find(name);
+        if (it == m_index.end()) {
+            m_index.emplace(name, m_values.size());
+            m_values.push_back(RegValue::Text(DecodeUtf8Lenient(name), data));
+        } else if (m_lastWins) {
+            m_values[it->second].data = data;
+        }
+    }
+    std::vector<RegValue> Take() { return std::move(m_values); }
+
+private:
+    bool m_lastWins;
+    std::unordered_map<std::string, size_t> m_index;
+    std::vector<RegValue> m_values;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool ReadWholeFile(const wxString& path, std::string& content, int& error)
+{
+    FILE* file = std::fopen(path.utf8_str(), "rb");
+    if (!file) {
+        error = errno;
+        return false;
+    }
+    content.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    error = failed ? errno : 0;
+    std::fclose(file);
+    return !failed;
+}
+
+} // namespace
+
+RegHive& RegHive::Get()
+{
+    static RegHive hive;
+    return hive;
+}
+
+void RegHive::UseMachine()
+{
+    m_machine = true;
+    m_fixedKeys.clear();
+}
+
+void RegHive::UseFixed(PathRules rules)
+{
+    m_machine = false;
+    m_fixedRules = rules;
+    m_fixedKeys.clear();
+}
+
+void RegHive::SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue> values)
+{
+    for (Key& key : m_fixedKeys) {
+        if (key.root == root && SameKeyPath(key.path, keyPath)) {
+            key.values = std::move(values);
+            return;
+        }
+    }
+    m_fixedKeys.push_back(Key{root, keyPath, std::move(values)});
+}
+
+bool RegHive::ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+                      wxString& reason) const
+{
+    values.clear();
+    if (m_machine)
+        return ReadMachineKey(root, keyPath, values, reason);
+    for (const Key& key : m_fixedKeys) {
+        if (key.root == root && SameKeyPath(key.path, keyPath)) {
+            values = key.values;
+            return true;
+        }
+    }
+    reason = _("the key does not exist");
+    return false;
+}
+
+bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+                             wxString& reason) const
+{
+    if (root == HKEY_CURRENT_USER && SameKeyPath(keyPath, REG_USER_ENV_KEY)) {
+        ValueList list(false); // as getenv() does, the first of two equal names counts
+        for (const auto& [name, value] : StartEnvironment())
+            list.Add(name, value);
+        values = list.Take();
+        return true;
+    }
+    if (root == HKEY_LOCAL_MACHINE && SameKeyPath(keyPath, REG_SYSTEM_ENV_KEY)) {
+        const wxString path = SystemEnvFile();
+        std::string content;
+        int error = 0;
+        if (!ReadWholeFile(path, content, error)) {
+            reason = wxString::Format(_("the file \"%s\" cannot be read (%s)"), path,
+                                      wxSysErrorMsgStr(error));
+            return false;
+        }
+        std::vector<BadLine> badLines;
+        values = ParseEnvironmentFile(content, &badLines);
+        for (const BadLine& bad : badLines) {
+            wxLogWarning(_("%s, line %lu: not of the form NAME=value, ignored: %s"), path,
+                         static_cast<unsigned long>(bad.number), DecodeUtf8Lenient(bad.text));
+        }
+        return true;
+    }
+    reason = _("the key does not exist");
+    return false;
+}
+
+wxString RegHive::SystemEnvFile()
+{
+    const char* override = std::getenv("MORLA_SYSTEM_ENV_FILE");
+    if (override && *override)
+        return DecodeUtf8Lenient(override, std::strlen(override));
+    return kDefaultSystemEnvFile;
+}
+
+std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
+                                                    std::vector<BadLine>* badLines)
+{
+    ValueList list(true); // the last assignment is the one that takes effect
+    size_t lineNumber = 0;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string line = content.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t pos = 0;
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        if (pos == line.size() || line[pos] == '#')
+            continue;
+        if (line.compare(pos, 6, "export") == 0 && pos + 6 < line.size() &&
+            IsBlank(line[pos + 6])) {
+            pos += 6;
+            while (pos < line.size() && IsBlank(line[pos]))
+                ++pos;
+        }
+        const size_t equals = line.find('=', pos);
+        if (equals == std::string::npos) {
+            if (badLines)
+                badLines->push_back(BadLine{lineNumber, line});
+            continue;
+        }
+        std::string value = line.substr(equals + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        list.Add(line.substr(pos, equals - pos), value);
+    }
+    return list.Take();
+}
+
+const std::vector<std::pair<std::string, std::string>>& RegHive::StartEnvironment()
+{
+    static const std::vector<std::pair<std::string, std::string>> env = CaptureEnvironment();
+    return env;
+}

@@ -1,0 +1,68 @@
+// RegHive: the process-wide store of typed values behind RegKey.
+#pragma once
+
+#include "EnvClassify.h"
+#include "platform/RegTypes.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// By default the hive reads the machine each time a key is opened, so that a reload shows
+// changes: HKEY_CURRENT_USER\Environment is the environment the process started with, in its
+// order; the system key is the file /etc/environment (or the file that the variable
+// MORLA_SYSTEM_ENV_FILE names). Tests switch it to fixed content of any types instead.
+class RegHive {
+public:
+    static RegHive& Get();
+
+    // Back to reading the machine.
+    void UseMachine();
+    // Fixed content, classified under the given rules; starts without any key.
+    void UseFixed(PathRules rules);
+    // Adds or replaces a key of the fixed content.
+    void SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue> values);
+    bool IsMachine() const { return m_machine; }
+
+    // How the paths and lists of these values are written: the machine's own are POSIX.
+    PathRules Rules() const { return m_machine ? PATH_RULES_POSIX : m_fixedRules; }
+
+    // The values of a key in stored order; false, with the reason in words, when the key
+    // does not exist or its source cannot be read.
+    bool ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+                 wxString& reason) const;
+
+    // The file the system key is read from.
+    static wxString SystemEnvFile();
+
+    // A line of an environment file that is neither blank, a comment nor NAME=value.
+    struct BadLine {
+        size_t number;
+        std::string text;
+    };
+    // Reads the NAME=value lines of an environment file. Blank lines and "#" comments are
+    // skipped, an "export " in front of a name is ignored, and one pair of matching quotes
+    // around a value is removed. A name given twice keeps its first place and its last value,
+    // the one that takes effect.
+    static std::vector<RegValue> ParseEnvironmentFile(const std::string& content,
+                                                      std::vector<BadLine>* badLines = nullptr);
+
+    // The environment the process started with: (name, value) in its order, bytes as given.
+    static const std::vector<std::pair<std::string, std::string>>& StartEnvironment();
+
+private:
+    RegHive() = default;
+
+    struct Key {
+        RegRoot root;
+        wxString path;
+        std::vector<RegValue> values;
+    };
+
+    bool ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+                        wxString& reason) const;
+
+    bool m_machine = true;
+    PathRules m_fixedRules = PATH_RULES_WINDOWS;
+    std::vector<Key> m_fixedKeys;
+};

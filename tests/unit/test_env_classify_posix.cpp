@@ -1,0 +1,257 @@
+// The value tests under the POSIX rules (the machine's own variables), against real
+// directories; and the pieces around them: list splitting, colour encoding, kind names.
+#include "EnvClassify.h"
+#include "EnvTestSupport.h"
+#include "MorlaConfig.h"
+#include "platform/FileSystemProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <unistd.h>
+
+namespace {
+
+using envtest::TempDir;
+
+class PosixRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_tmp.Path().empty());
+        m_tmp.MakeDir("dir/sub");
+        m_tmp.MakeDir("with space");
+        m_tmp.MakeFile("dir/file.txt");
+    }
+    std::string T(const std::string& rest) const { return m_tmp.Path() + rest; }
+
+    TempDir m_tmp;
+};
+
+TEST_F(PosixRules, KindsOfAbsolutePaths)
+{
+    const FileSystemProbe& probe = FileSystemProbe::Get();
+    struct Case {
+        std::string text;
+        EnvKind kind;
+        bool found, isFile, noSlash;
+    } cases[] = {
+        {T("/dir"), ENV_KIND_PATH, true, false, true},
+        {T("/dir/"), ENV_KIND_PATH_SLASH, true, false, false},
+        {T("/dir//"), ENV_KIND_PATH_SLASH, true, false, false},
+        {T("/dir/sub"), ENV_KIND_PATH, true, false, true},
+        {T("/with space"), ENV_KIND_PATH, true, false, true},
+        {T("/dir/file.txt"), ENV_KIND_PATH_SLASH, true, true, false},
+        {T("/missing"), ENV_KIND_BAD_PATH, false, false, true},
+        {T("/missing/"), ENV_KIND_BAD_PATH, false, false, false},
+        {T("/missing/deeper"), ENV_KIND_BAD_PATH, false, false, true},
+        {T("/dir/file.txt/"), ENV_KIND_BAD_PATH, false, false, false},
+        {"/", ENV_KIND_PATH_SLASH, true, false, false},
+    };
+    for (const Case& c : cases) {
+        bool found = false, isFile = false, noSlash = false, multi = false;
+        EXPECT_TRUE(IsPath(c.text, found, isFile, noSlash, multi, PATH_RULES_POSIX, probe))
+            << c.text;
+        EXPECT_EQ(found, c.found) << c.text;
+        EXPECT_EQ(isFile, c.isFile) << c.text;
+        EXPECT_EQ(noSlash, c.noSlash) << c.text;
+        EXPECT_FALSE(multi) << c.text;
+        EXPECT_EQ(ClassifyValue(c.text, PATH_RULES_POSIX, probe), c.kind) << c.text;
+    }
+}
+
+TEST_F(PosixRules, RelativePathsAreResolvedAgainstTheCurrentDirectory)
+{
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+    ASSERT_EQ(chdir(m_tmp.Path().c_str()), 0);
+    struct Case {
+        const char* text;
+        EnvKind kind;
+    } cases[] = {
+        {"dir/", ENV_KIND_PATH_SLASH}, {"dir/sub", ENV_KIND_PATH},
+        {"./dir", ENV_KIND_PATH},      {"dir/../dir/file.txt", ENV_KIND_PATH_SLASH},
+        {"nope/x", ENV_KIND_BAD_PATH}, {"dir", ENV_KIND_PLAIN}, // without "/" a word is not a path
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyValue(c.text, PATH_RULES_POSIX, FileSystemProbe::Get()), c.kind)
+            << c.text;
+    ASSERT_EQ(chdir(oldCwd), 0);
+}
+
+TEST_F(PosixRules, ListsUrlsAndText)
+{
+    const FileSystemProbe& probe = FileSystemProbe::Get();
+    struct Case {
+        std::string text;
+        EnvKind kind;
+    } cases[] = {
+        {T("/dir::") + T("/missing"), ENV_KIND_MULTI},
+        {":", ENV_KIND_MULTI},
+        {"C:\\Windows", ENV_KIND_MULTI}, // a ":" separates entries here
+        {"http://localhost:8080/path", ENV_KIND_URL},
+        {"https://example.org:443", ENV_KIND_URL},
+        {"https://example.org/a;b", ENV_KIND_URL}, // ";" is no separator here
+        {"HTTP://example.org:80", ENV_KIND_MULTI}, // not a URL, so its colons separate
+        {" https://example.org", ENV_KIND_MULTI},  // no URL with a blank in front
+        {"word", ENV_KIND_PLAIN},
+        {"a;b", ENV_KIND_PLAIN},
+        {"C:", ENV_KIND_MULTI},
+        {"", ENV_KIND_PLAIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyValue(c.text, PATH_RULES_POSIX, probe), c.kind) << c.text;
+}
+
+TEST_F(PosixRules, EntriesOfAPathList)
+{
+    const FileSystemProbe& probe = FileSystemProbe::Get();
+    const std::vector<wxString> pieces =
+        SplitEntries(T("/dir:") + T("/dir/") + "::" + T("/missing") + ":relative/x:", ':');
+    ASSERT_EQ(pieces.size(), 5u);
+    const EnvKind expected[] = {ENV_KIND_PATH, ENV_KIND_PATH_SLASH, ENV_KIND_PLAIN,
+                                ENV_KIND_BAD_PATH, ENV_KIND_BAD_PATH};
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(ClassifyEntry(pieces[i], PATH_RULES_POSIX, probe), expected[i]) << pieces[i];
+}
+
+// The POSIX split must ask for the same directory that wxFileName's POSIX split designates.
+TEST(PosixRulesQueries, SameDirectoryAsTheToolkitsSplit)
+{
+    class Recorder : public PathProbe {
+    public:
+        Type Query(const wxString& path) const override
+        {
+            queries.push_back(path);
+            return PATH_MISSING;
+        }
+        mutable std::vector<wxString> queries;
+    };
+    auto folded = [](wxString path) {
+        while (path.Replace("//", "/"))
+            ;
+        return path;
+    };
+    for (const char* text : {"/usr/..", "/usr/.", "a//b/", "./", "../", "/", "//", "/a/b.c",
+                             "a\\b/c", "~/x", "/a/.b", "a/./", "/a//b//", "rel/dir/"}) {
+        const wxFileName split(text, wxPATH_UNIX);
+        const wxString expected = split.GetFullName().empty()
+                                      ? split.GetPath(wxPATH_GET_VOLUME, wxPATH_UNIX)
+                                      : wxString(text);
+        Recorder probe;
+        bool found = false, isFile = false, noSlash = false, multi = false;
+        EXPECT_TRUE(IsPath(text, found, isFile, noSlash, multi, PATH_RULES_POSIX, probe)) << text;
+        ASSERT_EQ(probe.queries.size(), 1u) << text;
+        EXPECT_EQ(folded(probe.queries[0]), folded(expected)) << text;
+        EXPECT_EQ(noSlash, !split.GetFullName().empty()) << text;
+    }
+}
+
+TEST(FileSystemProbeTest, AnswersForDirectoriesFilesAndOddPaths)
+{
+    TempDir tmp;
+    const std::string dir = tmp.MakeDir("d");
+    const std::string file = tmp.MakeFile("f");
+    const std::string unicode = tmp.MakeDir("Ünïcødé");
+    const FileSystemProbe& probe = FileSystemProbe::Get();
+    EXPECT_TRUE(probe.DirExists(dir));
+    EXPECT_FALSE(probe.FileExists(dir));
+    EXPECT_TRUE(probe.FileExists(file));
+    EXPECT_FALSE(probe.DirExists(file));
+    EXPECT_TRUE(probe.DirExists(wxString::FromUTF8(unicode))); // whatever the locale
+    EXPECT_EQ(probe.Query("/dev/null"), PathProbe::PATH_FILE); // any object but a directory
+    EXPECT_EQ(probe.Query(wxString(dir) + "/"), PathProbe::PATH_DIRECTORY);
+    EXPECT_EQ(probe.Query(wxString(file) + "/"), PathProbe::PATH_MISSING);
+    EXPECT_FALSE(probe.DirExists(""));
+    EXPECT_FALSE(probe.DirExists(wxString(dir) + wxString(wxUniChar(0)) + "x"));
+    EXPECT_FALSE(probe.DirExists(wxString('a', 100000))); // too long to query
+}
+
+TEST(SplitEntriesTest, KeepsEmptyPiecesButNotTrailingSeparators)
+{
+    struct Case {
+        const char* text;
+        std::vector<wxString> entries;
+    } cases[] = {
+        {"a;b", {"a", "b"}},
+        {"a;;b", {"a", "", "b"}},
+        {";a", {"", "a"}},
+        {"a;", {"a"}},
+        {"a;;;", {"a"}},
+        {";", {""}},
+        {";;;", {""}},
+        {";;a;;b;;", {"", "", "a", "", "b"}},
+        {" a ; b ;", {" a ", " b "}},
+        {"", {}},
+        {"a;a", {"a", "a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitEntries(c.text, ';'), c.entries) << c.text;
+    EXPECT_EQ(SplitEntries("/bin::/usr/bin:", ':'),
+              (std::vector<wxString>{"/bin", "", "/usr/bin"}));
+}
+
+TEST(SplitEntriesTest, ThousandsOfEntries)
+{
+    wxString text;
+    for (int i = 0; i < 5000; ++i)
+        text << "/p" << i << ';';
+    const std::vector<wxString> entries = SplitEntries(text, ';');
+    ASSERT_EQ(entries.size(), 5000u);
+    EXPECT_EQ(entries.front(), "/p0");
+    EXPECT_EQ(entries.back(), "/p4999");
+}
+
+TEST(ColourEncoding, PreferenceLongToColourAndBack)
+{
+    struct Case {
+        long value;
+        unsigned char r, g, b;
+    } cases[] = {
+        {0x80FF80, 128, 255, 128}, {0x80FFFF, 255, 255, 128},      {0x80F880, 128, 248, 128},
+        {0xD6D4B4, 180, 212, 214}, {0x804040, 64, 64, 128},        {0, 0, 0, 0},
+        {0x0000FF, 255, 0, 0},     {0x7F123456, 0x56, 0x34, 0x12}, // higher bits ignored
+        {-1, 255, 255, 255},
+    };
+    for (const Case& c : cases) {
+        const wxColour colour = ColourFromPref(c.value);
+        EXPECT_EQ(colour.Red(), c.r) << std::hex << c.value;
+        EXPECT_EQ(colour.Green(), c.g) << std::hex << c.value;
+        EXPECT_EQ(colour.Blue(), c.b) << std::hex << c.value;
+        EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE) << std::hex << c.value;
+        EXPECT_EQ(PrefFromColour(colour), c.value & 0xFFFFFF) << std::hex << c.value;
+    }
+    EXPECT_EQ(PrefFromColour(wxColour(1, 2, 3, 0)), 0x030201);
+}
+
+TEST(KindPreferences, EachKindFindsItsPairInTheTable)
+{
+    const IniPrefs prefs;
+    struct Case {
+        EnvKind kind;
+        const char* back;
+        const char* text;
+        long backDefault;
+    } cases[] = {
+        {ENV_KIND_PATH_SLASH, "PathSlashBack", "PathSlashText", 0x80FF80},
+        {ENV_KIND_PATH, "PathBack", "PathText", 0x80FFFF},
+        {ENV_KIND_MULTI, "MultiPathBack", "MultiPathText", 0x80F880},
+        {ENV_KIND_BAD_PATH, "BadPath", "BadPathText", 0xD6D4B4},
+        {ENV_KIND_URL, "URL", "URLText", 0x804040},
+    };
+    for (const Case& c : cases) {
+        const int back = KindBackPrefIndex(c.kind);
+        const int text = KindTextPrefIndex(c.kind);
+        ASSERT_GE(back, 0);
+        EXPECT_EQ(prefs.data[back].wsPathStr, "Color");
+        EXPECT_EQ(prefs.data[back].wsKeyStr, c.back);
+        EXPECT_EQ(prefs.data[text].wsKeyStr, c.text);
+        EXPECT_EQ(prefs.data[back].dflt.lVal, c.backDefault);
+        EXPECT_EQ(prefs.data[text].dflt.lVal, 0);
+    }
+    EXPECT_EQ(KindBackPrefIndex(ENV_KIND_PLAIN), -1);
+    EXPECT_EQ(KindTextPrefIndex(ENV_KIND_PLAIN), -1);
+}
+
+} // namespace

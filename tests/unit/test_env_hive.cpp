@@ -1,0 +1,353 @@
+// The registry stand-in: keys over fixed content of any types, the machine's own variables
+// (start environment and system file), expansion and bytes that are not UTF-8.
+#include "EnvReader.h"
+#include "EnvTestSupport.h"
+#include "platform/LenientUtf8.h"
+#include "platform/RegHive.h"
+#include "platform/RegKey.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using envtest::LogCapture;
+using envtest::ScopedEnv;
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+
+const wxString kReplacement(wxUniChar(0xFFFD));
+
+std::vector<wxString> ValueNames(RegKey& key)
+{
+    std::vector<wxString> names;
+    wxString name;
+    long index = 0;
+    for (bool more = key.GetFirstValue(name, index); more; more = key.GetNextValue(name, index))
+        names.push_back(name);
+    return names;
+}
+
+TEST(RegKeyFixed, EnumeratesInStoredOrderWithTypesAndTexts)
+{
+    ScopedEnv home("MORLA_TEST_EXPAND", std::string("/opt/morla"));
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("Zeta", "z"), RegValue::Dword("Number", 42),
+               RegValue::Text("", "unnamed"),
+               RegValue::Text("Alpha", "%MORLA_TEST_EXPAND%\\bin", REG_EXPAND_SZ),
+               RegValue::MultiText("Multi", {"one", "two"}),
+               RegValue::Text("Bin", std::string("\x01\x02", 2), REG_BINARY),
+               RegValue::Text("Odd", "x", 42)});
+
+    RegKey key(HKEY_CURRENT_USER, "ENVIRONMENT"); // key paths ignore case
+    ASSERT_TRUE(key.Open());
+    size_t count = 0;
+    ASSERT_TRUE(key.GetKeyInfo(nullptr, nullptr, &count, nullptr));
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(ValueNames(key),
+              (std::vector<wxString>{"Zeta", "Number", "", "Alpha", "Multi", "Bin", "Odd"}));
+
+    EXPECT_EQ(key.GetValueType("Zeta"), REG_SZ);
+    EXPECT_EQ(key.GetValueType("Number"), REG_DWORD);
+    EXPECT_EQ(key.GetValueType("Alpha"), REG_EXPAND_SZ);
+    EXPECT_EQ(key.GetValueType("Multi"), REG_MULTI_SZ);
+    EXPECT_EQ(key.GetValueType("Odd"), 42u);
+    EXPECT_EQ(key.GetValueType("NotThere"), REG_NONE);
+
+    wxString text;
+    ASSERT_TRUE(key.QueryValue("", text, false));
+    EXPECT_EQ(text, "unnamed");
+    ASSERT_TRUE(key.QueryValue("Alpha", text, false));
+    EXPECT_EQ(text, "/opt/morla\\bin");
+    ASSERT_TRUE(key.QueryValue("Alpha", text, true));
+    EXPECT_EQ(text, "%MORLA_TEST_EXPAND%\\bin");
+    long number = 0;
+    ASSERT_TRUE(key.QueryValue("Number", &number));
+    EXPECT_EQ(number, 42);
+
+    LogCapture log;
+    EXPECT_FALSE(key.QueryValue("Number", text, false));
+    EXPECT_FALSE(key.QueryValue("Multi", text, false));
+    EXPECT_FALSE(key.QueryValue("NotThere", text, false));
+    EXPECT_FALSE(key.QueryValue("Zeta", &number));
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[0].Find("REG_DWORD"), wxNOT_FOUND) << errors[0];
+    EXPECT_NE(errors[1].Find("REG_MULTI_SZ"), wxNOT_FOUND) << errors[1];
+    EXPECT_NE(errors[2].Find("NotThere"), wxNOT_FOUND) << errors[2];
+    EXPECT_NE(errors[2].Find("HKEY_CURRENT_USER\\ENVIRONMENT"), wxNOT_FOUND) << errors[2];
+}
+
+TEST(RegKeyFixed, TextEndsAtItsFirstNul)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("A", std::string("abc\0def", 7))});
+    RegKey key(HKEY_CURRENT_USER, REG_USER_ENV_KEY);
+    ASSERT_TRUE(key.Open());
+    wxString text;
+    ASSERT_TRUE(key.QueryValue("A", text, false));
+    EXPECT_EQ(text, "abc");
+}
+
+TEST(RegKeyFixed, AMissingKeyFailsToOpenWithAnError)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({});
+    LogCapture log;
+    RegKey key(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
+    EXPECT_FALSE(key.Open());
+    EXPECT_FALSE(key.IsOpened());
+    wxString name;
+    long index = 0;
+    EXPECT_FALSE(key.GetFirstValue(name, index));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].Find(key.GetName()), wxNOT_FOUND) << log.Errors()[0];
+
+    RegKey empty(HKEY_CURRENT_USER, REG_USER_ENV_KEY);
+    ASSERT_TRUE(empty.Open());
+    EXPECT_FALSE(empty.GetFirstValue(name, index));
+}
+
+TEST(ReadEnvSectionTest, ValuesOfOtherTypesStayEmptyEvenAfterAValuedVariable)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("Path", "C:\\x"), RegValue::Dword("Count", 7),
+               RegValue::Text("Blob", "abc", REG_BINARY), RegValue::Text("Odd", "abc", 99),
+               RegValue::MultiText("Multi", {"a", "b"}), RegValue::Text("", "unnamed")});
+    LogCapture log;
+    const EnvSection section = ReadEnvSection(false);
+    ASSERT_TRUE(section.opened);
+    ASSERT_EQ(section.variables.size(), 6u);
+    const struct {
+        const char* name;
+        unsigned long type;
+        const char* value;
+        EnvKind kind;
+    } expected[] = {
+        {"Path", REG_SZ, "C:\\x", ENV_KIND_BAD_PATH}, {"Count", REG_DWORD, "", ENV_KIND_PLAIN},
+        {"Blob", REG_BINARY, "", ENV_KIND_PLAIN},     {"Odd", 99, "", ENV_KIND_PLAIN},
+        {"Multi", REG_MULTI_SZ, "", ENV_KIND_PLAIN},  {"", REG_SZ, "unnamed", ENV_KIND_PLAIN},
+    };
+    for (size_t i = 0; i < section.variables.size(); ++i) {
+        const EnvVariable& v = section.variables[i];
+        EXPECT_EQ(v.name, expected[i].name) << i;
+        EXPECT_EQ(v.type, expected[i].type) << i;
+        EXPECT_EQ(v.value, expected[i].value) << i;
+        EXPECT_EQ(v.kind, expected[i].kind) << i;
+    }
+    // Only the multi-string, which is refused as text, is an error.
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].Find("Multi"), wxNOT_FOUND);
+}
+
+TEST(ReadEnvSectionTest, MissingKeyGivesAnEmptySectionAndTheOtherIsStillRead)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.System({RegValue::Text("OS", "Windows_NT")});
+    LogCapture log;
+    const EnvTree tree = ReadEnvTree();
+    EXPECT_FALSE(tree.user.opened);
+    EXPECT_TRUE(tree.user.variables.empty());
+    ASSERT_TRUE(tree.system.opened);
+    ASSERT_EQ(tree.system.variables.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(ExpandPercentReferencesTest, KnownNamesExpandOthersStay)
+{
+    ScopedEnv a("MORLA_X", std::string("/opt/x"));
+    ScopedEnv b("MORLA_UNSET_NAME", std::nullopt);
+    struct Case {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"%MORLA_X%\\bin", "/opt/x\\bin"},
+        {"%MORLA_X%%MORLA_X%", "/opt/x/opt/x"},
+        {"%MORLA_UNSET_NAME%", "%MORLA_UNSET_NAME%"},
+        {"a%MORLA_UNSET_NAME%b%MORLA_X%c", "a%MORLA_UNSET_NAME%b/opt/xc"},
+        {"100% sure %MORLA_X%", "100% sure /opt/x"},
+        {"%", "%"},
+        {"%%", "%%"},
+        {"50%", "50%"},
+        {"", ""},
+        {"no references", "no references"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandPercentReferences(c.text), c.expanded) << c.text;
+}
+
+TEST(DecodeUtf8LenientTest, InvalidBytesAreShownNotDropped)
+{
+    const wxString e = wxString::FromUTF8("\xC3\xA9"); // é
+    struct Case {
+        std::string bytes;
+        wxString text;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9", e + "t" + e},
+        {"abc\xFF", "abc" + kReplacement},
+        {"\xFF\xFE", kReplacement + kReplacement},
+        {"\xC3", kReplacement},                                       // cut short
+        {"\xC0\xAF", kReplacement + kReplacement},                    // overlong "/"
+        {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement}, // a surrogate
+        {"\xF4\x90\x80\x80x",
+         wxString(kReplacement) + kReplacement + kReplacement + kReplacement + "x"},
+        {"\xC3\xA9\xFF\xC3\xA9", e + kReplacement + e},
+        {"\xF0\x9F\x98\x80", wxString::FromUTF8("\xF0\x9F\x98\x80")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeUtf8Lenient(c.bytes), c.text) << c.bytes;
+}
+
+TEST(RegKeyFixed, ValueWithInvalidUtf8IsShown)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("BAD", "/opt/caf\xE9/bin")});
+    const EnvSection section = ReadEnvSection(false);
+    ASSERT_EQ(section.variables.size(), 1u);
+    EXPECT_EQ(section.variables[0].value, "/opt/caf" + kReplacement + "/bin");
+}
+
+TEST(ParseEnvironmentFileTest, LinesCommentsQuotesAndRepeats)
+{
+    using Pairs = std::vector<std::pair<wxString, std::string>>;
+    struct Case {
+        const char* content;
+        Pairs values;
+    } cases[] = {
+        {"A=1\nB=2", {{"A", "1"}, {"B", "2"}}},
+        {"# comment\n\n   \n\t# indented comment\nA=1\r\n", {{"A", "1"}}},
+        {"A=\"x y\"\nB='z'\nC=\"\"\nD=\"", {{"A", "x y"}, {"B", "z"}, {"C", ""}, {"D", "\""}}},
+        {"A=\"x'\nB=\"\"x\"\"", {{"A", "\"x'"}, {"B", "\"x\""}}},
+        {"export A=1\nexportB=2", {{"A", "1"}, {"exportB", "2"}}},
+        {"A=1\nB=2\nA=3", {{"A", "3"}, {"B", "2"}}},
+        {"=unnamed\nA=b=c\n  C=  spaced  ", {{"", "unnamed"}, {"A", "b=c"}, {"C", "  spaced  "}}},
+        {"A=caf\xE9", {{"A", "caf\xE9"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RegValue> values = RegHive::ParseEnvironmentFile(c.content);
+        Pairs got;
+        for (const RegValue& v : values) {
+            EXPECT_EQ(v.type, REG_SZ);
+            got.emplace_back(v.name, v.data);
+        }
+        EXPECT_EQ(got, c.values) << c.content;
+    }
+}
+
+TEST(ParseEnvironmentFileTest, LinesWithoutEqualsAreReported)
+{
+    std::vector<RegHive::BadLine> bad;
+    const auto values = RegHive::ParseEnvironmentFile("A=1\nGARBAGE\n# x\nB=2\n  junk  ", &bad);
+    EXPECT_EQ(values.size(), 2u);
+    ASSERT_EQ(bad.size(), 2u);
+    EXPECT_EQ(bad[0].number, 2u);
+    EXPECT_EQ(bad[0].text, "GARBAGE");
+    EXPECT_EQ(bad[1].number, 5u);
+}
+
+class MachineHive : public ::testing::Test {
+protected:
+    void SetUp() override { RegHive::Get().UseMachine(); }
+    void WriteSystemFile(const std::string& content)
+    {
+        std::ofstream(m_file, std::ios::binary | std::ios::trunc) << content;
+    }
+
+    TempDir m_tmp;
+    std::string m_file = m_tmp / "environment";
+    ScopedEnv m_override{"MORLA_SYSTEM_ENV_FILE", m_file};
+};
+
+TEST_F(MachineHive, SystemKeyIsReadFromTheFileOnEveryOpen)
+{
+    EXPECT_EQ(RegHive::Get().Rules(), PATH_RULES_POSIX);
+    WriteSystemFile("PATH=\"/usr/bin:/bin\"\nLANG=C.UTF-8\n");
+    RegKey first(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
+    ASSERT_TRUE(first.Open());
+    EXPECT_EQ(ValueNames(first), (std::vector<wxString>{"PATH", "LANG"}));
+    wxString text;
+    ASSERT_TRUE(first.QueryValue("PATH", text, false));
+    EXPECT_EQ(text, "/usr/bin:/bin");
+
+    WriteSystemFile("EDITOR=vi\n");
+    RegKey second(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
+    ASSERT_TRUE(second.Open());
+    EXPECT_EQ(ValueNames(second), (std::vector<wxString>{"EDITOR"}));
+}
+
+TEST_F(MachineHive, NamesAndValuesThatAreNotUtf8AreShown)
+{
+    WriteSystemFile("BAD\xFF=caf\xE9\nGOOD=caf\xC3\xA9\n");
+    const EnvSection section = ReadEnvSection(true);
+    ASSERT_EQ(section.variables.size(), 2u);
+    EXPECT_EQ(section.variables[0].name, "BAD" + kReplacement);
+    EXPECT_EQ(section.variables[0].value, "caf" + kReplacement);
+    EXPECT_EQ(section.variables[1].value, wxString::FromUTF8("caf\xC3\xA9"));
+}
+
+TEST_F(MachineHive, UnreadableSystemFileFailsTheKeyWithAClearError)
+{
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {m_tmp / "does-not-exist", "No such file or directory"},
+        {m_tmp.Path(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv file("MORLA_SYSTEM_ENV_FILE", c.path);
+        LogCapture log;
+        RegKey key(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
+        EXPECT_FALSE(key.Open()) << c.path;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.path;
+        const wxString error = log.Errors()[0];
+        EXPECT_NE(error.Find("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session "
+                             "Manager\\Environment"),
+                  wxNOT_FOUND)
+            << error;
+        EXPECT_NE(error.Find(wxString::FromUTF8(c.path)), wxNOT_FOUND) << error;
+        EXPECT_NE(error.Find(c.reason), wxNOT_FOUND) << error;
+    }
+}
+
+TEST_F(MachineHive, BadLinesAreWarnedAboutAndTheRestIsRead)
+{
+    WriteSystemFile("A=1\nnot a variable\n");
+    LogCapture log;
+    RegKey key(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
+    ASSERT_TRUE(key.Open());
+    EXPECT_EQ(ValueNames(key), (std::vector<wxString>{"A"}));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].level, wxLOG_Warning);
+    EXPECT_NE(log.Messages()[0].text.Find("line 2"), wxNOT_FOUND) << log.Messages()[0].text;
+}
+
+// The user key is the environment the process started with, as the system recorded it.
+TEST_F(MachineHive, UserKeyIsTheStartEnvironmentInItsOrder)
+{
+    std::ifstream in("/proc/self/environ", std::ios::binary);
+    std::stringstream raw;
+    raw << in.rdbuf();
+    std::vector<wxString> expected;
+    std::set<std::string> seen;
+    std::string entry;
+    while (std::getline(raw, entry, '\0')) {
+        const size_t equals = entry.find('=');
+        if (equals != std::string::npos && seen.insert(entry.substr(0, equals)).second)
+            expected.push_back(DecodeUtf8Lenient(entry.substr(0, equals)));
+    }
+
+    ScopedEnv late("MORLA_SET_AFTER_START", std::string("1"));
+    RegKey key(HKEY_CURRENT_USER, REG_USER_ENV_KEY);
+    ASSERT_TRUE(key.Open());
+    EXPECT_EQ(ValueNames(key), expected);
+    EXPECT_FALSE(key.HasValue("MORLA_SET_AFTER_START"));
+    for (const wxString& name : ValueNames(key))
+        EXPECT_EQ(key.GetValueType(name), REG_SZ);
+}
+
+} // namespace
