@@ -3,6 +3,15 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "Morla.h"
+
+// The library's window code reaches the application object through wxGetApp(); these tests
+// create no MyApp and never call it, but the linker may still pull that code in.
+MyApp& wxGetApp()
+{
+    return *static_cast<MyApp*>(wxApp::GetInstance());
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
