@@ -42,13 +42,19 @@ void StartupFixture::ResetLogging()
 {
     // Start-up leaves its own targets active; the tests log to stderr again.
     MyApp& a = wxGetApp();
-    wxLog::SetActiveTarget(nullptr);
+    wxLog* active = wxLog::SetActiveTarget(nullptr);
+    const bool programs = active == a.m_logChain || active == a.m_logFilter;
     delete a.m_logChain;  // also ends the log file
     a.m_logChain = nullptr;
     a.m_fileLog = nullptr;
     delete a.m_logFilter;
     a.m_logFilter = nullptr;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // Whatever the program's targets restored on their way out goes too.
+    wxLog* restored = wxLog::SetActiveTarget(nullptr);
+    if (!programs && active != restored)
+        delete active;
+    delete restored;
+    wxLog::SetActiveTarget(new wxLogStderr);
 }
 
 bool StartupFixture::Start(const std::vector<std::string>& args)

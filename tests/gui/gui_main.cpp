@@ -60,6 +60,7 @@ int main(int argc, char** argv)
         w->Destroy();
     if (wxTheApp)
         wxTheApp->ProcessPendingEvents();
+    delete wxLog::SetActiveTarget(nullptr);
     wxEntryCleanup();
     return result;
 }

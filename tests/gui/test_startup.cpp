@@ -166,6 +166,7 @@ TEST_F(StartupFixture, BadCommandLinesEndStartUpWithoutIniOrWindow)
         EXPECT_EQ(frame(), nullptr);
         delete g_singleInstanceChecker;
         g_singleInstanceChecker = nullptr;
+        ResetLogging();
     }
 }
 
@@ -193,6 +194,7 @@ TEST_F(StartupFixture, AFileInTheWayOfTheDataDirectory)
             EXPECT_EQ(guitest::ReadFile(home.DataDir()), "not a directory");
             delete g_singleInstanceChecker;
             g_singleInstanceChecker = nullptr;
+            ResetLogging();
             fs::remove(home.DataDir());
         } else {
             EXPECT_TRUE(ok);
