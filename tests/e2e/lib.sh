@@ -83,3 +83,16 @@ answer_box_until_exit() {
     sleep 0.25
   done
 }
+
+# Ends the program through its own Exit accelerator (Alt-F4), sending it again if an early
+# key was lost, and waits for the process; returns its exit status.
+exit_by_accelerator() {
+  local pid="$1" win="$2" i
+  for i in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+F4 2>/dev/null || true
+    sleep 0.5
+  done
+  wait_exit "$pid"
+}

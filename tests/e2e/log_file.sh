@@ -11,10 +11,10 @@ for run in 1 2; do
   pid=$MORLA_PID
   win=$(find_window "$pid" "morla - Taldrove")
   [ -n "$win" ] || fail "no main window in run $run"
+  sleep 1   # let the window take input before the first key
   send_keys "$win" F3   # Reload
   sleep 0.5
-  send_keys "$win" alt+F4
-  wait_exit "$pid" || fail "run $run ended with an error"
+  exit_by_accelerator "$pid" "$win" || fail "run $run ended with an error"
 done
 
 log="$DATA_DIR/MorlaLog.txt"

@@ -27,8 +27,7 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 xdotool windowsize --sync "$win" 700 520
 xdotool windowmove --sync "$win" 40 50
 sleep 0.5
-send_keys "$win" alt+F4
-wait_exit "$first" || fail "morla ended with an error"
+exit_by_accelerator "$first" "$win" || fail "morla ended with an error"
 
 [ "$(ini_value MainFrame w)" = 700 ] || fail "width not stored: $(ini_value MainFrame w)"
 [ "$(ini_value MainFrame h)" = 520 ] || fail "height not stored: $(ini_value MainFrame h)"
@@ -42,6 +41,5 @@ third=$MORLA_PID
 win=$(find_window "$third" "morla - Taldrove")
 geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "Geometry: 700x520" || fail "restart at $geometry"
-send_keys "$win" alt+F4
-wait_exit "$third" || fail "second run ended with an error"
+exit_by_accelerator "$third" "$win" || fail "second run ended with an error"
 echo "startup: passed"

@@ -103,8 +103,7 @@ xdotool key --clearmodifiers Escape
 window_gone "$pid" "Check for Updates"
 kill -0 "$pid" 2>/dev/null || fail "morla ended with the dialog"
 
-send_keys "$main" alt+F4
-wait_exit "$pid" || fail "run 1 ended with an error"
+exit_by_accelerator "$pid" "$main" || fail "run 1 ended with an error"
 stop_server
 [ "$(ini_value Check4Update Wanted)" = 0 ] ||
   fail "Check at startup not stored as off: $(ini_value Check4Update Wanted)"
@@ -132,8 +131,7 @@ xdotool windowfocus --sync "$dlg"
 xdotool key --clearmodifiers Escape
 window_gone "$pid" "MyBupNoUpdateDlg"
 
-send_keys "$main" alt+F4
-wait_exit "$pid" || fail "run 2 ended with an error"
+exit_by_accelerator "$pid" "$main" || fail "run 2 ended with an error"
 
 log="$DATA_DIR/MorlaLog.txt"
 [ "$(grep -c "Update Check failed: Couldn't connect to server" "$log")" -eq 1 ] ||
