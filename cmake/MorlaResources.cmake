@@ -12,8 +12,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(arrays "")
   set(rows "")
   set(index 0)
-  foreach(file IN LISTS inputs)
-    get_filename_component(name "${file}" NAME_WE)
+  foreach(input IN LISTS inputs)
+    # "file" takes its resource name from the file name; "file@name" names it explicitly.
+    if(input MATCHES "^(.*)@(.*)$")
+      set(file "${CMAKE_MATCH_1}")
+      set(name "${CMAKE_MATCH_2}")
+    else()
+      set(file "${input}")
+      get_filename_component(name "${file}" NAME_WE)
+    endif()
     get_filename_component(fileName "${file}" NAME)
     get_filename_component(ext "${file}" LAST_EXT)
     string(TOLOWER "${ext}" ext)
@@ -53,7 +60,7 @@ set(MORLA_IMAGE_FILES
     ${PROJECT_SOURCE_DIR}/src/rc/Revert-16x16.png
     ${PROJECT_SOURCE_DIR}/src/rc/configure.png
     ${PROJECT_SOURCE_DIR}/src/rc/find.xpm
-    ${PROJECT_SOURCE_DIR}/src/rc/perspective_16.png
+    ${PROJECT_SOURCE_DIR}/src/rc/reset-layout_16.png@perspective_16
     ${PROJECT_SOURCE_DIR}/src/rc/save.xpm
     ${PROJECT_SOURCE_DIR}/src/rc/sc_reload.png
     ${PROJECT_SOURCE_DIR}/src/rc/sc_saveastemplate.png
@@ -61,12 +68,13 @@ set(MORLA_IMAGE_FILES
 
 set(MORLA_IMAGES_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/rc/EmbeddedImageData.cpp)
 string(REPLACE ";" "|" morla_image_inputs "${MORLA_IMAGE_FILES}")
+list(TRANSFORM MORLA_IMAGE_FILES REPLACE "@.*$" "" OUTPUT_VARIABLE morla_image_paths)
 add_custom_command(
   OUTPUT ${MORLA_IMAGES_SOURCE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/rc
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${MORLA_IMAGES_SOURCE} -DINPUTS=${morla_image_inputs}
           -P ${CMAKE_CURRENT_LIST_FILE}
-  DEPENDS ${MORLA_IMAGE_FILES} ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${morla_image_paths} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Embedding the program's images"
   VERBATIM)
 target_sources(morla_core PRIVATE ${MORLA_IMAGES_SOURCE})

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$tango/16x16/apps/help-browser.png" "$here/Help.png"
 cp "$tango/16x16/actions/view-refresh.png" "$here/Revert-16x16.png"
 cp "$tango/16x16/categories/preferences-system.png" "$here/configure.png"
-cp "$tango/16x16/apps/preferences-system-windows.png" "$here/perspective_16.png"
+cp "$tango/16x16/apps/preferences-system-windows.png" "$here/reset-layout_16.png"
 cp "$tango/16x16/actions/edit-undo.png" "$here/sc_reload.png"
 cp "$tango/16x16/actions/document-save-as.png" "$here/sc_saveastemplate.png"
 

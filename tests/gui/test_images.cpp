@@ -51,7 +51,7 @@ const ImageCase kImages[] = {
     {"Revert-16x16", 16, 16, "Revert-16x16.png"},
     {"configure", 16, 16, "configure.png"},
     {"find", 16, 15, "find.xpm"},
-    {"perspective_16", 16, 16, "perspective_16.png"},
+    {"perspective_16", 16, 16, "reset-layout_16.png"},
     {"save", 16, 15, "save.xpm"},
     {"sc_reload", 16, 16, "sc_reload.png"},
     {"sc_saveastemplate", 16, 16, "sc_saveastemplate.png"},
