@@ -58,8 +58,13 @@ bool MyApp::OnInit()
     wxString runtimeDir;
     wxGetEnv("XDG_RUNTIME_DIR", &runtimeDir);
     g_singleInstanceChecker = new wxSingleInstanceChecker;
-    if (!g_singleInstanceChecker->Create(guardName, runtimeDir) ||
-        g_singleInstanceChecker->IsAnotherRunning()) {
+    if (!g_singleInstanceChecker->Create(guardName, runtimeDir)) {
+        // No lock can be taken there: run unguarded rather than refuse with a wrong reason.
+        wxLogWarning(_("Cannot check for another running instance (lock directory \"%s\")."),
+                     runtimeDir);
+        delete g_singleInstanceChecker;
+        g_singleInstanceChecker = nullptr;
+    } else if (g_singleInstanceChecker->IsAnotherRunning()) {
         wxLogError(_("Another program instance is already running, aborting."));
         wxLogDebug(_("Another program instance is already running, aborting."));
         wxBell();

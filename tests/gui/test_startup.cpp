@@ -316,3 +316,13 @@ TEST_F(StartupFixture, TheBuildDateOfTheRunningProgram)
     EXPECT_TRUE(date.EndsWith(", " + year)) << date;
     EXPECT_FALSE(date.StartsWith("0"));
 }
+
+TEST_F(StartupFixture, ALockDirectoryThatCannotBeUsedDoesNotStopTheProgram)
+{
+    // A plain file where the runtime directory should be: no lock file can be made in it.
+    guitest::WriteFile(home.Root() + "/not-a-dir", "x");
+    wxSetEnv("XDG_RUNTIME_DIR", home.Root() + "/not-a-dir");
+    ASSERT_TRUE(Start());
+    EXPECT_NE(frame(), nullptr);
+    EXPECT_EQ(g_singleInstanceChecker, nullptr);
+}
