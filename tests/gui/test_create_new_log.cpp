@@ -5,6 +5,8 @@
 #include "MorlaConfig.h"
 #include "MyFileLog.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
@@ -18,22 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The target that is active when CreateNewLog runs (the filter, in the program).
-class CaptureLog : public wxLog {
-public:
-    struct Record {
-        wxLogLevel level;
-        wxString msg;
-    };
-    std::vector<Record> records;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        records.push_back({level, msg});
-    }
-};
 
 class CreateNewLogTest : public ::testing::Test {
 protected:

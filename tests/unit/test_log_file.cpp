@@ -2,6 +2,8 @@
 #include "LogLineFormat.h"
 #include "MyFileLog.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/debug.h>
@@ -34,24 +36,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 const std::string kTime = R"(\(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\))";
 const std::string kStartLine = kTime + " === LOGGING STARTED ===\n";
 const std::string kEndLine = kTime + " === LOGGING FINISHED ===\n\n";
-
-// Counts the records that reach it, to show that the file target reports nothing itself.
-class CaptureLog : public wxLog {
-public:
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
-};
-
-class ActiveTargetScope {
-public:
-    explicit ActiveTargetScope(wxLog* target) : m_old(wxLog::SetActiveTarget(target)) {}
-    ~ActiveTargetScope() { wxLog::SetActiveTarget(m_old); }
-
-private:
-    wxLog* m_old;
-};
 
 class MyFileLogTest : public ::testing::Test {
 protected:
@@ -120,7 +104,7 @@ protected:
             log.Flush();
         }
         EXPECT_EQ(fs::exists(fs::symlink_status(path)), existed);
-        EXPECT_EQ(active.count, 0) << "failure must not be logged";
+        EXPECT_TRUE(active.records.empty()) << "failure must not be logged";
     }
 
     static bool Matches(const std::string& text, const std::string& pattern)
@@ -295,7 +279,7 @@ TEST_F(MyFileLogTest, FailedWriteStopsTheTargetQuietlyAndWithoutEndLine)
         log.LogRecord(wxLOG_Error, "ignored", Info(2));
         log.Flush();
     }
-    EXPECT_EQ(active.count, 0) << "write failures are not reported through the log";
+    EXPECT_TRUE(active.records.empty()) << "write failures are not reported through the log";
     const std::string content = Read(path);
     EXPECT_EQ(content.find("ignored"), std::string::npos);
     EXPECT_EQ(content.find("FINISHED"), std::string::npos);

@@ -1,6 +1,8 @@
 // wxFilterLog: which records reach the previous target, and how the filter hands back control.
 #include "wxFilterLog.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
@@ -9,37 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A target that keeps what it receives.
-class CaptureLog : public wxLog {
-public:
-    struct Record {
-        wxLogLevel level;
-        wxString msg;
-        int line;
-        wxLongLong_t timestampMS;
-    };
-    std::vector<Record> records;
-    int flushes = 0;
-
-    void Flush() override { ++flushes; }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
-    {
-        records.push_back({level, msg, info.line, info.timestampMS});
-    }
-};
-
-// Makes `target` active for the test and puts the former target back afterwards.
-class ActiveTargetScope {
-public:
-    explicit ActiveTargetScope(wxLog* target) : m_old(wxLog::SetActiveTarget(target)) {}
-    ~ActiveTargetScope() { wxLog::SetActiveTarget(m_old); }
-
-private:
-    wxLog* m_old;
-};
 
 wxArrayString Masks(std::initializer_list<const char*> masks)
 {
