@@ -1,10 +1,10 @@
 // Filling the environment grid from a synthetic hive of 100, 1,000 and 10,000 variables, each
 // a list of five directories of which half exist, against the same rows built without any
 // classification. Needs a display: run under xvfb-run.
-#include "EnvReader.h"
-#include "MorlaConfig.h"
+#include "core/EnvReader.h"
+#include "core/MorlaConfig.h"
 #include "MorlaEnv.h"
-#include "PathProbe.h"
+#include "platform/PathProbe.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/RegHive.h"
 
@@ -70,7 +70,7 @@ void MakeHive(int n)
         }
         values.push_back(RegValue::Text("VAR_" + std::to_string(i), value));
     }
-    RegHive::Get().UseFixed(PATH_RULES_POSIX);
+    RegHive::Get().UseFixed();
     RegHive::Get().SetKey(HKEY_CURRENT_USER, REG_USER_ENV_KEY, std::move(values));
     RegHive::Get().SetKey(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY, {});
 }

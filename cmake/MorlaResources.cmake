@@ -1,4 +1,4 @@
-# Embeds the images of src/rc into morla_core: at build time every image file becomes a byte
+# Embeds the images of src/rc into morla_gui: at build time every image file becomes a byte
 # array in a generated source, listed with its resource name and MIME type, and
 # RegisterEmbeddedImages() (src/rc/EmbeddedImages.cpp) hands them to the memory file system.
 #
@@ -77,4 +77,4 @@ add_custom_command(
   DEPENDS ${morla_image_paths} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Embedding the program's images"
   VERBATIM)
-target_sources(morla_core PRIVATE ${MORLA_IMAGES_SOURCE})
+target_sources(morla_gui PRIVATE ${MORLA_IMAGES_SOURCE})

@@ -1,14 +1,15 @@
 #include "Morla.h"
 
 #include "LogPaneTarget.h"
-#include "MorlaCmdLine.h"
-#include "MorlaConfig.h"
+#include "core/MorlaCmdLine.h"
+#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
-#include "MyFileLog.h"
-#include "FrameGeometry.h"
+#include "core/MyFileLog.h"
+#include "core/FrameGeometry.h"
 #include "platform/LinkTime.h"
+#include "core/ProgramVersion.h"
 #include "verLib/fileVer.h"
-#include "wxFilterLog.h"
+#include "core/wxFilterLog.h"
 
 #include <wx/cmdline.h>
 #include <wx/display.h>
@@ -39,7 +40,13 @@ wxBEGIN_EVENT_TABLE(MyApp, wxApp)
     EVT_END_SESSION(MyApp::OnEndSession)
 wxEND_EVENT_TABLE()
 
-MyApp::MyApp() = default;
+MyApp::MyApp()
+{
+    // The version reader tells the user in a message box, as every start-up failure does.
+    wxFileVersion::SetFailureReporter([](const wxString& message, const wxString& caption) {
+        wxMessageBox(message, caption, wxOK | wxCENTRE);
+    });
+}
 
 MyApp::~MyApp()
 {
@@ -104,17 +111,10 @@ bool MyApp::OnInit()
             return false;
         }
         if (parser.Found("v")) {
-            int major = 0, minor = 0, build = 0;
-            wxFileVersion version;
-            VS_FIXEDFILEINFO info;
-            if (version.Open(wxEmptyString) && version.GetFixedInfo(&info)) {
-                major = static_cast<int>(info.dwFileVersionMS >> 16);
-                minor = static_cast<int>(info.dwFileVersionMS & 0xFFFF);
-                build = static_cast<int>(info.dwFileVersionLS >> 16);
-            }
-            wxMessageBox(wxString::Format("%s, Version %d.%d - Build: %d, %s", m_appName, major,
-                                          minor, build, __DATE__),
-                         _("Version"), wxOK | wxCENTRE);
+            // Without a version block the reader has said why; the numbers stay zero.
+            FileVersionNumbers numbers;
+            ReadProgramVersion(numbers);
+            wxMessageBox(VersionSwitchText(m_appName, numbers), _("Version"), wxOK | wxCENTRE);
             return false;
         }
         // The debug level, the silent switch and an input file are accepted; the GUI does

@@ -1,7 +1,7 @@
 // MyApp's side of the preferences: the INI file in the data directory.
-#include "FrameGeometry.h"
+#include "core/FrameGeometry.h"
 #include "Morla.h"
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
 
 #include <wx/display.h>

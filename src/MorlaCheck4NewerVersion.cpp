@@ -1,12 +1,11 @@
 // The check for a newer version: one HTTP request, the reply read, the result shown.
-#include "MorlaCheck4NewerVersion.h"
-
-#include "HttpGetRequest.h"
-#include "MorlaConfig.h"
+#include "core/HttpGetRequest.h"
+#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
+#include "core/UpdateAddress.h"
 #include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
-#include "UpdateReply.h"
+#include "core/UpdateReply.h"
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
@@ -30,20 +29,6 @@ bool& CheckWantedPref()
 }
 
 } // namespace
-
-wxString UpdateCheckAddress()
-{
-    wxString address;
-    if (wxGetEnv("MORLA_UPDATE_URL", &address) && !address.empty())
-        return address;
-    return wxString("http://") + MORLA_UPDATE_HOST + "/MorlaVer/Morlaversion.php";
-}
-
-wxString UpdateUserAgent()
-{
-    return wxString::Format("%s-%d.%d.%d", MORLA_PRODUCT_NAME, static_cast<int>(g_verMajor),
-                            static_cast<int>(g_verMinor), static_cast<int>(g_verBuild));
-}
 
 bool MyFrame::Check4Update(bool manual)
 {

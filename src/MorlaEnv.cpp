@@ -1,6 +1,7 @@
 #include "MorlaEnv.h"
 
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
+#include "EnvColours.h"
 #include "PlainStringProperty.h"
 
 #include <wx/intl.h>

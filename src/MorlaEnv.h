@@ -1,7 +1,7 @@
 // Filling the main window's property grid with the environment tree.
 #pragma once
 
-#include "EnvReader.h"
+#include "core/EnvReader.h"
 
 class wxPropertyGridManager;
 struct IniPrefs;

@@ -1,9 +1,8 @@
 #include "MorlaFrame.h"
 
 #include "Morla.h"
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
 #include "MorlaEnv.h"
-#include "verLib/fileVer.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -20,17 +19,16 @@ const char kLogPane[] = "logPanel";
 
 MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
 {
-    wxFileVersion version;
-    VS_FIXEDFILEINFO info;
-    if (!version.Open(wxEmptyString) || !version.GetFixedInfo(&info)) {
+    FileVersionNumbers numbers;
+    if (!ReadProgramVersion(numbers)) {
         wxMessageBox(_("Cannot find the .EXE file version, exiting !"), _("Error"),
                      wxOK | wxCENTRE);
         m_versionOk = false;
         return;
     }
-    g_verMajor = static_cast<int32_t>(info.dwFileVersionMS >> 16);
-    g_verMinor = static_cast<int32_t>(info.dwFileVersionMS & 0xFFFF);
-    g_verBuild = static_cast<int32_t>(info.dwFileVersionLS >> 16);
+    g_verMajor = numbers.major;
+    g_verMinor = numbers.minor;
+    g_verBuild = numbers.build;
     m_versionOk = true;
 
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "MorlaBaseFrame.h"
-#include "ProgramVersion.h"
+#include "core/ProgramVersion.h"
 
 class wxLog;
 class wxLogTextCtrl;

@@ -1,7 +1,7 @@
 // MyApp::CreateNewLog: the log file target and its place in the chain of log targets.
 #include "Morla.h"
-#include "MorlaConfig.h"
-#include "MyFileLog.h"
+#include "core/MorlaConfig.h"
+#include "core/MyFileLog.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>

@@ -1,7 +1,7 @@
 // Entry point: silent mode runs here without the toolkit's GUI; everything else is MyApp's.
-#include "SilentMode.h"
+#include "core/SilentMode.h"
 #include "Morla.h"
-#include "MorlaCmdLine.h"
+#include "core/MorlaCmdLine.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

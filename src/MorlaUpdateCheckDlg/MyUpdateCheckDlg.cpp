@@ -1,5 +1,7 @@
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
 
+#include "core/UpdateAddress.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
@@ -81,5 +83,5 @@ MyUpdateCheckDlg::MyUpdateCheckDlg(wxWindow* parent, wxWindowID id, const wxStri
 
 wxString MyUpdateCheckDlg::DownloadAddress()
 {
-    return wxString("http://") + MORLA_UPDATE_HOST + "/MorlaVer/MorlaVersion.php";
+    return UpdateDownloadAddress();
 }

@@ -1,7 +1,7 @@
 // FileSystemProbe: existence queries answered by the machine's own file system.
 #pragma once
 
-#include "PathProbe.h"
+#include "platform/PathProbe.h"
 
 // Paths are handed to the system as UTF-8, the encoding the variables were read in, so that
 // the answer does not depend on the process locale.

@@ -98,10 +98,9 @@ void RegHive::UseMachine()
     m_fixedKeys.clear();
 }
 
-void RegHive::UseFixed(PathRules rules)
+void RegHive::UseFixed()
 {
     m_machine = false;
-    m_fixedRules = rules;
     m_fixedKeys.clear();
 }
 

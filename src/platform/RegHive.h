@@ -1,7 +1,6 @@
 // RegHive: the process-wide store of typed values behind RegKey.
 #pragma once
 
-#include "EnvClassify.h"
 #include "platform/RegTypes.h"
 
 #include <string>
@@ -18,14 +17,11 @@ public:
 
     // Back to reading the machine.
     void UseMachine();
-    // Fixed content, classified under the given rules; starts without any key.
-    void UseFixed(PathRules rules);
+    // Fixed content; starts without any key.
+    void UseFixed();
     // Adds or replaces a key of the fixed content.
     void SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue> values);
     bool IsMachine() const { return m_machine; }
-
-    // How the paths and lists of these values are written: the machine's own are POSIX.
-    PathRules Rules() const { return m_machine ? PATH_RULES_POSIX : m_fixedRules; }
 
     // The values of a key in stored order; false, with the reason in words, when the key
     // does not exist or its source cannot be read.
@@ -63,6 +59,5 @@ private:
                         wxString& reason) const;
 
     bool m_machine = true;
-    PathRules m_fixedRules = PATH_RULES_WINDOWS;
     std::vector<Key> m_fixedKeys;
 };

@@ -6,6 +6,18 @@
 #include <utility>
 
 namespace verblock {
+
+VS_FIXEDFILEINFO NewFixedFileInfo()
+{
+    VS_FIXEDFILEINFO info;
+    info.dwSignature = 0xFEEF04BDu;
+    info.dwStrucVersion = 0x00010000u;
+    info.dwFileFlagsMask = 0x3Fu;
+    info.dwFileOS = 0x00040004u;
+    info.dwFileType = 1;
+    return info;
+}
+
 namespace {
 
 void PutU16(std::vector<unsigned char>& out, uint16_t v)
@@ -51,7 +63,7 @@ int64_t GetI64(const unsigned char* p)
 std::vector<unsigned char> Encode(const Block& block)
 {
     std::vector<unsigned char> out(kStartMagic, kStartMagic + kMagicLen);
-    const FixedFileInfo& f = block.fixed;
+    const VS_FIXEDFILEINFO& f = block.fixed;
     for (uint32_t v : {f.dwSignature, f.dwStrucVersion, f.dwFileVersionMS, f.dwFileVersionLS,
                        f.dwProductVersionMS, f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags,
                        f.dwFileOS, f.dwFileType, f.dwFileSubtype, f.dwFileDateMS, f.dwFileDateLS})
@@ -102,7 +114,7 @@ bool Decode(const unsigned char* data, size_t size, Block& block)
         v = GetU32(p);
         p += 4;
     }
-    FixedFileInfo f;
+    VS_FIXEDFILEINFO f;
     f.dwSignature = fields[0];
     f.dwStrucVersion = fields[1];
     f.dwFileVersionMS = fields[2];

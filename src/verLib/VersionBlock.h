@@ -3,6 +3,8 @@
 // a translation table and the link time, read back from the file by wxFileVersion.
 #pragma once
 
+#include "verLib/VersionInfo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,22 +12,10 @@
 
 namespace verblock {
 
-// The Windows fixed file information, field for field.
-struct FixedFileInfo {
-    uint32_t dwSignature = 0xFEEF04BDu;
-    uint32_t dwStrucVersion = 0x00010000u;
-    uint32_t dwFileVersionMS = 0;
-    uint32_t dwFileVersionLS = 0;
-    uint32_t dwProductVersionMS = 0;
-    uint32_t dwProductVersionLS = 0;
-    uint32_t dwFileFlagsMask = 0x3Fu;
-    uint32_t dwFileFlags = 0;
-    uint32_t dwFileOS = 0x00040004u;
-    uint32_t dwFileType = 1; // an application
-    uint32_t dwFileSubtype = 0;
-    uint32_t dwFileDateMS = 0;
-    uint32_t dwFileDateLS = 0;
-};
+// The fixed file information a new block starts with: the signature, the structure version,
+// the flags mask, the system (Windows NT, 32-bit) and the file type (an application) set as a
+// Windows resource compiler sets them; every version number zero.
+VS_FIXEDFILEINFO NewFixedFileInfo();
 
 struct Translation {
     uint16_t language = 0x0409;
@@ -34,7 +24,7 @@ struct Translation {
 
 // What a block holds, decoded.
 struct Block {
-    FixedFileInfo fixed;
+    VS_FIXEDFILEINFO fixed = NewFixedFileInfo();
     std::vector<Translation> translations;
     int64_t buildTime = 0; // seconds since 1970-01-01 UTC
 };

@@ -5,7 +5,6 @@
 #include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include <cerrno>
@@ -23,6 +22,13 @@ constexpr int kNoVersionBlock = ENOENT;
 #endif
 
 constexpr uint32_t kFixedInfoSignature = 0xFEEF04BDu;
+
+void LogFailure(const wxString& message, const wxString&)
+{
+    wxLogError("%s", message);
+}
+
+wxFileVersion::FailureReporter g_failureReporter = LogFailure;
 
 } // namespace
 
@@ -49,11 +55,18 @@ int32_t wxFileVersion::GetVersionNumber(int index) const
     return m_nVersion[index];
 }
 
+wxFileVersion::FailureReporter wxFileVersion::SetFailureReporter(FailureReporter reporter)
+{
+    FailureReporter old = g_failureReporter;
+    g_failureReporter = reporter ? reporter : LogFailure;
+    return old == LogFailure ? nullptr : old;
+}
+
 void wxFileVersion::ReportFailure(int line, int error)
 {
-    wxMessageBox(wxString::Format(_("%s, %d\n%s\nError Code: %d"), __FILE__, line,
-                                  wxSysErrorMsgStr(static_cast<unsigned long>(error)), error),
-                 _("Error"), wxOK | wxCENTRE);
+    g_failureReporter(wxString::Format(_("%s, %d\n%s\nError Code: %d"), __FILE__, line,
+                                       wxSysErrorMsgStr(static_cast<unsigned long>(error)), error),
+                      _("Error"));
 }
 
 bool wxFileVersion::Open(wxString strModuleName)
@@ -108,20 +121,7 @@ bool wxFileVersion::GetFixedInfo(VS_FIXEDFILEINFO* info)
     if (!verblock::Decode(m_lpVersionData, verblock::StatedLength(m_lpVersionData), block) ||
         block.fixed.dwSignature != kFixedInfoSignature)
         return false;
-    const verblock::FixedFileInfo& f = block.fixed;
-    info->dwSignature = f.dwSignature;
-    info->dwStrucVersion = f.dwStrucVersion;
-    info->dwFileVersionMS = f.dwFileVersionMS;
-    info->dwFileVersionLS = f.dwFileVersionLS;
-    info->dwProductVersionMS = f.dwProductVersionMS;
-    info->dwProductVersionLS = f.dwProductVersionLS;
-    info->dwFileFlagsMask = f.dwFileFlagsMask;
-    info->dwFileFlags = f.dwFileFlags;
-    info->dwFileOS = f.dwFileOS;
-    info->dwFileType = f.dwFileType;
-    info->dwFileSubtype = f.dwFileSubtype;
-    info->dwFileDateMS = f.dwFileDateMS;
-    info->dwFileDateLS = f.dwFileDateLS;
+    *info = block.fixed;
     return true;
 }
 

@@ -2,7 +2,7 @@
 // version resource that the build appends to every executable).
 #pragma once
 
-#include "platform/VersionInfo.h"
+#include "verLib/VersionInfo.h"
 
 #include <wx/string.h>
 
@@ -36,6 +36,12 @@ public:
     // Splits `text` at "," into up to four parts; each part that is a decimal integer replaces
     // the number at its position, any other part leaves that number as it was.
     static void ApplyVersionString(const wxString& text, int32_t nVersion[4]);
+
+    // How a failure reaches the user. The library itself needs no window, so by default the
+    // text is logged as an error; the program installs a message box with the caption.
+    using FailureReporter = void (*)(const wxString& message, const wxString& caption);
+    // Installs reporter (null: back to the default) and returns the one it replaces.
+    static FailureReporter SetFailureReporter(FailureReporter reporter);
 
 private:
     void Close();

@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
-#include "wxFilterLog.h"
-#include "MyFileLog.h"
+#include "core/wxFilterLog.h"
+#include "core/MyFileLog.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

@@ -3,7 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "Morla.h"
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // stderr log target and a dialog hook that fails the test on any modal dialog it was not told of.
 #include "GuiTestSupport.h"
 #include "Morla.h"
+#include "support/AssertHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ void InstallDialogHook();
 }
 
 namespace {
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE() << "toolkit assertion " << cond << " failed in " << func << " at " << file << ":"
-                  << line << ": " << msg;
-}
 
 class ResetDialogsListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { guitest::ResetDialogs(); }
@@ -48,7 +42,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 2;
     }
-    wxSetAssertHandler(FailOnAssert);
+    testsupport::FailTestsOnToolkitAssertions();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     guitest::InstallDialogHook();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetDialogsListener);

@@ -2,10 +2,10 @@
 // whether to go on without it.
 #include "GuiTestSupport.h"
 #include "Morla.h"
-#include "MorlaConfig.h"
-#include "MyFileLog.h"
+#include "core/MorlaConfig.h"
+#include "core/MyFileLog.h"
 
-#include "../support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
-#include "../unit/EnvTestSupport.h"
-#include "../unit/MemoryPathProbe.h"
+#include "support/EnvTestSupport.h"
+#include "support/MemoryPathProbe.h"
 #include "GuiTestSupport.h"
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
+#include "EnvColours.h"
 #include "MorlaEnv.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,7 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
         for (const wxString& entry : c.entries)
             value << entry << c.separator;
         ScopedFixedHive hive(c.rules);
+        m_options.rules = c.rules;
         hive.User({RegValue::Text("PATH", std::string(value.utf8_str()))});
         hive.System({});
         Fill(c.probe);
@@ -168,6 +170,7 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
 TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("ONE", ";"), RegValue::Text("THREE", ";;;"),
                RegValue::Text("TWICE", "C:\\Windows;C:\\Windows"),
                RegValue::Text("WEB", "https://example.com;x")});
@@ -212,6 +215,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
         RegValue::Text("EXPANDED", "%SystemRoot%\\System32", REG_EXPAND_SZ),
     };
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User(values);
     hive.System(values);
     const MemoryPathProbe disk = WindowsDisk();
@@ -257,6 +261,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
 TEST_F(EnvGrid, TopRowAndSections)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("A", "1")});
     hive.System({RegValue::Text("B", "2")});
     m_options.userId = wxString(); // a user whose login name cannot be determined
@@ -287,6 +292,7 @@ TEST_F(EnvGrid, TopRowAndSections)
 TEST_F(EnvGrid, OddNamesTypesAndValuesAreListedAsTheyAre)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("HAS.DOT", "<composed>"), RegValue::Text("", "unnamed"),
                RegValue::Text("DUP", "first"), RegValue::Dword("NUMBER", 5),
                RegValue::Text("Q", "x", 77), RegValue::Text("BYTES", "caf\xE9"),
@@ -328,6 +334,7 @@ TEST_F(EnvGrid, HugeValuesAndLongLists)
     const std::string huge(60000, 'v');
 
     ScopedFixedHive hive(PATH_RULES_POSIX);
+    m_options.rules = PATH_RULES_POSIX;
     hive.User({RegValue::Text("BIG", huge), RegValue::Text("LIST", list)});
     hive.System({});
     Fill();
@@ -347,6 +354,7 @@ TEST_F(EnvGrid, HugeValuesAndLongLists)
 TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("PATH", "C:\\Windows;;C:\\Nope;"), RegValue::Text("X", "C:\\Nope")});
     hive.System({RegValue::Text("PATH", "D:\\Tools"), RegValue::Text("W", "http://a")});
     const MemoryPathProbe disk = WindowsDisk();
@@ -361,6 +369,7 @@ TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
 TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("W", "http://a"), RegValue::Text("M", "C:\\Missing")});
     hive.System({});
     const MemoryPathProbe disk = WindowsDisk();
@@ -376,6 +385,7 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
 TEST_F(EnvGrid, KeyThatCannotBeOpenedLeavesItsSectionEmpty)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("A", "1")});
     LogCapture log;
     Fill();
@@ -391,6 +401,7 @@ TEST_F(EnvGrid, KeyThatCannotBeOpenedLeavesItsSectionEmpty)
 TEST_F(EnvGrid, FillAskedForDuringTheYieldIsNotNested)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("PATH", "a;b")});
     hive.System({});
     Fill();
@@ -410,6 +421,7 @@ TEST_F(EnvGrid, FillAskedForDuringTheYieldIsNotNested)
 TEST_F(EnvGrid, GridDestroyedDuringTheYieldIsLeftAlone)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("A", "1")});
     hive.System({});
     m_frame->CallAfter([this] {
@@ -418,6 +430,22 @@ TEST_F(EnvGrid, GridDestroyedDuringTheYieldIsLeftAlone)
     });
     FillEnvGrid(m_mgr, m_prefs, m_options);
     EXPECT_EQ(m_mgr, nullptr);
+}
+
+TEST(EnvColours, PreferenceToOpaqueColourAndBack)
+{
+    struct Case {
+        long value;
+        unsigned char r, g, b;
+    } cases[] = {{0xD6D4B4, 180, 212, 214}, {0x7F123456, 0x56, 0x34, 0x12}, {-1, 255, 255, 255}};
+    for (const Case& c : cases) {
+        const wxColour colour = ColourFromPref(c.value);
+        EXPECT_EQ(colour, wxColour(c.r, c.g, c.b)) << std::hex << c.value;
+        EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE) << std::hex << c.value;
+        EXPECT_EQ(PrefFromColour(colour), c.value & 0xFFFFFF) << std::hex << c.value;
+    }
+    // A transparent colour stores its channels only.
+    EXPECT_EQ(PrefFromColour(wxColour(1, 2, 3, 0)), 0x030201);
 }
 
 } // namespace

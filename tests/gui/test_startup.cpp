@@ -1,7 +1,7 @@
 // Start-up and shutdown of the whole program, in-process, in a temporary home.
 #include "StartupFixture.h"
-#include "wxFilterLog.h"
-#include "MyFileLog.h"
+#include "core/wxFilterLog.h"
+#include "core/MyFileLog.h"
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>

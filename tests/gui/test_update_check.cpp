@@ -1,10 +1,10 @@
 // MyFrame::Check4Update and the "Check for updates" command against a loopback server that the
 // test starts: which dialog the user sees, what the status bar and the log say, and what
 // becomes of "Check at startup".
-#include "../unit/test_update_loopback_server.h"
+#include "support/LoopbackHttpServer.h"
 #include "GuiTestSupport.h"
-#include "HttpGetRequest.h"
-#include "MorlaConfig.h"
+#include "core/HttpGetRequest.h"
+#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
 #include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"

@@ -1,5 +1,5 @@
 // wxFileVersion on files it cannot use: the error box with the system's text and number.
-#include "../unit/test_version_fixtures.h"
+#include "support/VersionFixtures.h"
 #include "GuiTestSupport.h"
 #include "verLib/fileVer.h"
 

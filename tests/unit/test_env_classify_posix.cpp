@@ -1,8 +1,8 @@
 // The value tests under the POSIX rules (the machine's own variables), against real
 // directories; and the pieces around them: list splitting, colour encoding, kind names.
-#include "EnvClassify.h"
-#include "EnvTestSupport.h"
-#include "MorlaConfig.h"
+#include "core/EnvClassify.h"
+#include "support/EnvTestSupport.h"
+#include "core/MorlaConfig.h"
 #include "platform/FileSystemProbe.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +203,7 @@ TEST(SplitEntriesTest, ThousandsOfEntries)
     EXPECT_EQ(entries.back(), "/p4999");
 }
 
-TEST(ColourEncoding, PreferenceLongToColourAndBack)
+TEST(ColourEncoding, PreferenceLongToChannelsAndBack)
 {
     struct Case {
         long value;
@@ -215,14 +215,14 @@ TEST(ColourEncoding, PreferenceLongToColourAndBack)
         {-1, 255, 255, 255},
     };
     for (const Case& c : cases) {
-        const wxColour colour = ColourFromPref(c.value);
-        EXPECT_EQ(colour.Red(), c.r) << std::hex << c.value;
-        EXPECT_EQ(colour.Green(), c.g) << std::hex << c.value;
-        EXPECT_EQ(colour.Blue(), c.b) << std::hex << c.value;
-        EXPECT_EQ(colour.Alpha(), wxALPHA_OPAQUE) << std::hex << c.value;
-        EXPECT_EQ(PrefFromColour(colour), c.value & 0xFFFFFF) << std::hex << c.value;
+        const PrefRgb rgb = RgbFromPref(c.value);
+        EXPECT_EQ(rgb.red, c.r) << std::hex << c.value;
+        EXPECT_EQ(rgb.green, c.g) << std::hex << c.value;
+        EXPECT_EQ(rgb.blue, c.b) << std::hex << c.value;
+        EXPECT_EQ(PrefFromRgb(rgb.red, rgb.green, rgb.blue), c.value & 0xFFFFFF)
+            << std::hex << c.value;
     }
-    EXPECT_EQ(PrefFromColour(wxColour(1, 2, 3, 0)), 0x030201);
+    EXPECT_EQ(PrefFromRgb(1, 2, 3), 0x030201);
 }
 
 TEST(KindPreferences, EachKindFindsItsPairInTheTable)

@@ -1,7 +1,7 @@
 // The value tests under the Windows rules, against a file system in memory with drives C: and
 // D:, current directory C:\Work.
-#include "EnvClassify.h"
-#include "MemoryPathProbe.h"
+#include "core/EnvClassify.h"
+#include "support/MemoryPathProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registry stand-in: keys over fixed content of any types, the machine's own variables
 // (start environment and system file), expansion and bytes that are not UTF-8.
-#include "EnvReader.h"
-#include "EnvTestSupport.h"
+#include "core/EnvReader.h"
+#include "support/EnvTestSupport.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
@@ -117,7 +117,7 @@ TEST(ReadEnvSectionTest, ValuesOfOtherTypesStayEmptyEvenAfterAValuedVariable)
                RegValue::Text("Blob", "abc", REG_BINARY), RegValue::Text("Odd", "abc", 99),
                RegValue::MultiText("Multi", {"a", "b"}), RegValue::Text("", "unnamed")});
     LogCapture log;
-    const EnvSection section = ReadEnvSection(false);
+    const EnvSection section = ReadEnvSection(false, hive.Options());
     ASSERT_TRUE(section.opened);
     ASSERT_EQ(section.variables.size(), 6u);
     const struct {
@@ -147,7 +147,7 @@ TEST(ReadEnvSectionTest, MissingKeyGivesAnEmptySectionAndTheOtherIsStillRead)
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
     hive.System({RegValue::Text("OS", "Windows_NT")});
     LogCapture log;
-    const EnvTree tree = ReadEnvTree();
+    const EnvTree tree = ReadEnvTree(hive.Options());
     EXPECT_FALSE(tree.user.opened);
     EXPECT_TRUE(tree.user.variables.empty());
     ASSERT_TRUE(tree.system.opened);
@@ -205,7 +205,7 @@ TEST(RegKeyFixed, ValueWithInvalidUtf8IsShown)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.User({RegValue::Text("BAD", "/opt/caf\xE9/bin")});
-    const EnvSection section = ReadEnvSection(false);
+    const EnvSection section = ReadEnvSection(false, hive.Options());
     ASSERT_EQ(section.variables.size(), 1u);
     EXPECT_EQ(section.variables[0].value, "/opt/caf" + kReplacement + "/bin");
 }
@@ -264,7 +264,7 @@ protected:
 
 TEST_F(MachineHive, SystemKeyIsReadFromTheFileOnEveryOpen)
 {
-    EXPECT_EQ(RegHive::Get().Rules(), PATH_RULES_POSIX);
+    EXPECT_TRUE(RegHive::Get().IsMachine());
     WriteSystemFile("PATH=\"/usr/bin:/bin\"\nLANG=C.UTF-8\n");
     RegKey first(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
     ASSERT_TRUE(first.Open());

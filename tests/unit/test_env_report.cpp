@@ -1,7 +1,7 @@
 // Silent mode's text: the rows, their order, kinds in words, escaping and the exit status.
-#include "EnvReader.h"
-#include "EnvTestSupport.h"
-#include "EnvTextReport.h"
+#include "core/EnvReader.h"
+#include "support/EnvTestSupport.h"
+#include "core/EnvTextReport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,7 @@ protected:
 TEST_F(EnvReport, PrintsTheTreeRowByRow)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
+    m_options.rules = PATH_RULES_POSIX;
     hive.User({RegValue::Text("HOME", T("/dir")),
                RegValue::Text("PATH", T("/dir/:") + T("/missing") + "::" + T("/dir") + ":"),
                RegValue::Text("SITE", "https://example.org:8443/x"), RegValue::Text("", "unnamed"),
@@ -101,6 +102,7 @@ TEST_F(EnvReport, ExitStatusFollowsMissingPathsAndFailures)
     };
     for (const Case& c : cases) {
         ScopedFixedHive hive(PATH_RULES_POSIX);
+        m_options.rules = PATH_RULES_POSIX;
         hive.User(c.user);
         if (c.systemKey)
             hive.System({});
@@ -115,6 +117,7 @@ TEST_F(EnvReport, ExitStatusFollowsMissingPathsAndFailures)
 TEST_F(EnvReport, OutputThatCannotBeWrittenIsAFailure)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
+    m_options.rules = PATH_RULES_POSIX;
     hive.User({});
     hive.System({});
     std::ostringstream out;
@@ -125,6 +128,7 @@ TEST_F(EnvReport, OutputThatCannotBeWrittenIsAFailure)
 TEST_F(EnvReport, HugeValuesAndLongListsStayOnTheirLines)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
+    m_options.rules = PATH_RULES_POSIX;
     wxString list;
     for (int i = 0; i < 3000; ++i)
         list << "/nonexistent-morla/" << i << ':';

@@ -1,7 +1,7 @@
 // The link time of an executable: the PE header of "MZ" files, the stamped build time of the
 // others, the damaged and short files, and the date texts.
 #include "platform/LinkTime.h"
-#include "test_version_fixtures.h"
+#include "support/VersionFixtures.h"
 
 #include <wx/stdpaths.h>
 

@@ -1,8 +1,8 @@
 // MyFileLog against real files in a temporary directory.
-#include "LogLineFormat.h"
-#include "MyFileLog.h"
+#include "core/LogLineFormat.h"
+#include "core/MyFileLog.h"
 
-#include "../support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // wxFilterLog: which records reach the previous target, and how the filter hands back control.
-#include "wxFilterLog.h"
+#include "core/wxFilterLog.h"
 
-#include "../support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

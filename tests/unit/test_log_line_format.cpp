@@ -1,5 +1,5 @@
 // Lines of the log file, checked without a file.
-#include "LogLineFormat.h"
+#include "core/LogLineFormat.h"
 
 #include <gtest/gtest.h>
 

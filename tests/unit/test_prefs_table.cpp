@@ -1,6 +1,6 @@
 // The preference table: rows, defaults, copying, and the round trip through an INI file.
-#include "FrameGeometry.h"
-#include "MorlaConfig.h"
+#include "core/FrameGeometry.h"
+#include "core/MorlaConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Where the update check asks and how it introduces itself.
-#include "MorlaCheck4NewerVersion.h"
-#include "MorlaFrame.h"
-#include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "core/ProgramVersion.h"
+#include "core/UpdateAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +41,10 @@ TEST_F(UpdateAddress, EnvironmentOverridesTheBuiltInAddress)
 TEST_F(UpdateAddress, DownloadPageDiffersFromTheCheckPageInLetterCase)
 {
     wxUnsetEnv("MORLA_UPDATE_URL");
-    EXPECT_EQ(MyUpdateCheckDlg::DownloadAddress(),
+    EXPECT_EQ(UpdateDownloadAddress(),
               "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php");
-    EXPECT_NE(MyUpdateCheckDlg::DownloadAddress(), UpdateCheckAddress());
-    EXPECT_TRUE(MyUpdateCheckDlg::DownloadAddress().IsSameAs(UpdateCheckAddress(), false));
+    EXPECT_NE(UpdateDownloadAddress(), UpdateCheckAddress());
+    EXPECT_TRUE(UpdateDownloadAddress().IsSameAs(UpdateCheckAddress(), false));
 }
 
 TEST(UpdateUserAgent, NamesTheRunningVersion)

@@ -1,7 +1,7 @@
 // HttpGetRequest against a loopback server that the test starts: what arrives, what fails and
 // how a misbehaving server is cut off.
-#include "HttpGetRequest.h"
-#include "test_update_loopback_server.h"
+#include "core/HttpGetRequest.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

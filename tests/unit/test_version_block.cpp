@@ -1,6 +1,6 @@
 // The version block the build appends to executables: encoding, decoding and what a damaged
 // block or a damaged file end does to the reader.
-#include "test_version_fixtures.h"
+#include "support/VersionFixtures.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // wxFileVersion on the running test program (stamped by the build like morla itself) and on
 // files whose block has no translation table or does not add up: the paths without a message.
 // The paths that show the error box are in the GUI tests.
-#include "test_version_fixtures.h"
+#include "support/VersionFixtures.h"
 #include "verLib/fileVer.h"
 
 #include <wx/debug.h>

@@ -1,16 +1,10 @@
-// Test main for the tests that need no display: the toolkit's base is initialised, its GUI is not.
+// Test main for the tests that need no display: the toolkit's base is initialised, its GUI is
+// not (the unit tests link the window-free libraries only).
+#include "support/AssertHandler.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/log.h>
-
-#include "Morla.h"
-
-// The library's window code reaches the application object through wxGetApp(); these tests
-// create no MyApp and never call it, but the linker may still pull that code in.
-MyApp& wxGetApp()
-{
-    return *static_cast<MyApp*>(wxApp::GetInstance());
-}
 
 int main(int argc, char** argv)
 {
@@ -18,6 +12,7 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     if (!initializer.IsOk())
         return 2;
+    testsupport::FailTestsOnToolkitAssertions();
     // Toolkit messages go to stderr, never to a message box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-// The update check's addresses and the request's identification; the check itself is
+// Where the update check asks and how it introduces itself; the check itself is
 // MyFrame::Check4Update.
 #pragma once
 
@@ -7,6 +7,10 @@
 // The address asked for the latest version: the environment variable MORLA_UPDATE_URL when it
 // is set and not empty, else "http://" + the build's update host + "/MorlaVer/Morlaversion.php".
 wxString UpdateCheckAddress();
+
+// The download page the update dialog links to: "http://" + the build's update host +
+// "/MorlaVer/MorlaVersion.php" (note the letter case, unlike the check's page).
+wxString UpdateDownloadAddress();
 
 // The user-agent text of the request: "Morla-<major>.<minor>.<build>" of the running program.
 wxString UpdateUserAgent();

@@ -1,4 +1,4 @@
-#include "MorlaCmdLine.h"
+#include "core/MorlaCmdLine.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "EnvClassify.h"
+#include "core/EnvClassify.h"
 
-#include "MorlaConfig.h"
-#include "PathProbe.h"
+#include "core/MorlaConfig.h"
+#include "platform/PathProbe.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -155,18 +155,17 @@ std::vector<wxString> SplitEntries(const wxString& text, wxChar separator)
     return entries;
 }
 
-wxColour ColourFromPref(long value)
+PrefRgb RgbFromPref(long value)
 {
     const unsigned long bits = static_cast<unsigned long>(value);
-    return wxColour(static_cast<unsigned char>(bits & 0xFF),
-                    static_cast<unsigned char>((bits >> 8) & 0xFF),
-                    static_cast<unsigned char>((bits >> 16) & 0xFF), wxALPHA_OPAQUE);
+    return {static_cast<unsigned char>(bits & 0xFF), static_cast<unsigned char>((bits >> 8) & 0xFF),
+            static_cast<unsigned char>((bits >> 16) & 0xFF)};
 }
 
-long PrefFromColour(const wxColour& colour)
+long PrefFromRgb(unsigned char red, unsigned char green, unsigned char blue)
 {
-    return static_cast<long>(colour.Red()) | (static_cast<long>(colour.Green()) << 8) |
-           (static_cast<long>(colour.Blue()) << 16);
+    return static_cast<long>(red) | (static_cast<long>(green) << 8) |
+           (static_cast<long>(blue) << 16);
 }
 
 int KindBackPrefIndex(EnvKind kind)

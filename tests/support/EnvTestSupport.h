@@ -3,6 +3,7 @@
 // while, and a toolkit assertion turned into a test failure.
 #pragma once
 
+#include "core/EnvReader.h"
 #include "platform/RegHive.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace envtest {
 // Switches the hive to fixed content; back to the machine afterwards.
 class ScopedFixedHive {
 public:
-    explicit ScopedFixedHive(PathRules rules) { RegHive::Get().UseFixed(rules); }
+    explicit ScopedFixedHive(PathRules rules) : m_rules(rules) { RegHive::Get().UseFixed(); }
     ~ScopedFixedHive() { RegHive::Get().UseMachine(); }
     ScopedFixedHive(const ScopedFixedHive&) = delete;
     ScopedFixedHive& operator=(const ScopedFixedHive&) = delete;
@@ -34,6 +35,17 @@ public:
     {
         RegHive::Get().SetKey(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY, std::move(values));
     }
+
+    // Reader options that classify the fixed values under the rules they are written in.
+    EnvReadOptions Options() const
+    {
+        EnvReadOptions options;
+        options.rules = m_rules;
+        return options;
+    }
+
+private:
+    PathRules m_rules;
 };
 
 // Collects the messages logged while it exists instead of showing them.
@@ -132,22 +144,6 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
-};
-
-// A toolkit assertion fails the test instead of stopping the program.
-class AssertionsFail {
-public:
-    AssertionsFail() { m_previous = wxSetAssertHandler(&Fail); }
-    ~AssertionsFail() { wxSetAssertHandler(m_previous); }
-
-private:
-    static void Fail(const wxString& file, int line, const wxString& func, const wxString& cond,
-                     const wxString& msg)
-    {
-        ADD_FAILURE() << "toolkit assertion " << cond << " in " << func << " at " << file << ":"
-                      << line << ": " << msg;
-    }
-    wxAssertHandler_t m_previous;
 };
 
 } // namespace envtest

@@ -1,6 +1,6 @@
-#include "EnvTextReport.h"
+#include "core/EnvTextReport.h"
 
-#include "EnvReader.h"
+#include "core/EnvReader.h"
 
 #include <wx/intl.h>
 

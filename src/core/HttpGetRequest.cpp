@@ -1,4 +1,4 @@
-#include "HttpGetRequest.h"
+#include "core/HttpGetRequest.h"
 
 HttpGetRequest::HttpGetRequest(const wxString& url, const wxString& userAgent)
 {

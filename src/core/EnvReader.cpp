@@ -1,6 +1,6 @@
-#include "EnvReader.h"
+#include "core/EnvReader.h"
 
-#include "PathProbe.h"
+#include "platform/PathProbe.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
@@ -54,7 +54,7 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
     section.isSystem = isSystem;
 
     const PathProbe& probe = options.probe ? *options.probe : FileSystemProbe::Get();
-    const PathRules rules = RegHive::Get().Rules();
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                isSystem ? REG_SYSTEM_ENV_KEY : REG_USER_ENV_KEY);

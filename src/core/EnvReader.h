@@ -2,7 +2,7 @@
 // with every value and entry classified; no window needed.
 #pragma once
 
-#include "EnvModel.h"
+#include "core/EnvModel.h"
 
 #include <optional>
 
@@ -17,11 +17,14 @@ struct EnvReadOptions {
     bool classify = true;
     // The login name shown in the top row; unset means the system's (wxGetUserId).
     std::optional<wxString> userId;
+    // How paths and lists are written in the values; unset means this machine's own (POSIX),
+    // which is where the hive's values come from outside tests.
+    std::optional<PathRules> rules;
 };
 
 // Reads one section: opens its key, enumerates the values in stored order, reads the text
-// types (REG_SZ, REG_EXPAND_SZ expanded, REG_MULTI_SZ) and classifies them under the rules
-// of the hive. A key that cannot be opened gives an empty section with opened false.
+// types (REG_SZ, REG_EXPAND_SZ expanded, REG_MULTI_SZ) and classifies them under the
+// options' rules. A key that cannot be opened gives an empty section with opened false.
 EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options = EnvReadOptions());
 
 // Reads the user, the User section and then the System section.

@@ -1,4 +1,4 @@
-#include "MorlaConfig.h"
+#include "core/MorlaConfig.h"
 
 #include <wx/confbase.h>
 #include <wx/debug.h>
@@ -226,4 +226,64 @@ void WriteIniPrefs(wxConfigBase& config, const IniPrefs& prefs)
 long ClampPref(long value, long lo, long hi)
 {
     return std::min(std::max(value, lo), hi);
+}
+
+namespace {
+
+// The row at index, checked to be of the expected type.
+const IniPrefEntry& TypedRow(const IniPrefs& prefs, IniPrefIndex index, IniPrefType type)
+{
+    wxASSERT_MSG(index >= 0 && index < NUM_INI_PREFS, "preference index out of range");
+    const IniPrefEntry& row = prefs.data[index];
+    wxASSERT_MSG(row.eType == type, wxString::Format("preference %s/%s read or written as the "
+                                                     "wrong type",
+                                                     row.wsPathStr, row.wsKeyStr));
+    return row;
+}
+
+IniPrefEntry& TypedRow(IniPrefs& prefs, IniPrefIndex index, IniPrefType type)
+{
+    return const_cast<IniPrefEntry&>(TypedRow(static_cast<const IniPrefs&>(prefs), index, type));
+}
+
+} // namespace
+
+bool PrefBool(const IniPrefs& prefs, IniPrefIndex index)
+{
+    return TypedRow(prefs, index, PREF_BOOL).cur.bVal;
+}
+
+int32_t PrefLong(const IniPrefs& prefs, IniPrefIndex index)
+{
+    return TypedRow(prefs, index, PREF_LONG).cur.lVal;
+}
+
+const wxString& PrefString(const IniPrefs& prefs, IniPrefIndex index)
+{
+    return TypedRow(prefs, index, PREF_STRING).cur.wsVal;
+}
+
+float PrefFloat(const IniPrefs& prefs, IniPrefIndex index)
+{
+    return TypedRow(prefs, index, PREF_FLOAT).cur.fVal;
+}
+
+void SetPrefBool(IniPrefs& prefs, IniPrefIndex index, bool value)
+{
+    TypedRow(prefs, index, PREF_BOOL).cur.bVal = value;
+}
+
+void SetPrefLong(IniPrefs& prefs, IniPrefIndex index, int32_t value)
+{
+    TypedRow(prefs, index, PREF_LONG).cur.lVal = value;
+}
+
+void SetPrefString(IniPrefs& prefs, IniPrefIndex index, const wxString& value)
+{
+    TypedRow(prefs, index, PREF_STRING).cur.wsVal = value;
+}
+
+void SetPrefFloat(IniPrefs& prefs, IniPrefIndex index, float value)
+{
+    TypedRow(prefs, index, PREF_FLOAT).cur.fVal = value;
 }

@@ -1,7 +1,7 @@
 // Silent mode's output: the environment tree as text, one row per line.
 #pragma once
 
-#include "EnvModel.h"
+#include "core/EnvModel.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "FrameGeometry.h"
+#include "core/FrameGeometry.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include <wx/colour.h>
 #include <wx/string.h>
 
 class PathProbe;
@@ -60,11 +59,14 @@ EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& pr
 // a text made only of separators gives one empty entry, nothing is trimmed.
 std::vector<wxString> SplitEntries(const wxString& text, wxChar separator);
 
-// A colour preference (red in bits 0-7, green 8-15, blue 16-23; higher bits ignored) as an
-// opaque colour.
-wxColour ColourFromPref(long value);
-// The preference value of a colour (higher bits zero).
-long PrefFromColour(const wxColour& colour);
+// The three channels of a colour preference: red in bits 0-7, green 8-15, blue 16-23; higher
+// bits (and the sign) are ignored.
+struct PrefRgb {
+    unsigned char red, green, blue;
+};
+PrefRgb RgbFromPref(long value);
+// The preference value of three channels (higher bits zero).
+long PrefFromRgb(unsigned char red, unsigned char green, unsigned char blue);
 
 // Row indexes (IniPrefIndex) of the background and text preferences of a coloured kind.
 int KindBackPrefIndex(EnvKind kind);

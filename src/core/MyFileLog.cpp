@@ -1,6 +1,6 @@
-#include "MyFileLog.h"
+#include "core/MyFileLog.h"
 
-#include "LogLineFormat.h"
+#include "core/LogLineFormat.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>

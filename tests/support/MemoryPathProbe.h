@@ -2,7 +2,7 @@
 // directory, case-insensitive names) for testing the Windows path rules on any machine.
 #pragma once
 
-#include "PathProbe.h"
+#include "platform/PathProbe.h"
 
 #include <optional>
 #include <set>

@@ -1,7 +1,7 @@
 // The environment tree as data: what the grid and the text report show, row by row.
 #pragma once
 
-#include "EnvClassify.h"
+#include "core/EnvClassify.h"
 
 #include <vector>
 

@@ -96,3 +96,15 @@ void WriteIniPrefs(wxConfigBase& config, const IniPrefs& prefs);
 
 // Clamps a number read from the file into [lo, hi].
 long ClampPref(long value, long lo, long hi);
+
+// Typed access to the current value of one row. Reading or writing a row through the wrong
+// type is a toolkit assertion (seen in debug builds and in the tests); the row's own member is
+// never confused with another.
+bool PrefBool(const IniPrefs& prefs, IniPrefIndex index);
+int32_t PrefLong(const IniPrefs& prefs, IniPrefIndex index);
+const wxString& PrefString(const IniPrefs& prefs, IniPrefIndex index);
+float PrefFloat(const IniPrefs& prefs, IniPrefIndex index);
+void SetPrefBool(IniPrefs& prefs, IniPrefIndex index, bool value);
+void SetPrefLong(IniPrefs& prefs, IniPrefIndex index, int32_t value);
+void SetPrefString(IniPrefs& prefs, IniPrefIndex index, const wxString& value);
+void SetPrefFloat(IniPrefs& prefs, IniPrefIndex index, float value);

@@ -1,4 +1,4 @@
-#include "UpdateReply.h"
+#include "core/UpdateReply.h"
 
 #include <cstdint>
 #include <limits>

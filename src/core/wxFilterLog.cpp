@@ -1,4 +1,4 @@
-#include "wxFilterLog.h"
+#include "core/wxFilterLog.h"
 
 wxFilterLog::wxFilterLog(const wxArrayString& masks)
     : m_previous(wxLog::GetActiveTarget()), m_masks(masks)

@@ -1,4 +1,4 @@
-#include "LogLineFormat.h"
+#include "core/LogLineFormat.h"
 
 #include <wx/datetime.h>
 #include <wx/longlong.h>

@@ -1,0 +1,10 @@
+// Colour preferences as toolkit colours: the window side of the integer encoding.
+#pragma once
+
+#include <wx/colour.h>
+
+// A colour preference (red in bits 0-7, green 8-15, blue 16-23; higher bits ignored) as an
+// opaque colour.
+wxColour ColourFromPref(long value);
+// The preference value of a colour (higher bits zero).
+long PrefFromColour(const wxColour& colour);
