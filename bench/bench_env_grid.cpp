@@ -1,11 +1,11 @@
 // Filling the environment grid from a synthetic hive of 100, 1,000 and 10,000 variables, each
 // a list of five directories of which half exist, against the same rows built without any
 // classification. Needs a display: run under xvfb-run.
+#include "MorlaEnv.h"
 #include "core/EnvReader.h"
 #include "core/MorlaConfig.h"
-#include "MorlaEnv.h"
-#include "platform/PathProbe.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/PathProbe.h"
 #include "platform/RegHive.h"
 
 #include <benchmark/benchmark.h>

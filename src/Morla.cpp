@@ -1,21 +1,21 @@
 #include "Morla.h"
 
 #include "LogPaneTarget.h"
+#include "MorlaFrame.h"
+#include "core/FrameGeometry.h"
 #include "core/MorlaCmdLine.h"
 #include "core/MorlaConfig.h"
-#include "MorlaFrame.h"
 #include "core/MyFileLog.h"
-#include "core/FrameGeometry.h"
-#include "platform/LinkTime.h"
 #include "core/ProgramVersion.h"
-#include "verLib/fileVer.h"
 #include "core/wxFilterLog.h"
+#include "platform/LinkTime.h"
+#include "verLib/fileVer.h"
 
 #include <wx/cmdline.h>
 #include <wx/display.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/fileconf.h>
 #include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
@@ -33,14 +33,12 @@ wxString LogFileNameFor(const wxString& dir)
     return dir + wxFileName::GetPathSeparator() + _("MorlaLog.txt");
 }
 
-}  // namespace
+} // namespace
 
-wxBEGIN_EVENT_TABLE(MyApp, wxApp)
-    EVT_QUERY_END_SESSION(MyApp::OnQueryEndSession)
-    EVT_END_SESSION(MyApp::OnEndSession)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MyApp, wxApp) EVT_QUERY_END_SESSION(MyApp::OnQueryEndSession)
+    EVT_END_SESSION(MyApp::OnEndSession) wxEND_EVENT_TABLE()
 
-MyApp::MyApp()
+        MyApp::MyApp()
 {
     // The version reader tells the user in a message box, as every start-up failure does.
     wxFileVersion::SetFailureReporter([](const wxString& message, const wxString& caption) {
@@ -75,9 +73,10 @@ bool MyApp::OnInit()
         wxLogError(_("Another program instance is already running, aborting."));
         wxLogDebug(_("Another program instance is already running, aborting."));
         wxBell();
-        wxMessageBox(wxString::Format(_("Another program instance of %s-%s is already running, aborting."),
-                                      m_appName, user),
-                     _("Error"), wxOK);
+        wxMessageBox(
+            wxString::Format(_("Another program instance of %s-%s is already running, aborting."),
+                             m_appName, user),
+            _("Error"), wxOK);
         delete g_singleInstanceChecker;
         g_singleInstanceChecker = nullptr;
         return false;

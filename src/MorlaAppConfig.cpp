@@ -1,13 +1,13 @@
 // MyApp's side of the preferences: the INI file in the data directory.
-#include "core/FrameGeometry.h"
 #include "Morla.h"
-#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
+#include "core/FrameGeometry.h"
+#include "core/MorlaConfig.h"
 
 #include <wx/display.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -34,9 +34,9 @@ void MyApp::BackUpConfigFile(const wxString& reason)
 
 void MyApp::CreateConfig()
 {
-    auto* config = new wxFileConfig(m_appName, wxEmptyString, ConfigFileName(), wxEmptyString,
-                                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH,
-                                    wxConvAuto());
+    auto* config =
+        new wxFileConfig(m_appName, wxEmptyString, ConfigFileName(), wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
     m_config = config;
     wxConfigBase::Set(config);
 

@@ -32,10 +32,10 @@ wxAuiPaneInfo BasePane(const wxString& name)
         .PinButton(false);
 }
 
-}  // namespace
+} // namespace
 
-MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
-                         const wxPoint& pos, const wxSize& size, long style)
+MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size, long style)
 {
     Create(parent, id, title, pos, size, style);
 
@@ -52,15 +52,15 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
 
     m_menuFile = new wxMenu();
     m_menuBar->Append(m_menuFile, _("File"));
-    m_menuItemReload = m_menuFile->Append(ID_MENU_RELOAD, _("Reload\tF3"), _("Relaod the data"),
-                                          wxITEM_NORMAL);
+    m_menuItemReload =
+        m_menuFile->Append(ID_MENU_RELOAD, _("Reload\tF3"), _("Relaod the data"), wxITEM_NORMAL);
     m_menuFile->AppendSeparator();
     m_menuItemExit = m_menuFile->Append(wxID_EXIT, _("Exit\tAlt-F4"), _("Exit"), wxITEM_NORMAL);
 
     m_menuOptions = new wxMenu();
     m_menuBar->Append(m_menuOptions, _("Options"));
-    m_menuItemSetup = m_menuOptions->Append(ID_MENU_SETUP, _("Setup ..."), wxEmptyString,
-                                            wxITEM_NORMAL);
+    m_menuItemSetup =
+        m_menuOptions->Append(ID_MENU_SETUP, _("Setup ..."), wxEmptyString, wxITEM_NORMAL);
     m_menuOptions->AppendSeparator();
     m_menuItemLogShow = m_menuOptions->Append(ID_MENU_LOG_SHOW, _("Show log window\tCtrl-L"),
                                               _("Toggle the log window"), wxITEM_CHECK);
@@ -73,8 +73,8 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
 
     m_menuHelp = new wxMenu();
     m_menuBar->Append(m_menuHelp, _("Help"));
-    m_menuItemHelp = m_menuHelp->Append(wxID_HELP, _("Help\tF1"), _("Display help information"),
-                                        wxITEM_NORMAL);
+    m_menuItemHelp =
+        m_menuHelp->Append(wxID_HELP, _("Help\tF1"), _("Display help information"), wxITEM_NORMAL);
     m_menuItemCheckUpdate = m_menuHelp->Append(ID_MENU_CHECK_UPDATE, _("Check for updates"),
                                                _("Check for updates"), wxITEM_NORMAL);
     m_menuItemAbout = m_menuHelp->Append(wxID_ABOUT, _("About"), _("About dialog"), wxITEM_NORMAL);
@@ -95,9 +95,9 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                          .MinSize(wxSize(20, 20))
                                          .MaxSize(wxSize(100, 100))
                                          .ToolbarPane());
-    wxAuiToolBarItem* reload = m_toolbarEdit->AddTool(wxID_ANY, _("Reload"), Image("Revert-16x16"),
-                                                      wxNullBitmap, wxITEM_NORMAL, wxEmptyString,
-                                                      wxEmptyString, nullptr);
+    wxAuiToolBarItem* reload =
+        m_toolbarEdit->AddTool(wxID_ANY, _("Reload"), Image("Revert-16x16"), wxNullBitmap,
+                               wxITEM_NORMAL, wxEmptyString, wxEmptyString, nullptr);
     m_reloadToolId = reload->GetId();
     m_toolbarEdit->Realize();
 

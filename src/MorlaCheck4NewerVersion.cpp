@@ -1,10 +1,10 @@
 // The check for a newer version: one HTTP request, the reply read, the result shown.
-#include "core/HttpGetRequest.h"
-#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
-#include "core/UpdateAddress.h"
 #include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "core/HttpGetRequest.h"
+#include "core/MorlaConfig.h"
+#include "core/UpdateAddress.h"
 #include "core/UpdateReply.h"
 
 #include <wx/checkbox.h>

@@ -1,8 +1,8 @@
 #include "MorlaEnv.h"
 
-#include "core/MorlaConfig.h"
 #include "EnvColours.h"
 #include "PlainStringProperty.h"
+#include "core/MorlaConfig.h"
 
 #include <wx/intl.h>
 #include <wx/propgrid/advprops.h>

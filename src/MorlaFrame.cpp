@@ -1,8 +1,8 @@
 #include "MorlaFrame.h"
 
 #include "Morla.h"
-#include "core/MorlaConfig.h"
 #include "MorlaEnv.h"
+#include "core/MorlaConfig.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -15,7 +15,7 @@ namespace {
 const char kMainPane[] = "Main";
 const char kLogPane[] = "logPanel";
 
-}  // namespace
+} // namespace
 
 MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
 {

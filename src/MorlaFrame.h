@@ -8,7 +8,6 @@ class wxLog;
 class wxLogTextCtrl;
 class wxHelpControllerHelpProvider;
 
-
 class MyFrame : public MyFrameBase {
 public:
     explicit MyFrame(wxWindow* parent);

@@ -1,7 +1,7 @@
 // Entry point: silent mode runs here without the toolkit's GUI; everything else is MyApp's.
-#include "core/SilentMode.h"
 #include "Morla.h"
 #include "core/MorlaCmdLine.h"
+#include "core/SilentMode.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -19,7 +19,7 @@ public:
     int OnRun() override { return 0; }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

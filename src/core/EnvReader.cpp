@@ -1,7 +1,7 @@
 #include "core/EnvReader.h"
 
-#include "platform/PathProbe.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/PathProbe.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
 

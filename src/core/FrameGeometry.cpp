@@ -12,7 +12,7 @@ int Clamp(long value, long lo, long hi)
     return static_cast<int>(std::min(std::max(value, lo), hi));
 }
 
-}  // namespace
+} // namespace
 
 FrameGeometry SaneFrameGeometry(long x, long y, long w, long h, int displayW, int displayH)
 {

@@ -13,7 +13,7 @@ struct RowDef {
     const char* group;
     const char* key;
     IniPrefType type;
-    long lDefault;  // for PREF_BOOL: 0/1; for PREF_LONG: the value
+    long lDefault; // for PREF_BOOL: 0/1; for PREF_LONG: the value
 };
 
 // The rows, in the order the file and the options pages rely on.
@@ -113,7 +113,7 @@ wxString EntryName(const IniPrefEntry& e)
     return wxString::Format("%s/%s", e.wsPathStr, e.wsKeyStr);
 }
 
-}  // namespace
+} // namespace
 
 IniPrefs::IniPrefs()
 {
@@ -145,7 +145,8 @@ void WriteIniDefaults(wxConfigBase& config, IniPrefs& prefs)
     config.Write("/PrefVersion", static_cast<long>(PREF_VERSION));
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         IniPrefEntry& e = prefs.data[i];
-        wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(), "NULL entries in iniPrefs.data[]");
+        wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
+                     "NULL entries in iniPrefs.data[]");
         const wxString name = EntryName(e);
         switch (e.eType) {
         case PREF_BOOL:
@@ -169,7 +170,8 @@ void ReadIniPrefs(wxConfigBase& config, IniPrefs& prefs)
 {
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         IniPrefEntry& e = prefs.data[i];
-        wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(), wxString::Format("for i = %d", i));
+        wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
+                     wxString::Format("for i = %d", i));
         const wxString name = wxString::Format("/%s/%s", e.wsPathStr, e.wsKeyStr);
         switch (e.eType) {
         case PREF_BOOL: {

@@ -17,8 +17,8 @@ struct IniPrefValue {
 };
 
 struct IniPrefEntry {
-    wxString wsPathStr;  // group (INI section), without slashes
-    wxString wsKeyStr;   // key within the group
+    wxString wsPathStr; // group (INI section), without slashes
+    wxString wsKeyStr;  // key within the group
     IniPrefType eType = PREF_BOOL;
     IniPrefValue dflt;
     IniPrefValue cur;

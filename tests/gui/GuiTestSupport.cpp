@@ -35,7 +35,7 @@ std::vector<SeenDialog>& Seen()
     return seen;
 }
 
-}  // namespace
+} // namespace
 
 bool PumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout)
 {
@@ -98,7 +98,8 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         SeenDialog seen;
-        seen.className = dialog->GetClassInfo() ? wxString(dialog->GetClassInfo()->GetClassName()) : wxString();
+        seen.className =
+            dialog->GetClassInfo() ? wxString(dialog->GetClassInfo()->GetClassName()) : wxString();
         seen.title = dialog->GetTitle();
         seen.style = dialog->GetWindowStyleFlag();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
@@ -182,4 +183,4 @@ void WriteFile(const std::string& path, const std::string& content)
     out << content;
 }
 
-}  // namespace guitest
+} // namespace guitest

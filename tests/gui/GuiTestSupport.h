@@ -71,4 +71,4 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 
-}  // namespace guitest
+} // namespace guitest

@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
-#include "core/wxFilterLog.h"
 #include "core/MyFileLog.h"
+#include "core/wxFilterLog.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -44,7 +44,7 @@ void StartupFixture::ResetLogging()
     MyApp& a = wxGetApp();
     wxLog* active = wxLog::SetActiveTarget(nullptr);
     const bool programs = active == a.m_logChain || active == a.m_logFilter;
-    delete a.m_logChain;  // also ends the log file
+    delete a.m_logChain; // also ends the log file
     a.m_logChain = nullptr;
     a.m_fileLog = nullptr;
     delete a.m_logFilter;

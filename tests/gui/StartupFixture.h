@@ -3,8 +3,8 @@
 
 #include "GuiTestSupport.h"
 #include "Morla.h"
-#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
+#include "core/MorlaConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace guitest {
@@ -28,7 +27,7 @@ class ResetDialogsListener : public ::testing::EmptyTestEventListener {
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

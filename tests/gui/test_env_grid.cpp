@@ -1,11 +1,11 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
+#include "EnvColours.h"
+#include "GuiTestSupport.h"
+#include "MorlaEnv.h"
+#include "core/MorlaConfig.h"
 #include "support/EnvTestSupport.h"
 #include "support/MemoryPathProbe.h"
-#include "GuiTestSupport.h"
-#include "core/MorlaConfig.h"
-#include "EnvColours.h"
-#include "MorlaEnv.h"
 
 #include <gtest/gtest.h>
 

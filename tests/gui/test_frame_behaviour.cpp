@@ -27,7 +27,8 @@ protected:
         wxUpdateUIEvent event(id);
         event.SetEventObject(frame());
         frame()->ProcessWindowEvent(event);
-        return {!event.GetSetEnabled() || event.GetEnabled(), event.GetSetChecked() && event.GetChecked()};
+        return {!event.GetSetEnabled() || event.GetEnabled(),
+                event.GetSetChecked() && event.GetChecked()};
     }
 
     wxAuiPaneInfo& LogPane() { return frame()->m_auiMgr->GetPane("logPanel"); }
@@ -175,7 +176,7 @@ TEST_F(FrameBehaviour, ExitFromTheMenuEndsTheWindow)
     EXPECT_TRUE(Ini()->Read("/Perspective/Saved", "").StartsWith("layout2|"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -196,4 +197,4 @@ TEST_F(FrameBehaviour, ClosingWithTheCloseBoxStoresGeometryToo)
     EXPECT_TRUE(Ini()->Read("/Perspective/Saved", "").StartsWith("layout2|"));
 }
 
-}  // namespace
+} // namespace

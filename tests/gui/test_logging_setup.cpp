@@ -1,7 +1,7 @@
 // The log file over a whole run: start-up, the session while the window is open, shutdown.
 #include "StartupFixture.h"
-#include "core/wxFilterLog.h"
 #include "core/MyFileLog.h"
+#include "core/wxFilterLog.h"
 
 #include <wx/textctrl.h>
 
@@ -33,7 +33,7 @@ TEST_F(StartupFixture, WithTheLogFileWantedEveryRunIsOneFramedBlock)
         wxLog::FlushActive();
         // The pane shows it too.
         EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().Contains(wxString::Format("run %d", run)));
-        Exit();  // ends the file's block, as the toolkit does at exit
+        Exit(); // ends the file's block, as the toolkit does at exit
     }
     const std::string text = guitest::ReadFile(logFile);
     EXPECT_EQ(Count(text, "=== LOGGING STARTED ===\n"), 2u) << text;
@@ -102,4 +102,4 @@ TEST_F(StartupFixture, ClearingThePaneLeavesTheLogFileAlone)
               std::string::npos);
 }
 
-}  // namespace
+} // namespace

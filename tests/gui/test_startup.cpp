@@ -1,7 +1,7 @@
 // Start-up and shutdown of the whole program, in-process, in a temporary home.
 #include "StartupFixture.h"
-#include "core/wxFilterLog.h"
 #include "core/MyFileLog.h"
+#include "core/wxFilterLog.h"
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>
@@ -27,7 +27,7 @@ int CountEntries(wxFileConfig& config)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(StartupFixture, FirstStartCreatesTheDataDirectoryAndAFullIni)
 {
@@ -98,7 +98,7 @@ TEST_F(StartupFixture, ALargerDisplayAtTheLastExitShrinksTheWindowInProportion)
                  .ToStdString());
     ASSERT_TRUE(Start());
     EXPECT_EQ(frame()->GetSize().x, 400);
-    EXPECT_EQ(frame()->GetSize().y, 600);  // same height: not scaled
+    EXPECT_EQ(frame()->GetSize().y, 600); // same height: not scaled
 }
 
 TEST_F(StartupFixture, AWindowOffEveryDisplayOpensAtTenTen)
@@ -185,9 +185,9 @@ TEST_F(StartupFixture, AFileInTheWayOfTheDataDirectory)
         ExpectDialog(answer, [&](wxDialog*, const SeenDialog& s) { seen = s; });
         const bool ok = Start();
         EXPECT_EQ(seen.title, "Confirm");
-        EXPECT_EQ(seen.message,
-                  "Can't create directory " + home.DataDir() +
-                      "\nA file with the name 'morla' existsts\nDelete the file and create the directory?");
+        EXPECT_EQ(seen.message, "Can't create directory " + home.DataDir() +
+                                    "\nA file with the name 'morla' existsts\nDelete the file and "
+                                    "create the directory?");
         if (answer == wxID_NO) {
             EXPECT_FALSE(ok);
             EXPECT_TRUE(fs::is_regular_file(home.DataDir()));
@@ -213,9 +213,11 @@ TEST_F(StartupFixture, ADataDirectoryThatCannotBeCreatedEndsWithAMessage)
     ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
     EXPECT_FALSE(Start());
     EXPECT_EQ(seen.title, "Error");
-    EXPECT_EQ(seen.message, "Can't create: " + home.Root() + "/blocker/config/morla" +
-                                "\nCannot continue - Exiting\nHint: Perhaps a file by the name morla existsts in " +
-                                home.Root() + "/blocker/config");
+    EXPECT_EQ(
+        seen.message,
+        "Can't create: " + home.Root() + "/blocker/config/morla" +
+            "\nCannot continue - Exiting\nHint: Perhaps a file by the name morla existsts in " +
+            home.Root() + "/blocker/config");
     EXPECT_EQ(guitest::ReadFile(home.Root() + "/blocker"), "x");
 }
 
@@ -223,7 +225,7 @@ TEST_F(StartupFixture, PrefVersionStatesOfTheFile)
 {
     struct Case {
         const char* what;
-        const char* version;  // nullptr: no PrefVersion line
+        const char* version; // nullptr: no PrefVersion line
         bool rewritten;
     };
     const Case cases[] = {
@@ -264,8 +266,8 @@ TEST_F(StartupFixture, AnOlderVersionAsksBeforeOverwriting)
         ExpectDialog(answer, [&](wxDialog*, const SeenDialog& s) { seen = s; });
         ASSERT_TRUE(Start());
         EXPECT_EQ(seen.title, "Confirm");
-        EXPECT_EQ(seen.message,
-                  "The configuration file version is incompatible\nwith the current application.\nOK to overwrite?");
+        EXPECT_EQ(seen.message, "The configuration file version is incompatible\nwith the current "
+                                "application.\nOK to overwrite?");
         if (answer == wxID_NO) {
             EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 555);
             Exit();

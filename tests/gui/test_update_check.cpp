@@ -1,13 +1,13 @@
 // MyFrame::Check4Update and the "Check for updates" command against a loopback server that the
 // test starts: which dialog the user sees, what the status bar and the log say, and what
 // becomes of "Check at startup".
-#include "support/LoopbackHttpServer.h"
 #include "GuiTestSupport.h"
-#include "core/HttpGetRequest.h"
-#include "core/MorlaConfig.h"
 #include "MorlaFrame.h"
 #include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "core/HttpGetRequest.h"
+#include "core/MorlaConfig.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // wxFileVersion on files it cannot use: the error box with the system's text and number.
-#include "support/VersionFixtures.h"
 #include "GuiTestSupport.h"
+#include "support/VersionFixtures.h"
 #include "verLib/fileVer.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@ namespace testsupport {
 inline void FailOnToolkitAssertion(const wxString& file, int line, const wxString& func,
                                    const wxString& cond, const wxString& msg)
 {
-    ADD_FAILURE() << "toolkit assertion " << cond << " failed in " << func << " at " << file
-                  << ":" << line << ": " << msg;
+    ADD_FAILURE() << "toolkit assertion " << cond << " failed in " << func << " at " << file << ":"
+                  << line << ": " << msg;
 }
 
 // Installs the handler for the rest of the run.

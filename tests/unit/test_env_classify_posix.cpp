@@ -1,9 +1,9 @@
 // The value tests under the POSIX rules (the machine's own variables), against real
 // directories; and the pieces around them: list splitting, colour encoding, kind names.
 #include "core/EnvClassify.h"
-#include "support/EnvTestSupport.h"
 #include "core/MorlaConfig.h"
 #include "platform/FileSystemProbe.h"
+#include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The registry stand-in: keys over fixed content of any types, the machine's own variables
 // (start environment and system file), expansion and bytes that are not UTF-8.
 #include "core/EnvReader.h"
-#include "support/EnvTestSupport.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
+#include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
 

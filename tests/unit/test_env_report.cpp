@@ -1,7 +1,7 @@
 // Silent mode's text: the rows, their order, kinds in words, escaping and the exit status.
 #include "core/EnvReader.h"
-#include "support/EnvTestSupport.h"
 #include "core/EnvTextReport.h"
+#include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
 

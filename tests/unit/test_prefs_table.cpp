@@ -20,7 +20,7 @@ struct RowCase {
     const char* group;
     const char* key;
     IniPrefType type;
-    long dflt;  // bool as 0/1; strings have an empty default
+    long dflt; // bool as 0/1; strings have an empty default
 };
 
 const RowCase kExpectedRows[] = {
@@ -101,7 +101,7 @@ TEST_F(PrefsTable, CurrentValuesStartEmptyExceptTheLogPane)
 TEST_F(PrefsTable, CopyCarriesCurrentValuesButNotDefaults)
 {
     IniPrefs copy;
-    copy.data[IE_FRAME_W].dflt.lVal = 777;  // must survive the assignment
+    copy.data[IE_FRAME_W].dflt.lVal = 777; // must survive the assignment
     g_iniPrefs.iVersion = 2;
     g_iniPrefs.data[IE_FRAME_W].cur.lVal = 1234;
     g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = "layout2|x";
@@ -164,16 +164,15 @@ TEST_F(PrefsTable, DefaultsWrittenToAnEmptyFileHoldEveryRow)
 
 TEST_F(PrefsTable, ReadTakesFileValuesAndDefaultsForWhatIsMissingOrUnreadable)
 {
-    auto config = ConfigFromText(
-        "PrefVersion=3\n"
-        "[MainFrame]\nw=640\nh=abc\n"
-        "[Perspective]\nSaved=layout2|name=Main\n"
-        "[Tooltips]\nShow=0\n"
-        "[Log]\nVerbosity=99999999999999\n");
+    auto config = ConfigFromText("PrefVersion=3\n"
+                                 "[MainFrame]\nw=640\nh=abc\n"
+                                 "[Perspective]\nSaved=layout2|name=Main\n"
+                                 "[Tooltips]\nShow=0\n"
+                                 "[Log]\nVerbosity=99999999999999\n");
     ReadIniPrefs(*config, g_iniPrefs);
     EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 640);
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_H].cur.lVal, 300);  // not a number: default
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_X].cur.lVal, 10);   // missing: default
+    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_H].cur.lVal, 300); // not a number: default
+    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_X].cur.lVal, 10);  // missing: default
     EXPECT_EQ(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal, "layout2|name=Main");
     EXPECT_FALSE(g_iniPrefs.data[IE_TOOLTIPS_SHOW].cur.bVal);
     EXPECT_TRUE(g_iniPrefs.data[IE_TIP_OF_DAY_SHOW].cur.bVal);
@@ -216,7 +215,14 @@ TEST(FrameGeometryTest, BringsSavedValuesIntoAUsableRange)
         {"ordinary values stay", 10, 20, 400, 300, 1280, 1024, {10, 20, 400, 300}},
         {"negative size", 10, 20, -400, -1, 1280, 1024, {10, 20, 100, 100}},
         {"huge size", 0, 0, 2000000000, 99999999, 1280, 1024, {0, 0, 1280, 1024}},
-        {"huge position", 2000000000, -2000000000, 400, 300, 1280, 1024, {100000, -100000, 400, 300}},
+        {"huge position",
+         2000000000,
+         -2000000000,
+         400,
+         300,
+         1280,
+         1024,
+         {100000, -100000, 400, 300}},
         {"unknown display", 5, 5, 3000, 3000, 0, 0, {5, 5, 3000, 3000}},
     };
     for (const GeometryCase& c : cases) {
@@ -229,4 +235,4 @@ TEST(FrameGeometryTest, BringsSavedValuesIntoAUsableRange)
     }
 }
 
-}  // namespace
+} // namespace

@@ -41,8 +41,7 @@ TEST_F(UpdateAddress, EnvironmentOverridesTheBuiltInAddress)
 TEST_F(UpdateAddress, DownloadPageDiffersFromTheCheckPageInLetterCase)
 {
     wxUnsetEnv("MORLA_UPDATE_URL");
-    EXPECT_EQ(UpdateDownloadAddress(),
-              "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php");
+    EXPECT_EQ(UpdateDownloadAddress(), "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php");
     EXPECT_NE(UpdateDownloadAddress(), UpdateCheckAddress());
     EXPECT_TRUE(UpdateDownloadAddress().IsSameAs(UpdateCheckAddress(), false));
 }
