@@ -204,7 +204,7 @@ int main(int argc, char** argv)
         return 2;
     }
     for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
-        g_prefs.data[i].cur.lVal = g_prefs.data[i].dflt.lVal;
+        SetPrefLong(g_prefs, static_cast<IniPrefIndex>(i), g_prefs.data[i].dflt.lVal);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "morla-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

@@ -35,15 +35,14 @@ wxString LogFileNameFor(const wxString& dir)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(MyApp, wxApp) EVT_QUERY_END_SESSION(MyApp::OnQueryEndSession)
-    EVT_END_SESSION(MyApp::OnEndSession) wxEND_EVENT_TABLE()
-
-        MyApp::MyApp()
+MyApp::MyApp()
 {
     // The version reader tells the user in a message box, as every start-up failure does.
     wxFileVersion::SetFailureReporter([](const wxString& message, const wxString& caption) {
         wxMessageBox(message, caption, wxOK | wxCENTRE);
     });
+    Bind(wxEVT_QUERY_END_SESSION, &MyApp::OnQueryEndSession, this);
+    Bind(wxEVT_END_SESSION, &MyApp::OnEndSession, this);
 }
 
 MyApp::~MyApp()
@@ -55,9 +54,37 @@ MyApp::~MyApp()
 bool MyApp::OnInit()
 {
     m_appName = GetAppName();
-    g_singleInstanceChecker = nullptr;
+    if (!GuardSingleInstance())
+        return false;
+    InstallLogFilter();
+    wxInitAllImageHandlers();
+    m_logChain = nullptr;
+    m_fileLog = nullptr;
+    if (!EnsureDataDir())
+        return false;
+    SetDefaultLogDirectory();
+    if (!HandleCommandLine())
+        return false;
+    if (!CreateMainFrame())
+        return false;
+    CreateConfig();
+    RestoreConfig();
+    if (!OpenLogFileIfWanted())
+        return false;
+    PlaceMainFrame();
+    m_frame->InstallLogPaneTarget(m_fileLog);
+    m_frame->Show(true);
+    m_frame->RememberBuiltLayoutAndApply(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED));
+    wxToolTip::Enable(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    m_frame->LoadEnv();
+    return true;
+}
 
-    // One instance per user: the lock file lives in the user's runtime directory when there is one.
+bool MyApp::GuardSingleInstance()
+{
+    g_singleInstanceChecker = nullptr;
+    // One instance per user: the lock file lives in the user's runtime directory when there is
+    // one.
     const wxString user = wxGetUserId();
     const wxString guardName = wxString::Format("%s-%sVaZer", m_appName, user);
     wxString runtimeDir;
@@ -69,59 +96,65 @@ bool MyApp::OnInit()
                      runtimeDir);
         delete g_singleInstanceChecker;
         g_singleInstanceChecker = nullptr;
-    } else if (g_singleInstanceChecker->IsAnotherRunning()) {
-        wxLogError(_("Another program instance is already running, aborting."));
-        wxLogDebug(_("Another program instance is already running, aborting."));
-        wxBell();
-        wxMessageBox(
-            wxString::Format(_("Another program instance of %s-%s is already running, aborting."),
-                             m_appName, user),
-            _("Error"), wxOK);
-        delete g_singleInstanceChecker;
-        g_singleInstanceChecker = nullptr;
-        return false;
+        return true;
     }
+    if (!g_singleInstanceChecker->IsAnotherRunning())
+        return true;
+    wxLogError(_("Another program instance is already running, aborting."));
+    wxLogDebug(_("Another program instance is already running, aborting."));
+    wxBell();
+    wxMessageBox(wxString::Format(_("Another program instance of %s-%s is already running, "
+                                    "aborting."),
+                                  m_appName, user),
+                 _("Error"), wxOK);
+    delete g_singleInstanceChecker;
+    g_singleInstanceChecker = nullptr;
+    return false;
+}
 
+void MyApp::InstallLogFilter()
+{
     wxArrayString masks;
     masks.Add("*incorrect sRGB profile*");
     m_logFilter = new wxFilterLog(masks);
     wxLog::SetActiveTarget(m_logFilter);
+}
 
-    wxInitAllImageHandlers();
-    m_logChain = nullptr;
-    m_fileLog = nullptr;
-
-    if (!EnsureDataDir())
-        return false;
-
+void MyApp::SetDefaultLogDirectory()
+{
     g_iniPrefs.data[IE_LOG_DIR_PATH].dflt.wsVal = m_dataDir;
-    g_iniPrefs.data[IE_LOG_DIR_PATH].cur.wsVal = m_dataDir;
+    SetPrefString(g_iniPrefs, IE_LOG_DIR_PATH, m_dataDir);
     m_logFileName = LogFileNameFor(m_dataDir);
+}
 
+bool MyApp::HandleCommandLine()
+{
+    wxCmdLineParser parser(MorlaCmdLineDesc(), argc, argv);
+    int parsed;
     {
-        wxCmdLineParser parser(MorlaCmdLineDesc(), argc, argv);
-        int parsed;
-        {
-            wxLogNull noLog;
-            parsed = parser.Parse(false);
-        }
-        if (parsed != 0 || parser.Found("h") || parser.Found("?")) {
-            parser.Usage();
-            return false;
-        }
-        if (parser.Found("v")) {
-            // Without a version block the reader has said why; the numbers stay zero.
-            FileVersionNumbers numbers;
-            ReadProgramVersion(numbers);
-            wxMessageBox(VersionSwitchText(m_appName, numbers), _("Version"), wxOK | wxCENTRE);
-            return false;
-        }
-        // The debug level, the silent switch and an input file are accepted; the GUI does
-        // not act on them (silent mode never reaches this point, main() handles it).
-        long debugLevel = 0;
-        parser.Found("d", &debugLevel);
+        wxLogNull noLog;
+        parsed = parser.Parse(false);
     }
+    if (parsed != 0 || parser.Found("h") || parser.Found("?")) {
+        parser.Usage();
+        return false;
+    }
+    if (parser.Found("v")) {
+        // Without a version block the reader has said why; the numbers stay zero.
+        FileVersionNumbers numbers;
+        ReadProgramVersion(numbers);
+        wxMessageBox(VersionSwitchText(m_appName, numbers), _("Version"), wxOK | wxCENTRE);
+        return false;
+    }
+    // The debug level, the silent switch and an input file are accepted; the GUI does not act
+    // on them (silent mode never reaches this point, main() handles it).
+    long debugLevel = 0;
+    parser.Found("d", &debugLevel);
+    return true;
+}
 
+bool MyApp::CreateMainFrame()
+{
     m_frame = new MyFrame(nullptr);
     if (!m_frame->IsVersionOk()) {
         m_frame->Destroy();
@@ -129,35 +162,20 @@ bool MyApp::OnInit()
         return false;
     }
     m_frame->UpdateTitle(wxEmptyString);
-
-    CreateConfig();
-    RestoreConfig();
-
-    // The log file goes where the user chose, or into the data directory.
-    const wxString logDir = g_iniPrefs.data[IE_LOG_DIR_PATH].cur.wsVal;
-    m_logFileName = LogFileNameFor(logDir.empty() ? m_dataDir : logDir);
-    if (g_iniPrefs.data[IE_LOG_FILE_WANTED].cur.bVal && !CreateNewLog()) {
-        m_frame->Destroy();
-        m_frame = nullptr;
-        DiscardConfig();
-        return false;
-    }
-
-    PlaceMainFrame();
-
-    m_frame->m_logTarget = new LogPaneTarget(m_frame->m_textCtrlLog, m_fileLog);
-    m_frame->m_oldLogTarget = wxLog::SetActiveTarget(m_frame->m_logTarget);
-
-    m_frame->Show(true);
-
-    m_frame->m_defaultPerspective = m_frame->m_auiMgr->SavePerspective();
-    m_frame->ApplyPerspective(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal);
-    m_frame->m_auiMgr->Update();
-
-    wxToolTip::Enable(g_iniPrefs.data[IE_TOOLTIPS_SHOW].cur.bVal);
-
-    m_frame->LoadEnv();
     return true;
+}
+
+bool MyApp::OpenLogFileIfWanted()
+{
+    // The log file goes where the user chose, or into the data directory.
+    const wxString logDir = PrefString(g_iniPrefs, IE_LOG_DIR_PATH);
+    m_logFileName = LogFileNameFor(logDir.empty() ? m_dataDir : logDir);
+    if (!PrefBool(g_iniPrefs, IE_LOG_FILE_WANTED) || CreateNewLog())
+        return true;
+    m_frame->Destroy();
+    m_frame = nullptr;
+    DiscardConfig();
+    return false;
 }
 
 int MyApp::OnExit()
@@ -216,8 +234,8 @@ void MyApp::PlaceMainFrame()
     IniPrefValue& y = g_iniPrefs.data[IE_FRAME_Y].cur;
     IniPrefValue& w = g_iniPrefs.data[IE_FRAME_W].cur;
     IniPrefValue& h = g_iniPrefs.data[IE_FRAME_H].cur;
-    const long savedX = g_iniPrefs.data[IE_SCREEN_RESOL_X].cur.lVal;
-    const long savedY = g_iniPrefs.data[IE_SCREEN_RESOL_Y].cur.lVal;
+    const long savedX = PrefLong(g_iniPrefs, IE_SCREEN_RESOL_X);
+    const long savedY = PrefLong(g_iniPrefs, IE_SCREEN_RESOL_Y);
     if (sw < savedX)
         w.lVal = static_cast<int32_t>(static_cast<long long>(w.lVal) * sw / savedX);
     if (sh < savedY)

@@ -1,4 +1,8 @@
 // MyApp: start-up, command line, preferences file and shutdown of the program.
+//
+// Members of MyApp live in several source files: Morla.cpp (start-up steps, shutdown, the data
+// directory, the window's placement, the link time), MorlaAppConfig.cpp (the INI file:
+// CreateConfig, RestoreConfig, SaveConfig), MorlaLog.cpp (CreateNewLog).
 #pragma once
 
 #include <wx/app.h>
@@ -49,13 +53,24 @@ private:
     void OnQueryEndSession(wxCloseEvent& event);
     void OnEndSession(wxCloseEvent& event);
 
+    // The start-up steps, in the order OnInit takes them; false ends the start-up.
+    // Refuses a second instance for the same user (after telling so).
+    bool GuardSingleInstance();
+    void InstallLogFilter();
+    // Creates the per-user data directory (and its parents) when missing.
     bool EnsureDataDir();
+    // The data directory is the log directory's default and where the log file goes for now.
+    void SetDefaultLogDirectory();
+    // Help and version switches end the start-up after answering; a bad command line too.
+    bool HandleCommandLine();
+    // False when the window could not read the program's version.
+    bool CreateMainFrame();
+    // Opens the log file when LogFile/Wanted is set; false when the user chose to end.
+    bool OpenLogFileIfWanted();
     void PlaceMainFrame();
     // Copies the INI file beside itself before it is rewritten with defaults.
     void BackUpConfigFile(const wxString& reason);
     wxString ConfigFileName() const;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 wxDECLARE_APP(MyApp);

@@ -39,6 +39,11 @@ public:
     // Identifier the toolkit gave the Reload tool.
     int GetReloadToolId() const { return m_reloadToolId; }
 
+    // The widgets the behaviour, start-up and the tests work with.
+    wxAuiManager* AuiManager() const { return m_auiMgr; }
+    wxPropertyGridManager* GridManager() const { return m_pgMgr; }
+    wxTextCtrl* LogText() const { return m_textCtrlLog; }
+
 protected:
     virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
     virtual void OnMenuFileReload(wxCommandEvent& event) { event.Skip(); }
@@ -59,7 +64,6 @@ protected:
     virtual void OnToolPerspectiveReset(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUpdateToolHelp(wxUpdateUIEvent& event) { event.Skip(); }
 
-public:
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_menuFile = nullptr;
     wxMenuItem* m_menuItemReload = nullptr;

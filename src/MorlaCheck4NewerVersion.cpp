@@ -23,9 +23,14 @@ void SetStatusField0(wxStatusBar* statusBar, const wxString& text)
         statusBar->SetStatusText(text, 0);
 }
 
-bool& CheckWantedPref()
+bool CheckWantedPref()
 {
-    return g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal;
+    return PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED);
+}
+
+void SetCheckWantedPref(bool wanted)
+{
+    SetPrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED, wanted);
 }
 
 } // namespace
@@ -62,7 +67,7 @@ bool MyFrame::Check4Update(bool manual)
         dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
         dlg.ShowModal();
         // Whatever closed the dialog, the checkbox is the user's answer.
-        CheckWantedPref() = dlg.m_checkBoxStartup->GetValue();
+        SetCheckWantedPref(dlg.m_checkBoxStartup->GetValue());
         return true;
     }
 
@@ -80,7 +85,7 @@ void MyFrame::OnMenuCheckUpdate(wxCommandEvent& event)
                              wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
         dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
         dlg.ShowModal();
-        CheckWantedPref() = dlg.m_checkBoxStartup->GetValue();
+        SetCheckWantedPref(dlg.m_checkBoxStartup->GetValue());
     }
     event.Skip();
 }

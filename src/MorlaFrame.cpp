@@ -1,5 +1,6 @@
 #include "MorlaFrame.h"
 
+#include "LogPaneTarget.h"
 #include "Morla.h"
 #include "MorlaEnv.h"
 #include "core/MorlaConfig.h"
@@ -38,15 +39,15 @@ MyFrame::~MyFrame()
 {
     if (m_versionOk) {
         const wxRect rect = GetRect();
-        g_iniPrefs.data[IE_FRAME_W].cur.lVal = rect.width;
-        g_iniPrefs.data[IE_FRAME_H].cur.lVal = rect.height;
-        g_iniPrefs.data[IE_FRAME_X].cur.lVal = rect.x;
-        g_iniPrefs.data[IE_FRAME_Y].cur.lVal = rect.y;
-        g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = m_auiMgr->SavePerspective();
+        SetPrefLong(g_iniPrefs, IE_FRAME_W, rect.width);
+        SetPrefLong(g_iniPrefs, IE_FRAME_H, rect.height);
+        SetPrefLong(g_iniPrefs, IE_FRAME_X, rect.x);
+        SetPrefLong(g_iniPrefs, IE_FRAME_Y, rect.y);
+        SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
         int sw = 0, sh = 0;
         wxDisplaySize(&sw, &sh);
-        g_iniPrefs.data[IE_SCREEN_RESOL_X].cur.lVal = sw;
-        g_iniPrefs.data[IE_SCREEN_RESOL_Y].cur.lVal = sh;
+        SetPrefLong(g_iniPrefs, IE_SCREEN_RESOL_X, sw);
+        SetPrefLong(g_iniPrefs, IE_SCREEN_RESOL_Y, sh);
     }
 
     if (m_oldLogTarget) {
@@ -57,6 +58,19 @@ MyFrame::~MyFrame()
         delete m_logTarget;
     }
     m_logTarget = nullptr;
+}
+
+void MyFrame::InstallLogPaneTarget(wxLog* alsoTo)
+{
+    m_logTarget = new LogPaneTarget(m_textCtrlLog, alsoTo);
+    m_oldLogTarget = wxLog::SetActiveTarget(m_logTarget);
+}
+
+void MyFrame::RememberBuiltLayoutAndApply(const wxString& savedPerspective)
+{
+    m_defaultPerspective = m_auiMgr->SavePerspective();
+    ApplyPerspective(savedPerspective);
+    m_auiMgr->Update();
 }
 
 void MyFrame::UpdateTitle(const wxString& extra)
@@ -108,18 +122,18 @@ void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)
             m_auiMgr->LoadPaneInfo(m_logPaneInfo, info);
         info.Show();
         m_auiMgr->Update();
-        g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal = true;
+        SetPrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED, true);
     } else if (info.IsShown() && !event.IsChecked()) {
         m_logPaneInfo = m_auiMgr->SavePaneInfo(info);
         info.Hide();
         m_auiMgr->Update();
-        g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal = false;
+        SetPrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED, false);
     }
 }
 
 void MyFrame::OnUpdateLogWindowShow(wxUpdateUIEvent& event)
 {
-    event.Check(g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal);
+    event.Check(PrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED));
 }
 
 void MyFrame::OnMenuLogWindowClear(wxCommandEvent&)
@@ -129,7 +143,7 @@ void MyFrame::OnMenuLogWindowClear(wxCommandEvent&)
 
 void MyFrame::OnUpdateLogWindowClear(wxUpdateUIEvent& event)
 {
-    event.Enable(g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal);
+    event.Enable(PrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED));
 }
 
 void MyFrame::OnUpdateToolFind(wxUpdateUIEvent& event)
@@ -144,13 +158,13 @@ void MyFrame::OnUpdateToolSave(wxUpdateUIEvent& event)
 
 void MyFrame::OnToolPerspectiveSave(wxCommandEvent& event)
 {
-    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = m_auiMgr->SavePerspective();
+    SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
     event.Skip();
 }
 
 void MyFrame::OnToolPerspectiveRestore(wxCommandEvent& event)
 {
-    ApplyPerspective(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal);
+    ApplyPerspective(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED));
     event.Skip();
 }
 
@@ -168,7 +182,7 @@ void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
 void MyFrame::OnIdle(wxIdleEvent&)
 {
     ++m_idleCount;
-    if (m_idleCount == 7 && g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal)
+    if (m_idleCount == 7 && PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED))
         Check4Update(false);
     if (m_idleCount > 10)
         --m_idleCount;
@@ -177,7 +191,7 @@ void MyFrame::OnIdle(wxIdleEvent&)
 void MyFrame::LoadEnv()
 {
     FillEnvGrid(m_pgMgr, g_iniPrefs);
-    if (g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal >= 5 && m_pgMgr->GetPageCount() > 0) {
+    if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) >= 5 && m_pgMgr->GetPageCount() > 0) {
         // The top row holds the two sections; tell how many variables each got.
         wxPGProperty* root = m_pgMgr->GetPage(0)->GetRoot();
         wxPGProperty* top = root->GetChildCount() > 0 ? root->Item(0) : nullptr;

@@ -1,4 +1,8 @@
 // MyFrame: the main window's behaviour.
+//
+// Members of MyFrame live in several source files: MorlaFrame.cpp (construction, title, the
+// menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
+// (Check4Update and the update menu item).
 #pragma once
 
 #include "MorlaBaseFrame.h"
@@ -25,14 +29,24 @@ public:
     // Loads a saved pane layout unless it would hide the grid pane; false when refused.
     bool ApplyPerspective(const wxString& perspective);
 
-    wxHelpControllerHelpProvider* m_helpProvider = nullptr;
-    wxString m_helpFile;
-    wxLog* m_oldLogTarget = nullptr;
-    wxString m_logPaneInfo;
-    wxLogTextCtrl* m_logTarget = nullptr;
-    wxString m_defaultPerspective;
-    int m_idleCount = 0;
-    bool m_helpAvailable = false;
+    // Start-up steps.
+    // Makes the log pane the active log target (handing every record to alsoTo as well, when
+    // given) and keeps the target it replaces, to put it back when the window closes.
+    void InstallLogPaneTarget(wxLog* alsoTo);
+    // Remembers the layout as built, for Reset Layout, then applies the saved one.
+    void RememberBuiltLayoutAndApply(const wxString& savedPerspective);
+
+    // The layout as built, which Reset Layout goes back to.
+    const wxString& DefaultPerspective() const { return m_defaultPerspective; }
+    // How the hidden log pane was docked; empty while it is shown or was never hidden.
+    const wxString& LogPaneInfo() const { return m_logPaneInfo; }
+
+    bool IsHelpAvailable() const { return m_helpAvailable; }
+    void SetHelpAvailable(bool available) { m_helpAvailable = available; }
+
+    // The deferred start-up tasks run at fixed idle events; the count stops at 10.
+    int IdleCount() const { return m_idleCount; }
+    void SetIdleCount(int count) { m_idleCount = count; }
 
 protected:
     void OnMenuFileReload(wxCommandEvent& event) override;
@@ -49,6 +63,15 @@ protected:
     void OnToolPerspectiveReset(wxCommandEvent& event) override;
     void OnUpdateToolHelp(wxUpdateUIEvent& event) override;
     void OnIdle(wxIdleEvent& event);
+
+    wxHelpControllerHelpProvider* m_helpProvider = nullptr;
+    wxString m_helpFile;
+    wxLog* m_oldLogTarget = nullptr;
+    wxString m_logPaneInfo;
+    wxLogTextCtrl* m_logTarget = nullptr;
+    wxString m_defaultPerspective;
+    int m_idleCount = 0;
+    bool m_helpAvailable = false;
 
 private:
     bool m_versionOk = false;

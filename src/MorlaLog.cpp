@@ -27,7 +27,7 @@ bool MyApp::CreateNewLog()
         m_logFileName);
     delete m_fileLog;
     m_fileLog = nullptr;
-    if (g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal > kVerbosityLogFileFailure)
+    if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) > kVerbosityLogFileFailure)
         wxLogMessage("%s", text);
     return wxMessageBox(text, _("Error"), wxYES_NO | wxICON_ERROR) == wxYES;
 }

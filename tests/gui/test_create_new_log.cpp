@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         m_oldTarget = wxLog::SetActiveTarget(&m_previous);
-        m_oldVerbosity = g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal;
+        m_oldVerbosity = PrefLong(g_iniPrefs, IE_LOG_VERBOSITY);
         m_oldFileName = App().m_logFileName;
         ASSERT_EQ(App().m_fileLog, nullptr);
         ASSERT_EQ(App().m_logChain, nullptr);
@@ -39,7 +39,7 @@ protected:
         App().m_logChain = nullptr;
         App().m_fileLog = nullptr;
         App().m_logFileName = m_oldFileName;
-        g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal = m_oldVerbosity;
+        SetPrefLong(g_iniPrefs, IE_LOG_VERBOSITY, m_oldVerbosity);
         wxLog::SetActiveTarget(m_oldTarget);
     }
 
@@ -75,7 +75,7 @@ TEST_F(CreateNewLogTest, FileThatCannotBeOpenedAsksWhetherToGoOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_previous.records.clear();
-        g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal = c.verbosity;
+        SetPrefLong(g_iniPrefs, IE_LOG_VERBOSITY, c.verbosity);
         App().m_logFileName = wxString::FromUTF8(c.logFile);
         const wxString question = "Could not initialize the application log (file \"" +
                                   wxString::FromUTF8(c.logFile) + "\"). \n\nContinue anyway?";

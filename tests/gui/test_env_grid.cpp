@@ -41,7 +41,7 @@ protected:
         m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
         m_frame->Show();
         for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
-            m_prefs.data[i].cur.lVal = m_prefs.data[i].dflt.lVal;
+            SetPrefLong(m_prefs, static_cast<IniPrefIndex>(i), m_prefs.data[i].dflt.lVal);
         m_options.userId = wxString("tester");
     }
     void TearDown() override
@@ -374,8 +374,8 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
     hive.System({});
     const MemoryPathProbe disk = WindowsDisk();
     Fill(&disk);
-    m_prefs.data[IE_COLOR_URL].cur.lVal = 0x0000FF;
-    m_prefs.data[IE_COLOR_BAD_PATH_TEXT].cur.lVal = 0x00FF00 | 0x7F000000; // high bits ignored
+    SetPrefLong(m_prefs, IE_COLOR_URL, 0x0000FF);
+    SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00FF00 | 0x7F000000); // high bits ignored
     EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(64, 64, 128));
     Fill(&disk);
     EXPECT_EQ(Variable(false, "W")->GetCell(1).GetBgCol(), wxColour(255, 0, 0));

@@ -31,8 +31,9 @@ protected:
                 event.GetSetChecked() && event.GetChecked()};
     }
 
-    wxAuiPaneInfo& LogPane() { return frame()->m_auiMgr->GetPane("logPanel"); }
-    bool& LogWanted() { return g_iniPrefs.data[IE_LOG_WINDOW_WANTED].cur.bVal; }
+    wxAuiPaneInfo& LogPane() { return frame()->AuiManager()->GetPane("logPanel"); }
+    static bool LogWanted() { return PrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED); }
+    static void SetLogWanted(bool wanted) { SetPrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED, wanted); }
 };
 
 TEST_F(FrameBehaviour, ToolAndMenuStatesFollowTheRules)
@@ -41,13 +42,13 @@ TEST_F(FrameBehaviour, ToolAndMenuStatesFollowTheRules)
     EXPECT_FALSE(UiState(ID_TOOL_SAVE).first);
     // No help system yet: the Help tool and item stay disabled.
     EXPECT_FALSE(UiState(wxID_HELP).first);
-    frame()->m_helpAvailable = true;
+    frame()->SetHelpAvailable(true);
     EXPECT_TRUE(UiState(wxID_HELP).first);
 
-    LogWanted() = true;
+    SetLogWanted(true);
     EXPECT_TRUE(UiState(ID_MENU_LOG_CLEAR).first);
     EXPECT_TRUE(UiState(ID_MENU_LOG_SHOW).second);
-    LogWanted() = false;
+    SetLogWanted(false);
     EXPECT_FALSE(UiState(ID_MENU_LOG_CLEAR).first);
     EXPECT_FALSE(UiState(ID_MENU_LOG_SHOW).second);
 }
@@ -64,11 +65,11 @@ TEST_F(FrameBehaviour, ReloadFromTheMenuAndTheToolRebuildsTheGrid)
 {
     for (const int id : {static_cast<int>(ID_MENU_RELOAD), frame()->GetReloadToolId()}) {
         SCOPED_TRACE(id);
-        frame()->m_pgMgr->Clear();
-        ASSERT_EQ(frame()->m_pgMgr->GetPageCount(), 0u);
+        frame()->GridManager()->Clear();
+        ASSERT_EQ(frame()->GridManager()->GetPageCount(), 0u);
         Command(id);
-        EXPECT_EQ(frame()->m_pgMgr->GetPageCount(), 1u);
-        EXPECT_NE(frame()->m_pgMgr->GetGrid()->GetRoot()->GetChildCount(), 0u);
+        EXPECT_EQ(frame()->GridManager()->GetPageCount(), 1u);
+        EXPECT_NE(frame()->GridManager()->GetGrid()->GetRoot()->GetChildCount(), 0u);
     }
 }
 
@@ -78,45 +79,45 @@ TEST_F(FrameBehaviour, IdleCountStopsAtTen)
         wxIdleEvent idle;
         frame()->ProcessWindowEvent(idle);
     }
-    EXPECT_EQ(frame()->m_idleCount, 10);
+    EXPECT_EQ(frame()->IdleCount(), 10);
 }
 
 TEST_F(FrameBehaviour, RestoreWithNothingSavedChangesNothing)
 {
-    const wxString before = frame()->m_auiMgr->SavePerspective();
+    const wxString before = frame()->AuiManager()->SavePerspective();
     Command(ID_TOOL_RESTORE_PERSPECTIVE);
-    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), before);
+    EXPECT_EQ(frame()->AuiManager()->SavePerspective(), before);
 }
 
 TEST_F(FrameBehaviour, SaveThenRestoreBringsTheSavedLayoutBack)
 {
     Command(ID_TOOL_SAVE_PERSPECTIVE);
-    const wxString saved = g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal;
-    EXPECT_EQ(saved, frame()->m_auiMgr->SavePerspective());
+    const wxString saved = PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED);
+    EXPECT_EQ(saved, frame()->AuiManager()->SavePerspective());
 
     LogPane().Hide();
-    frame()->m_auiMgr->Update();
+    frame()->AuiManager()->Update();
     Command(ID_TOOL_RESTORE_PERSPECTIVE);
     EXPECT_TRUE(LogPane().IsShown());
-    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), saved);
+    EXPECT_EQ(frame()->AuiManager()->SavePerspective(), saved);
 }
 
 TEST_F(FrameBehaviour, ResetBringsTheBuiltLayoutBackAfterASavedOneWasLoaded)
 {
     // A run that ends with the log pane hidden saves that layout; the next run starts with it.
     LogPane().Hide();
-    frame()->m_auiMgr->Update();
+    frame()->AuiManager()->Update();
     Exit();
     ASSERT_TRUE(Start());
     ASSERT_FALSE(LogPane().IsShown());
-    LogWanted() = true;
+    SetLogWanted(true);
 
     Command(ID_TOOL_RESET_LAYOUT);
     EXPECT_TRUE(LogPane().IsShown());
-    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), frame()->m_defaultPerspective);
+    EXPECT_EQ(frame()->AuiManager()->SavePerspective(), frame()->DefaultPerspective());
     // The layout tools never touch the log pane preference.
     EXPECT_TRUE(LogWanted());
-    LogWanted() = false;
+    SetLogWanted(false);
     Command(ID_TOOL_RESTORE_PERSPECTIVE);
     EXPECT_FALSE(LogPane().IsShown());
     EXPECT_FALSE(LogWanted());
@@ -124,19 +125,19 @@ TEST_F(FrameBehaviour, ResetBringsTheBuiltLayoutBackAfterASavedOneWasLoaded)
 
 TEST_F(FrameBehaviour, RestoringADamagedLayoutKeepsTheGridVisible)
 {
-    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = "layout2|";
-    const wxString before = frame()->m_auiMgr->SavePerspective();
+    SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, "layout2|");
+    const wxString before = frame()->AuiManager()->SavePerspective();
     Command(ID_TOOL_RESTORE_PERSPECTIVE);
-    EXPECT_TRUE(frame()->m_auiMgr->GetPane("Main").IsShown());
-    EXPECT_EQ(frame()->m_auiMgr->SavePerspective(), before);
+    EXPECT_TRUE(frame()->AuiManager()->GetPane("Main").IsShown());
+    EXPECT_EQ(frame()->AuiManager()->SavePerspective(), before);
 }
 
 TEST_F(FrameBehaviour, HidingAndShowingTheLogPaneKeepsItsPlace)
 {
     // Move the pane somewhere of the user's choosing first.
     LogPane().Right().BestSize(wxSize(180, 100));
-    frame()->m_auiMgr->Update();
-    const wxString placed = frame()->m_auiMgr->SavePaneInfo(LogPane());
+    frame()->AuiManager()->Update();
+    const wxString placed = frame()->AuiManager()->SavePaneInfo(LogPane());
 
     Command(ID_MENU_LOG_SHOW, false);
     EXPECT_FALSE(LogPane().IsShown());
@@ -146,27 +147,27 @@ TEST_F(FrameBehaviour, HidingAndShowingTheLogPaneKeepsItsPlace)
     EXPECT_TRUE(LogPane().IsShown());
     EXPECT_TRUE(LogWanted());
     EXPECT_EQ(LogPane().dock_direction, wxAUI_DOCK_RIGHT);
-    EXPECT_EQ(frame()->m_auiMgr->SavePaneInfo(LogPane()), placed);
+    EXPECT_EQ(frame()->AuiManager()->SavePaneInfo(LogPane()), placed);
 }
 
 TEST_F(FrameBehaviour, UntickingWhileAlreadyHiddenChangesNothing)
 {
     LogPane().Hide();
-    frame()->m_auiMgr->Update();
-    LogWanted() = true;
+    frame()->AuiManager()->Update();
+    SetLogWanted(true);
     Command(ID_MENU_LOG_SHOW, false);
     EXPECT_TRUE(LogWanted());
     EXPECT_FALSE(LogPane().IsShown());
-    EXPECT_TRUE(frame()->m_logPaneInfo.empty());
+    EXPECT_TRUE(frame()->LogPaneInfo().empty());
 }
 
 TEST_F(FrameBehaviour, TheLogPaneShowsMessagesAndClearEmptiesIt)
 {
     wxLogMessage("a message for the pane");
     wxLog::FlushActive();
-    EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().Contains("a message for the pane"));
+    EXPECT_TRUE(frame()->LogText()->GetValue().Contains("a message for the pane"));
     Command(ID_MENU_LOG_CLEAR);
-    EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().empty());
+    EXPECT_TRUE(frame()->LogText()->GetValue().empty());
 }
 
 TEST_F(FrameBehaviour, ExitFromTheMenuEndsTheWindow)

@@ -32,7 +32,7 @@ TEST_F(StartupFixture, WithTheLogFileWantedEveryRunIsOneFramedBlock)
         wxLogMessage("while the window is open, run %d", run);
         wxLog::FlushActive();
         // The pane shows it too.
-        EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().Contains(wxString::Format("run %d", run)));
+        EXPECT_TRUE(frame()->LogText()->GetValue().Contains(wxString::Format("run %d", run)));
         Exit(); // ends the file's block, as the toolkit does at exit
     }
     const std::string text = guitest::ReadFile(logFile);
@@ -96,7 +96,7 @@ TEST_F(StartupFixture, ClearingThePaneLeavesTheLogFileAlone)
     wxLog::FlushActive();
     wxCommandEvent clear(wxEVT_MENU, ID_MENU_LOG_CLEAR);
     frame()->ProcessWindowEvent(clear);
-    EXPECT_TRUE(frame()->m_textCtrlLog->GetValue().empty());
+    EXPECT_TRUE(frame()->LogText()->GetValue().empty());
     Exit();
     EXPECT_NE(guitest::ReadFile(home.DataDir() + "/MorlaLog.txt").find("kept in the file"),
               std::string::npos);

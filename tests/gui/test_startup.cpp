@@ -44,12 +44,12 @@ TEST_F(StartupFixture, FirstStartCreatesTheDataDirectoryAndAFullIni)
     EXPECT_EQ(CountEntries(*ini), NUM_INI_PREFS);
     EXPECT_EQ(ini->Read("/LogDir/Path", ""), home.DataDir());
     EXPECT_EQ(ini->ReadLong("/MainFrame/w", 0), 400);
-    EXPECT_EQ(g_iniPrefs.data[IE_LOG_DIR_PATH].cur.wsVal, home.DataDir());
+    EXPECT_EQ(PrefString(g_iniPrefs, IE_LOG_DIR_PATH), home.DataDir());
 
     // Every pane of the layout is there and shown.
     for (const char* pane : {"TbEdit", "TbSave", "TbPersp", "TbHelp", "Main", "logPanel"}) {
         SCOPED_TRACE(pane);
-        EXPECT_TRUE(frame()->m_auiMgr->GetPane(pane).IsShown());
+        EXPECT_TRUE(frame()->AuiManager()->GetPane(pane).IsShown());
     }
     // No log file unless the user asked for one.
     EXPECT_FALSE(fs::exists(home.DataDir() + "/MorlaLog.txt"));
@@ -125,20 +125,20 @@ TEST_F(StartupFixture, ASavedLayoutThatHidesTheGridIsNotApplied)
 {
     WriteIni("PrefVersion=3\n[Perspective]\nSaved=layout2|\n");
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(frame()->m_auiMgr->GetPane("Main").IsShown());
-    EXPECT_TRUE(frame()->m_auiMgr->GetPane("logPanel").IsShown());
+    EXPECT_TRUE(frame()->AuiManager()->GetPane("Main").IsShown());
+    EXPECT_TRUE(frame()->AuiManager()->GetPane("logPanel").IsShown());
 }
 
 TEST_F(StartupFixture, ASavedLayoutIsAppliedAtStart)
 {
     // Save a layout with the log pane hidden, then start with it.
     ASSERT_TRUE(Start());
-    frame()->m_auiMgr->GetPane("logPanel").Hide();
-    frame()->m_auiMgr->Update();
+    frame()->AuiManager()->GetPane("logPanel").Hide();
+    frame()->AuiManager()->Update();
     Exit();
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(frame()->m_auiMgr->GetPane("logPanel").IsShown());
-    EXPECT_TRUE(frame()->m_auiMgr->GetPane("Main").IsShown());
+    EXPECT_FALSE(frame()->AuiManager()->GetPane("logPanel").IsShown());
+    EXPECT_TRUE(frame()->AuiManager()->GetPane("Main").IsShown());
 }
 
 TEST_F(StartupFixture, VersionSwitchShowsTheVersionAndEndsWithoutIniOrWindow)
@@ -241,7 +241,7 @@ TEST_F(StartupFixture, PrefVersionStatesOfTheFile)
         text += "[MainFrame]\nw=555\n[Tooltips]\nShow=0\n";
         WriteIni(text);
         ASSERT_TRUE(Start());
-        EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, c.rewritten ? 400 : 555);
+        EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), c.rewritten ? 400 : 555);
         auto ini = Ini();
         ASSERT_TRUE(ini);
         EXPECT_EQ(ini->ReadLong("/PrefVersion", 0), c.rewritten ? 3 : 3 /* untouched "3" */);
@@ -269,12 +269,12 @@ TEST_F(StartupFixture, AnOlderVersionAsksBeforeOverwriting)
         EXPECT_EQ(seen.message, "The configuration file version is incompatible\nwith the current "
                                 "application.\nOK to overwrite?");
         if (answer == wxID_NO) {
-            EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 555);
+            EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 555);
             Exit();
             // PrefVersion is never written back, so the question comes again next time.
             EXPECT_EQ(Ini()->ReadLong("/PrefVersion", 0), 2);
         } else {
-            EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 400);
+            EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 400);
             EXPECT_EQ(Ini()->ReadLong("/PrefVersion", 0), 3);
             EXPECT_EQ(guitest::ReadFile(IniPath() + ".bak"), text);
             Exit();
@@ -300,7 +300,7 @@ TEST_F(StartupFixture, AMissingEntryTakesItsDefaultAndIsWrittenAtExit)
     WriteIni("PrefVersion=3\n[MainFrame]\ny=33\n");
     ASSERT_TRUE(Start());
     // No "x": first placed at 50, then the table's own default 10 is used.
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_X].cur.lVal, 10);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_X), 10);
     EXPECT_EQ(frame()->GetPosition().x, 10);
     Exit();
     EXPECT_TRUE(Ini()->HasEntry("/Check4Update/Wanted"));

@@ -77,9 +77,9 @@ protected:
         frame = new MyFrame(nullptr);
         ASSERT_TRUE(frame->IsVersionOk());
         // The start-up check belongs to the idle test only; pumping elsewhere must not run it.
-        frame->m_idleCount = 10;
+        frame->SetIdleCount(10);
         SetOwnVersion(1, 9, 9);
-        Wanted() = true;
+        SetWanted(true);
         m_oldLog = wxLog::SetActiveTarget(&log);
     }
 
@@ -103,7 +103,8 @@ protected:
         g_verBuild = build;
     }
 
-    static bool& Wanted() { return g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal; }
+    static bool Wanted() { return PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED); }
+    static void SetWanted(bool wanted) { SetPrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED, wanted); }
 
     void Serve(const std::string& status, const std::string& body)
     {
@@ -116,7 +117,7 @@ protected:
         wxSetEnv("MORLA_UPDATE_URL", server->Url("/MorlaVer/Morlaversion.php"));
     }
 
-    wxString Status() const { return frame->m_statusBar->GetStatusText(0); }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 
     // How the user leaves a dialog after setting its checkbox from `before` to `after`.
     enum class CloseBy { CloseBox, Ok, Cancel };
@@ -244,7 +245,7 @@ TEST_F(Check4UpdateTest, NoNewerVersionIsAnnouncedOnlyForAManualCheck)
             log.records.clear();
             Serve(c.status, c.reply);
             SetOwnVersion(c.own[0], c.own[1], c.own[2]);
-            frame->m_statusBar->SetStatusText("before", 0);
+            frame->GetStatusBar()->SetStatusText("before", 0);
             if (manual)
                 guitest::ExpectDialog(wxID_OK);
 
@@ -324,7 +325,7 @@ TEST_F(Check4UpdateTest, UpdateDialogStoresTheCheckboxWhateverClosedIt)
     Serve("200 OK", "Latest Version: 2.0.0<br>");
     for (const CloseCase& c : kCloseCases) {
         SCOPED_TRACE(c.name);
-        Wanted() = c.before;
+        SetWanted(c.before);
         ExpectClosed<MyUpdateCheckDlg>(c);
 
         EXPECT_TRUE(frame->Check4Update(false));
@@ -356,7 +357,7 @@ TEST_F(Check4UpdateTest, MenuCommandShowsTheNoUpdateDialogForEveryFalseResult)
             wxSetEnv("MORLA_UPDATE_URL",
                      "http://127.0.0.1:" + std::to_string(updtest::UnusedLoopbackPort()) + "/");
         }
-        Wanted() = true;
+        SetWanted(true);
         guitest::ExpectDialog(wxID_OK, [&](wxDialog* dialog, const guitest::SeenDialog& seen) {
             if (c.newer) {
                 EXPECT_NE(dynamic_cast<MyUpdateCheckDlg*>(dialog), nullptr);
@@ -381,7 +382,7 @@ TEST_F(Check4UpdateTest, NoUpdateDialogStoresTheCheckboxWhateverClosedIt)
     Serve("200 OK", "Latest Version: 1.0.0<br>");
     for (const CloseCase& c : kCloseCases) {
         SCOPED_TRACE(c.name);
-        Wanted() = c.before;
+        SetWanted(c.before);
         ExpectClosed<MyBupNoUpdateDlg>(c);
 
         MenuCheckUpdate();
@@ -395,8 +396,8 @@ TEST_F(Check4UpdateTest, StartupCheckRunsOnceAtTheSeventhIdleEvent)
     for (const bool wanted : {true, false}) {
         SCOPED_TRACE(wanted);
         Serve("200 OK", "Latest Version: 1.0.0<br>");
-        Wanted() = wanted;
-        frame->m_idleCount = 0;
+        SetWanted(wanted);
+        frame->SetIdleCount(0);
         auto idle = [this](int times) {
             for (int i = 0; i < times; ++i) {
                 wxIdleEvent event;

@@ -103,22 +103,22 @@ TEST_F(PrefsTable, CopyCarriesCurrentValuesButNotDefaults)
     IniPrefs copy;
     copy.data[IE_FRAME_W].dflt.lVal = 777; // must survive the assignment
     g_iniPrefs.iVersion = 2;
-    g_iniPrefs.data[IE_FRAME_W].cur.lVal = 1234;
-    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = "layout2|x";
-    g_iniPrefs.data[IE_TOOLTIPS_SHOW].cur.bVal = true;
+    SetPrefLong(g_iniPrefs, IE_FRAME_W, 1234);
+    SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, "layout2|x");
+    SetPrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW, true);
     g_iniPrefs.data[IE_FRAME_W].dflt.lVal = 999;
 
     copy = g_iniPrefs;
     EXPECT_EQ(copy.iVersion, 2);
-    EXPECT_EQ(copy.data[IE_FRAME_W].cur.lVal, 1234);
+    EXPECT_EQ(PrefLong(copy, IE_FRAME_W), 1234);
     EXPECT_EQ(copy.data[IE_FRAME_W].dflt.lVal, 777);
-    EXPECT_EQ(copy.data[IE_PERSPECTIVE_SAVED].cur.wsVal, "layout2|x");
-    EXPECT_TRUE(copy.data[IE_TOOLTIPS_SHOW].cur.bVal);
+    EXPECT_EQ(PrefString(copy, IE_PERSPECTIVE_SAVED), "layout2|x");
+    EXPECT_TRUE(PrefBool(copy, IE_TOOLTIPS_SHOW));
 
     // And back: a dialog's working copy replaces only the current values.
-    copy.data[IE_FRAME_W].cur.lVal = 42;
+    SetPrefLong(copy, IE_FRAME_W, 42);
     g_iniPrefs = copy;
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 42);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 42);
     EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].dflt.lVal, 999);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PrefsTable, DefaultsWrittenToAnEmptyFileHoldEveryRow)
     }
     EXPECT_EQ(config->Read("/LogDir/Path", ""), "/home/u/.config/morla");
     // A rewrite also makes the string defaults current.
-    EXPECT_EQ(g_iniPrefs.data[IE_LOG_DIR_PATH].cur.wsVal, "/home/u/.config/morla");
+    EXPECT_EQ(PrefString(g_iniPrefs, IE_LOG_DIR_PATH), "/home/u/.config/morla");
     const std::string text = ConfigText(*config);
     EXPECT_EQ(text.find("PrefVersion=3"), 0u) << text;
 }
@@ -170,21 +170,21 @@ TEST_F(PrefsTable, ReadTakesFileValuesAndDefaultsForWhatIsMissingOrUnreadable)
                                  "[Tooltips]\nShow=0\n"
                                  "[Log]\nVerbosity=99999999999999\n");
     ReadIniPrefs(*config, g_iniPrefs);
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].cur.lVal, 640);
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_H].cur.lVal, 300); // not a number: default
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_X].cur.lVal, 10);  // missing: default
-    EXPECT_EQ(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal, "layout2|name=Main");
-    EXPECT_FALSE(g_iniPrefs.data[IE_TOOLTIPS_SHOW].cur.bVal);
-    EXPECT_TRUE(g_iniPrefs.data[IE_TIP_OF_DAY_SHOW].cur.bVal);
-    EXPECT_EQ(g_iniPrefs.data[IE_COLOR_URL].cur.lVal, 0x804040);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 640);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_H), 300); // not a number: default
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_X), 10);  // missing: default
+    EXPECT_EQ(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED), "layout2|name=Main");
+    EXPECT_FALSE(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    EXPECT_TRUE(PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW));
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_URL), 0x804040);
 }
 
 TEST_F(PrefsTable, CurrentValuesSurviveAWriteAndReadBack)
 {
-    g_iniPrefs.data[IE_FRAME_X].cur.lVal = -5;
-    g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal = "layout2|name=Main;caption=a\\b|";
-    g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal = true;
-    g_iniPrefs.data[IE_COLOR_BAD_PATH].cur.lVal = 0x123456;
+    SetPrefLong(g_iniPrefs, IE_FRAME_X, -5);
+    SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, "layout2|name=Main;caption=a\\b|");
+    SetPrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED, true);
+    SetPrefLong(g_iniPrefs, IE_COLOR_BAD_PATH, 0x123456);
     auto config = ConfigFromText("PrefVersion=3\n");
     WriteIniPrefs(*config, g_iniPrefs);
     const std::string text = ConfigText(*config);
@@ -192,10 +192,10 @@ TEST_F(PrefsTable, CurrentValuesSurviveAWriteAndReadBack)
     ResetIniPrefs();
     auto reread = ConfigFromText(text);
     ReadIniPrefs(*reread, g_iniPrefs);
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_X].cur.lVal, -5);
-    EXPECT_EQ(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal, "layout2|name=Main;caption=a\\b|");
-    EXPECT_TRUE(g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal);
-    EXPECT_EQ(g_iniPrefs.data[IE_COLOR_BAD_PATH].cur.lVal, 0x123456);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_X), -5);
+    EXPECT_EQ(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED), "layout2|name=Main;caption=a\\b|");
+    EXPECT_TRUE(PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED));
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_BAD_PATH), 0x123456);
     // PrefVersion is the file's business, never rewritten from the table.
     long version = 0;
     EXPECT_TRUE(reread->Read("/PrefVersion", &version));
