@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "support/TempFiles.h"
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -47,28 +49,9 @@ const std::vector<SeenDialog>& SeenDialogs();
 // Forgets announced and seen dialogs (the test main does this before each test).
 void ResetDialogs();
 
-// A temporary HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR for one test, removed afterwards.
-class TempHome {
-public:
-    TempHome();
-    ~TempHome();
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
-
-    const std::string& Root() const { return m_root; }
-    std::string ConfigHome() const { return m_root + "/config"; }
-    std::string RuntimeDir() const { return m_root + "/run"; }
-    // The program's data directory under this home.
-    std::string DataDir() const { return ConfigHome() + "/morla"; }
-
-private:
-    std::string m_root;
-    std::string m_oldHome, m_oldConfig, m_oldRuntime;
-    bool m_hadHome = false, m_hadConfig = false, m_hadRuntime = false;
-};
-
-// Reads a whole file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& content);
+// The shared file-system helpers, under the names the GUI tests use.
+using testsupport::ReadFile;
+using testsupport::TempHome;
+using testsupport::WriteFile;
 
 } // namespace guitest

@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "rc/EmbeddedImageData.h"
 #include "rc/EmbeddedImages.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,6 @@
 #include <string>
 
 namespace {
-
-// Collects every log record, to show that a call logs nothing.
-class CaptureLog : public wxLog {
-public:
-    std::vector<wxString> messages;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        messages.push_back(msg);
-    }
-};
 
 class EmbeddedImages : public ::testing::Test {
 protected:
@@ -128,14 +117,15 @@ TEST_F(EmbeddedImages, RegistrationHappensOncePerProcess)
 
     // A second registration would add every memory file again, which the memory file system
     // reports as an error per file.
-    auto* capture = new CaptureLog;
-    wxLog* old = wxLog::SetActiveTarget(capture);
-    RegisterEmbeddedImages();
-    const bool loads = wxXmlResource::Get()->LoadBitmap("save").IsOk();
-    wxLog::FlushActive();
-    wxLog::SetActiveTarget(old);
-    const std::vector<wxString> messages = capture->messages;
-    delete capture;
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    bool loads = false;
+    std::vector<CaptureLog::Record> records;
+    {
+        ScopedLogCapture capture;
+        RegisterEmbeddedImages();
+        loads = wxXmlResource::Get()->LoadBitmap("save").IsOk();
+        wxLog::FlushActive();
+        records = capture.records;
+    }
+    EXPECT_TRUE(records.empty()) << records.front().msg;
     EXPECT_TRUE(loads);
 }

@@ -7,6 +7,7 @@
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
 #include "core/HttpGetRequest.h"
 #include "core/MorlaConfig.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -30,32 +31,6 @@
 using updtest::LoopbackServer;
 
 namespace {
-
-// Keeps every log record with its level.
-class RecordingLog : public wxLog {
-public:
-    struct Record {
-        wxLogLevel level;
-        wxString text;
-    };
-    std::vector<Record> records;
-
-    std::vector<wxString> AtLevel(wxLogLevel level) const
-    {
-        std::vector<wxString> texts;
-        for (const Record& r : records) {
-            if (r.level == level)
-                texts.push_back(r.text);
-        }
-        return texts;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        records.push_back({level, msg});
-    }
-};
 
 const std::string k404Page =
     "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>";
@@ -164,7 +139,7 @@ protected:
     MyFrame* frame = nullptr;
     std::unique_ptr<LoopbackServer> server;
     guitest::TempHome home;
-    RecordingLog log;
+    CaptureLog log;
 
 private:
     IniPrefs m_savedPrefs;

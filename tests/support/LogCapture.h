@@ -1,10 +1,12 @@
-// Test helpers for the log targets: a target that keeps what reaches it, and a scope that
-// makes a target active and puts the former one back.
+// The one log capture of the tests: a target that keeps every record that reaches it, a scope
+// that makes such a target active for a while, and a scope for any other target.
 #pragma once
 
 #include <wx/log.h>
 
 #include <vector>
+
+namespace testsupport {
 
 class CaptureLog : public wxLog {
 public:
@@ -19,6 +21,18 @@ public:
 
     void Flush() override { ++flushes; }
 
+    // The messages logged at exactly this level, in order.
+    std::vector<wxString> AtLevel(wxLogLevel level) const
+    {
+        std::vector<wxString> texts;
+        for (const Record& r : records) {
+            if (r.level == level)
+                texts.push_back(r.msg);
+        }
+        return texts;
+    }
+    std::vector<wxString> Errors() const { return AtLevel(wxLOG_Error); }
+
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
     {
@@ -26,6 +40,7 @@ protected:
     }
 };
 
+// Makes a target active until the end of the scope, then puts the former one back.
 class ActiveTargetScope {
 public:
     explicit ActiveTargetScope(wxLog* target) : m_old(wxLog::SetActiveTarget(target)) {}
@@ -36,3 +51,18 @@ public:
 private:
     wxLog* m_old;
 };
+
+// A capture that is the active target while it exists.
+class ScopedLogCapture : public CaptureLog {
+public:
+    ScopedLogCapture() : m_scope(this) {}
+
+private:
+    ActiveTargetScope m_scope;
+};
+
+} // namespace testsupport
+
+using testsupport::ActiveTargetScope;
+using testsupport::CaptureLog;
+using testsupport::ScopedLogCapture;

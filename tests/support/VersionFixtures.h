@@ -2,6 +2,7 @@
 // written into a temporary directory that goes away with the fixture.
 #pragma once
 
+#include "support/TempFiles.h"
 #include "verLib/VersionBlock.h"
 
 #include <gtest/gtest.h>
@@ -54,37 +55,6 @@ inline void PutU32(Bytes& bytes, size_t at, uint32_t v)
         bytes.at(at + i) = static_cast<unsigned char>(v >> (8 * i));
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "morla-ver-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            m_path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    bool Ok() const { return !m_path.empty(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string path = m_path + "/" + name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using testsupport::TempDir;
 
 } // namespace versiontest

@@ -321,9 +321,9 @@ TEST_F(MachineHive, BadLinesAreWarnedAboutAndTheRestIsRead)
     RegKey key(HKEY_LOCAL_MACHINE, REG_SYSTEM_ENV_KEY);
     ASSERT_TRUE(key.Open());
     EXPECT_EQ(ValueNames(key), (std::vector<wxString>{"A"}));
-    ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(log.Messages()[0].level, wxLOG_Warning);
-    EXPECT_NE(log.Messages()[0].text.Find("line 2"), wxNOT_FOUND) << log.Messages()[0].text;
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].level, wxLOG_Warning);
+    EXPECT_NE(log.records[0].msg.Find("line 2"), wxNOT_FOUND) << log.records[0].msg;
 }
 
 // The user key is the environment the process started with, as the system recorded it.

@@ -3,6 +3,7 @@
 #include "core/MyFileLog.h"
 
 #include "support/LogCapture.h"
+#include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -26,35 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE() << "toolkit assertion " << cond << " in " << func << " at " << file << ":" << line
-                  << ": " << msg;
-}
-
 const std::string kTime = R"(\(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\))";
 const std::string kStartLine = kTime + " === LOGGING STARTED ===\n";
 const std::string kEndLine = kTime + " === LOGGING FINISHED ===\n\n";
 
 class MyFileLogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldHandler = wxSetAssertHandler(FailOnAssert);
-        std::string tmpl = (fs::temp_directory_path() / "morla-log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
-        wxSetAssertHandler(m_oldHandler);
-    }
-
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     static std::string Read(const fs::path& path)
@@ -112,10 +90,8 @@ protected:
         return std::regex_match(text, std::regex(pattern));
     }
 
-    fs::path m_dir;
-
-private:
-    wxAssertHandler_t m_oldHandler = nullptr;
+    testsupport::TempDir m_tmp;
+    fs::path m_dir = m_tmp.Path();
 };
 
 TEST_F(MyFileLogTest, FreshFileHoldsOneFramedRun)

@@ -12,19 +12,8 @@
 
 namespace {
 
-// A toolkit assertion fails the running test instead of printing and going on.
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE() << "toolkit assertion " << cond << " in " << func << " at " << file << ":" << line
-                  << ": " << msg;
-}
-
 class LogLineFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_oldHandler = wxSetAssertHandler(FailOnAssert); }
-    void TearDown() override { wxSetAssertHandler(m_oldHandler); }
-
     // 2021-03-06 14:05:09 UTC: far from the clock of any test run.
     static constexpr time_t kRecordTime = 1615039509;
 
@@ -49,7 +38,6 @@ protected:
     }
 
 private:
-    wxAssertHandler_t m_oldHandler = nullptr;
 };
 
 TEST_F(LogLineFormatTest, LevelWordsInRecordLine)
