@@ -50,6 +50,36 @@ send_keys() {
   xdotool key --clearmodifiers "$@"
 }
 
+# Runs a command every tenth of a second until it succeeds; fails the test when it has not
+# after the given number of seconds. Usage: wait_until SECONDS WHAT COMMAND...
+wait_until() {
+  local seconds="$1" what="$2" i
+  shift 2
+  for i in $(seq 1 $((seconds * 10))); do
+    "$@" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "gave up waiting: $what"
+}
+
+# True when the window has the keyboard focus and is mapped at its final size (two readings
+# of its geometry a tenth of a second apart agree), so keys sent now reach it.
+window_ready() {
+  local win="$1" a b
+  xdotool windowfocus --sync "$win" || return 1
+  [ "$(xdotool getwindowfocus)" = "$win" ] || return 1
+  a=$(xdotool getwindowgeometry "$win") || return 1
+  sleep 0.1
+  b=$(xdotool getwindowgeometry "$win") || return 1
+  [ "$a" = "$b" ]
+}
+
+# True when the window has the given size in pixels.
+window_size_is() {
+  local win="$1" w="$2" h="$3"
+  xdotool getwindowgeometry "$win" | grep -q "Geometry: ${w}x${h}\$"
+}
+
 # Waits (bounded) for a process to end; returns its exit status.
 wait_exit() {
   local pid="$1" i

@@ -11,9 +11,8 @@ for run in 1 2; do
   pid=$MORLA_PID
   win=$(find_window "$pid" "morla - Taldrove")
   [ -n "$win" ] || fail "no main window in run $run"
-  sleep 1   # let the window take input before the first key
+  wait_until 20 "main window ready for keys in run $run" window_ready "$win"
   send_keys "$win" F3   # Reload
-  sleep 0.5
   exit_by_accelerator "$pid" "$win" || fail "run $run ended with an error"
 done
 
@@ -38,8 +37,6 @@ start_morla
 pid=$MORLA_PID
 win=$(find_window "$pid" "Error")
 [ -n "$win" ] || fail "no question about the log file"
-xdotool windowfocus --sync "$win"
-sleep 0.3
 # Escape declines: any answer but Yes ends start-up.
 for i in $(seq 1 20); do
   kill -0 "$pid" 2>/dev/null || break

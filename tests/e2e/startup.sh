@@ -26,7 +26,7 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 # Resize, then leave through the Exit accelerator.
 xdotool windowsize --sync "$win" 700 520
 xdotool windowmove --sync "$win" 40 50
-sleep 0.5
+wait_until 10 "the window at 700x520" window_size_is "$win" 700 520
 exit_by_accelerator "$first" "$win" || fail "morla ended with an error"
 
 [ "$(ini_value MainFrame w)" = 700 ] || fail "width not stored: $(ini_value MainFrame w)"

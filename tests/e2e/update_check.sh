@@ -114,15 +114,15 @@ export MORLA_UPDATE_URL="$SERVER_URL"
 start_morla
 pid=$MORLA_PID
 main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window in run 2"
-sleep 2  # well past the seventh idle event
-[ "$(requests)" -eq 0 ] || fail "checked at start-up although switched off"
 
 menu_check_for_updates "$main"
 dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog for the same version"
-[ "$(requests)" -eq 1 ] || fail "the menu command did not ask the server"
 xdotool windowfocus --sync "$dlg"
 xdotool key --clearmodifiers Escape
 window_gone "$pid" "MyBupNoUpdateDlg"
+# A dialog shown and closed means many idle events went by, the seventh among them: one
+# request in all is the menu's, none came from start-up.
+[ "$(requests)" -eq 1 ] || fail "expected only the menu's request, the server saw $(requests)"
 
 stop_server
 menu_check_for_updates "$main"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -233,6 +234,66 @@ TEST(FrameGeometryTest, BringsSavedValuesIntoAUsableRange)
         EXPECT_EQ(g.w, c.expected.w);
         EXPECT_EQ(g.h, c.expected.h);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Counts toolkit assertions instead of failing the test, for the cases that must assert.
+class AssertionCounter {
+public:
+    AssertionCounter() : m_previous(wxSetAssertHandler(&Count)) { s_count = 0; }
+    ~AssertionCounter() { wxSetAssertHandler(m_previous); }
+    int Count() const { return s_count; }
+
+private:
+    static void Count(const wxString&, int, const wxString&, const wxString&, const wxString&)
+    {
+        ++s_count;
+    }
+    static inline int s_count = 0;
+    wxAssertHandler_t m_previous;
+};
+
+TEST(TypedPrefs, EachAccessorReadsAndWritesItsOwnRowOnly)
+{
+    IniPrefs prefs;
+    SetPrefBool(prefs, IE_TOOLTIPS_SHOW, true);
+    SetPrefLong(prefs, IE_LOG_VERBOSITY, 5);
+    SetPrefString(prefs, IE_LOG_DIR_PATH, "/var/log/morla");
+    EXPECT_TRUE(PrefBool(prefs, IE_TOOLTIPS_SHOW));
+    EXPECT_EQ(PrefLong(prefs, IE_LOG_VERBOSITY), 5);
+    EXPECT_EQ(PrefString(prefs, IE_LOG_DIR_PATH), "/var/log/morla");
+    // The copy the dialogs work on answers the same calls; the live table is untouched.
+    const IniPrefs copy = prefs;
+    EXPECT_EQ(PrefLong(copy, IE_LOG_VERBOSITY), 5);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_LOG_VERBOSITY), 0);
+}
+
+TEST(TypedPrefs, ReadingOrWritingAsTheWrongTypeAsserts)
+{
+    IniPrefs prefs;
+    const struct {
+        const char* what;
+        std::function<void()> access;
+    } cases[] = {
+        {"bool row read as long", [&] { PrefLong(prefs, IE_TOOLTIPS_SHOW); }},
+        {"long row read as bool", [&] { PrefBool(prefs, IE_LOG_VERBOSITY); }},
+        {"long row read as string", [&] { PrefString(prefs, IE_COLOR_URL); }},
+        {"string row written as long", [&] { SetPrefLong(prefs, IE_LOG_DIR_PATH, 1); }},
+        {"bool row written as string", [&] { SetPrefString(prefs, IE_LOG_FILE_WANTED, "1"); }},
+        {"long row read as float", [&] { PrefFloat(prefs, IE_FRAME_W); }},
+    };
+    for (const auto& c : cases) {
+        AssertionCounter counter;
+        c.access();
+        EXPECT_EQ(counter.Count(), 1) << c.what;
+    }
+    AssertionCounter none;
+    PrefBool(prefs, IE_TOOLTIPS_SHOW);
+    SetPrefString(prefs, IE_LOG_DIR_PATH, "x");
+    EXPECT_EQ(none.Count(), 0);
 }
 
 } // namespace
