@@ -12,6 +12,7 @@
 #include "verLib/fileVer.h"
 
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -23,6 +24,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <csignal>
 
 wxSingleInstanceChecker* g_singleInstanceChecker = nullptr;
 
@@ -67,6 +69,7 @@ bool MyApp::OnInit()
         return false;
     if (!CreateMainFrame())
         return false;
+    InstallSignalHandlers();
     CreateConfig();
     RestoreConfig();
     if (!OpenLogFileIfWanted())
@@ -163,6 +166,32 @@ bool MyApp::CreateMainFrame()
     }
     m_frame->UpdateTitle(wxEmptyString);
     return true;
+}
+
+namespace {
+
+// Logout, kill and a closed terminal end the program the way Exit does, so that the window's
+// geometry, the layout and the preferences are saved and the lock is released. The toolkit
+// calls this from its event loop, not from the signal itself.
+void CloseOnSignal(int)
+{
+    // A modal dialog would keep its loop running over a destroyed window: end it first.
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Destroy();
+    else
+        wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
+void MyApp::InstallSignalHandlers()
+{
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        SetSignalHandler(signal, CloseOnSignal);
 }
 
 bool MyApp::OpenLogFileIfWanted()

@@ -65,6 +65,8 @@ private:
     bool HandleCommandLine();
     // False when the window could not read the program's version.
     bool CreateMainFrame();
+    // SIGTERM, SIGHUP and SIGINT close the main window as Exit does.
+    void InstallSignalHandlers();
     // Opens the log file when LogFile/Wanted is set; false when the user chose to end.
     bool OpenLogFileIfWanted();
     void PlaceMainFrame();
