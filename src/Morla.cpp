@@ -8,17 +8,18 @@
 #include "core/MyFileLog.h"
 #include "core/ProgramVersion.h"
 #include "core/wxFilterLog.h"
+#include "platform/InstanceLock.h"
 #include "platform/LinkTime.h"
 #include "verLib/fileVer.h"
 
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/tooltip.h>
 #include <wx/utils.h>
@@ -26,7 +27,7 @@
 #include <algorithm>
 #include <csignal>
 
-wxSingleInstanceChecker* g_singleInstanceChecker = nullptr;
+InstanceLock* g_singleInstanceChecker = nullptr;
 
 namespace {
 
@@ -92,7 +93,7 @@ bool MyApp::GuardSingleInstance()
     const wxString guardName = wxString::Format("%s-%sVaZer", m_appName, user);
     wxString runtimeDir;
     wxGetEnv("XDG_RUNTIME_DIR", &runtimeDir);
-    g_singleInstanceChecker = new wxSingleInstanceChecker;
+    g_singleInstanceChecker = new InstanceLock;
     if (!g_singleInstanceChecker->Create(guardName, runtimeDir)) {
         // No lock can be taken there: run unguarded rather than refuse with a wrong reason.
         wxLogWarning(_("Cannot check for another running instance (lock directory \"%s\")."),
@@ -170,10 +171,10 @@ bool MyApp::CreateMainFrame()
 
 namespace {
 
-// Logout, kill and a closed terminal end the program the way Exit does, so that the window's
-// geometry, the layout and the preferences are saved and the lock is released. The toolkit
-// calls this from its event loop, not from the signal itself.
-void CloseOnSignal(int)
+// A signal that came while start-up was still running, acted on when the main loop starts.
+bool g_closeWhenLoopStarts = false;
+
+void CloseMainWindowNow()
 {
     // A modal dialog would keep its loop running over a destroyed window: end it first.
     for (wxWindow* window : wxTopLevelWindows) {
@@ -184,12 +185,37 @@ void CloseOnSignal(int)
         top->Destroy();
     else
         wxTheApp->ExitMainLoop();
+    // The window goes at the next idle time; on a quiet display nothing else would bring one.
+    wxWakeUpIdle();
+}
+
+// Logout, kill and a closed terminal end the program the way Exit does, so that the window's
+// geometry, the layout and the preferences are saved and the lock is released. The toolkit
+// calls this from its event loop, not from the signal itself.
+void CloseOnSignal(int)
+{
+    // Closed during start-up, the last window would end a main loop that has not started yet,
+    // and the program would then run on without any window.
+    if (wxTheApp->IsMainLoopRunning())
+        CloseMainWindowNow();
+    else
+        g_closeWhenLoopStarts = true;
 }
 
 } // namespace
 
+void MyApp::OnEventLoopEnter(wxEventLoopBase* loop)
+{
+    wxApp::OnEventLoopEnter(loop);
+    if (g_closeWhenLoopStarts && loop && loop->IsMain()) {
+        g_closeWhenLoopStarts = false;
+        CloseMainWindowNow();
+    }
+}
+
 void MyApp::InstallSignalHandlers()
 {
+    g_closeWhenLoopStarts = false;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         SetSignalHandler(signal, CloseOnSignal);
 }

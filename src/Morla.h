@@ -14,9 +14,10 @@ class MyFileLog;
 class wxLogChain;
 class wxConfigBase;
 class DnDFile;
-class wxSingleInstanceChecker;
+class InstanceLock;
 
-extern wxSingleInstanceChecker* g_singleInstanceChecker;
+// The single-instance guard, held from start-up to exit.
+extern InstanceLock* g_singleInstanceChecker;
 
 class MyApp : public wxApp {
 public:
@@ -25,6 +26,8 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Closes the main window when a signal came before the main loop started.
+    void OnEventLoopEnter(wxEventLoopBase* loop) override;
 
     // The executable's build date ("March 6, 2021") and year; false when it cannot be read.
     bool RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText);

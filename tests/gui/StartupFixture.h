@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/InstanceLock.h"
 #include <wx/fileconf.h>
 #include <wx/log.h>
-#include <wx/snglinst.h>
 #include <wx/sstream.h>
 
 #include <initializer_list>
