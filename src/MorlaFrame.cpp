@@ -2,6 +2,7 @@
 
 #include "Morla.h"
 #include "MorlaEnv.h"
+#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 
 #include <wx/display.h>
@@ -176,7 +177,8 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
-    FillEnvGrid(m_pgMgr, g_iniPrefs);
+    if (const EnvTree* tree = FillEnvGrid(m_pgMgr, g_iniPrefs))
+        SetStatusText(EnvLoadSummary(*tree));
     if (g_iniPrefs.data[IE_LOG_VERBOSITY].cur.lVal >= 5 && m_pgMgr->GetPageCount() > 0) {
         // The top row holds the two sections; tell how many variables each got.
         wxPGProperty* root = m_pgMgr->GetPage(0)->GetRoot();
