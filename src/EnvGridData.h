@@ -24,6 +24,7 @@ public:
     EnvTree tree;
     PathRules rules = PATH_RULES_POSIX;
     bool handlersBound = false;
+    bool descriptionSized = false;
 
     // The data of the grid, created on first use.
     static EnvGridData& Of(wxPropertyGridManager* pgMgr);

@@ -224,12 +224,37 @@ void OnContextMenu(wxPropertyGridManager* pgMgr, wxContextMenuEvent& event)
         CopyEnvRow(pgMgr, property, chosen == ID_ENV_COPY_ASSIGNMENT);
 }
 
+void MakeRoomForDescription(wxPropertyGridManager* pgMgr)
+{
+    EnvGridData& data = EnvGridData::Of(pgMgr);
+    if (data.descriptionSized)
+        return;
+    const int wanted = 8 * pgMgr->GetCharHeight();
+    if (pgMgr->GetDescBoxHeight() >= wanted) {
+        data.descriptionSized = true;
+    } else if (pgMgr->GetClientSize().y >= 3 * wanted) {
+        pgMgr->SetDescBoxHeight(wanted);
+        data.descriptionSized = true;
+    }
+}
+
 void BindHandlers(wxPropertyGridManager* pgMgr)
 {
     EnvGridData& data = EnvGridData::Of(pgMgr);
     if (data.handlersBound)
         return;
     data.handlersBound = true;
+    // Room for the description of a list: its kind, counts and a few lines of its value. The
+    // grid may still be too small to give it (a first start opens a small window), so the
+    // room is made once the grid is tall enough, and only once: after that, the height is
+    // the user's to drag.
+    pgMgr->Bind(wxEVT_SIZE, [pgMgr](wxSizeEvent& event) {
+        event.Skip();
+        // After the manager's own handler has laid itself out for the new size.
+        if (!EnvGridData::Of(pgMgr).descriptionSized)
+            pgMgr->CallAfter([pgMgr] { MakeRoomForDescription(pgMgr); });
+    });
+    MakeRoomForDescription(pgMgr);
     pgMgr->Bind(wxEVT_PG_SELECTED,
                 [pgMgr](wxPropertyGridEvent& event) { OnSelected(pgMgr, event); });
     pgMgr->GetGrid()->Bind(wxEVT_CONTEXT_MENU,

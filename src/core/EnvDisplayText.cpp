@@ -49,18 +49,20 @@ wxString TildeLine()
     return _("\"~\" is not expanded here: programs other than the shell take it literally.");
 }
 
-// The value block: a heading, the bounded text and, when cut, how much is left out.
+// The value block: a heading and the bounded text. When the text is cut, the heading says how
+// much is left out: at the top, since a long text runs past the end of the box.
 wxString ValueBlock(const wxString& heading, const wxString& text)
 {
     size_t leftOut = 0;
-    wxString block = heading + "\n" + BoundedText(text, ENV_DESCRIPTION_TEXT_LIMIT, &leftOut);
+    const wxString shown = BoundedText(text, ENV_DESCRIPTION_TEXT_LIMIT, &leftOut);
+    wxString block = heading;
     if (leftOut > 0) {
-        block << "\n"
-              << wxString::Format(wxPLURAL("(%lu more character not shown.)",
-                                           "(%lu more characters not shown.)", UL(leftOut)),
+        block << " "
+              << wxString::Format(wxPLURAL("(%lu more character not shown)",
+                                           "(%lu more characters not shown)", UL(leftOut)),
                                   UL(leftOut));
     }
-    return block;
+    return block + ":\n" + shown;
 }
 
 // What a path kind tells about existence; empty for the other kinds.
@@ -145,7 +147,7 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
             BeginsWithTilde(variable.value))
             text << "\n" << TildeLine();
     }
-    text << "\n" << ValueBlock(_("Value as stored:"), variable.value);
+    text << "\n" << ValueBlock(_("Value as stored"), variable.value);
     return text;
 }
 
@@ -165,7 +167,7 @@ wxString DescribeEntry(const EnvVariable& variable, size_t index)
         text << "\n" << existence;
     if (entry.kind != ENV_KIND_PLAIN && BeginsWithTilde(entry.text))
         text << "\n" << TildeLine();
-    text << "\n" << ValueBlock(_("Entry as stored:"), entry.text);
+    text << "\n" << ValueBlock(_("Entry as stored"), entry.text);
     return text;
 }
 

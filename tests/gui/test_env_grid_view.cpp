@@ -290,7 +290,7 @@ TEST_F(EnvGridView, CellsAndDescriptionAreBoundedAndOnOneLine)
     const wxString box = DescriptionBox();
     EXPECT_LT(box.length(), ENV_DESCRIPTION_TEXT_LIMIT + 500);
     EXPECT_NE(box.Find(wxString::Format(
-                  "(%lu more characters not shown.)",
+                  "Value as stored (%lu more characters not shown):\n",
                   static_cast<unsigned long>(huge.size() - ENV_DESCRIPTION_TEXT_LIMIT))),
               wxNOT_FOUND);
 

@@ -164,7 +164,9 @@ TEST(DescribeTest, HugeValueIsBoundedAndSaysHowMuchIsLeftOut)
     const wxString text = DescribeVariable(variable, PATH_RULES_POSIX);
     EXPECT_LT(text.length(), ENV_DESCRIPTION_TEXT_LIMIT + 200);
     const unsigned long leftOut = 10 * 1024 * 1024 - ENV_DESCRIPTION_TEXT_LIMIT;
-    EXPECT_NE(text.Find(wxString::Format("(%lu more characters not shown.)", leftOut)), wxNOT_FOUND)
+    EXPECT_NE(
+        text.Find(wxString::Format("Value as stored (%lu more characters not shown):\n", leftOut)),
+        wxNOT_FOUND)
         << text.Right(100);
 }
 
