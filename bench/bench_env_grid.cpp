@@ -1,6 +1,8 @@
 // Filling the environment grid from a synthetic hive of 100, 1,000 and 10,000 variables, each
 // a list of five directories of which half exist, against the same rows built without any
-// classification. Needs a display: run under xvfb-run.
+// classification: the full fill divided by the rows-only fill, and the file-system queries per
+// load. Two hives: the directories repeat across variables (as PATH, MANPATH and XDG_*_DIRS
+// do in a real session), or every path is distinct. Needs a display: run under xvfb-run.
 #include "MorlaEnv.h"
 #include "core/EnvReader.h"
 #include "core/MorlaConfig.h"
@@ -55,8 +57,10 @@ private:
     mutable long m_queries = 0;
 };
 
-// n variables under User, none under System; entry k of the hive exists when k is even.
-void MakeHive(int n)
+// n variables under User, none under System; entry k exists when k is even. Repeated: the
+// entries come from a pool of kDirectories directories and as many missing ones. Distinct:
+// every entry names a path of its own.
+void MakeHive(int n, bool distinct)
 {
     std::vector<RegValue> values;
     values.reserve(n);
@@ -66,7 +70,15 @@ void MakeHive(int n)
         for (int j = 0; j < kEntriesPerVariable; ++j, ++k) {
             if (j)
                 value += ':';
-            value += g_root + (k % 2 == 0 ? "/d" : "/missing") + std::to_string(k % kDirectories);
+            const int number = distinct ? k : k % kDirectories;
+            if (k % 2 == 0) {
+                const std::string dir = g_root + "/d" + std::to_string(number);
+                if (distinct && number >= kDirectories)
+                    std::filesystem::create_directory(dir);
+                value += dir;
+            } else {
+                value += g_root + "/missing" + std::to_string(number);
+            }
         }
         values.push_back(RegValue::Text("VAR_" + std::to_string(i), value));
     }
@@ -86,28 +98,6 @@ void SetRowCounters(benchmark::State& state, int n)
     state.counters["per_row"] = benchmark::Counter(static_cast<double>(RowCount(n)),
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
-}
-
-// The whole reload: read, classify, fill, colour.
-void BM_FillGrid(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    MakeHive(n);
-    TimingProbe probe;
-    EnvReadOptions options;
-    options.probe = &probe;
-    double total = 0;
-    for (auto _ : state) {
-        probe.Reset();
-        const auto start = std::chrono::steady_clock::now();
-        FillEnvGrid(g_mgr, g_prefs, options);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["probe_s"] += probe.Seconds();
-        state.counters["probes"] = static_cast<double>(probe.Queries());
-    }
-    state.counters["probe_share"] = state.counters["probe_s"] / total;
-    state.counters.erase("probe_s");
-    SetRowCounters(state, n);
 }
 
 // The same rows without classification: the values are read and the lists split, every row is
@@ -131,8 +121,7 @@ void FillRowsOnly()
             const EnvVariable& v = variables.variables[i];
             const wxString name = (system ? "s" : "u") + std::to_string(i);
             // Built the way the real fill builds it: the entries go in with their row.
-            wxPGProperty* row =
-                new wxStringProperty(v.name, name, v.entries.empty() ? v.value : "<composed>");
+            wxPGProperty* row = new wxStringProperty(v.name, name, v.value);
             for (size_t j = 0; j < v.entries.size(); ++j)
                 row->AppendChild(new wxStringProperty(
                     v.entries[j].text, name + "_" + std::to_string(j), v.entries[j].text));
@@ -143,20 +132,47 @@ void FillRowsOnly()
     g_mgr->Thaw();
 }
 
-void BM_FillGridRowsOnly(benchmark::State& state)
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole reload (read, classify, fill, colour) against the same rows without
+// classification, alternately, so that both see the same state of the machine.
+void BM_FillVsRows(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    MakeHive(n);
-    for (auto _ : state)
+    MakeHive(n, state.range(1) != 0);
+    TimingProbe probe;
+    EnvReadOptions options;
+    options.probe = &probe;
+    double fill = 0, rows = 0, probeSeconds = 0;
+    long queries = 0;
+    for (auto _ : state) {
+        probe.Reset();
+        auto start = std::chrono::steady_clock::now();
+        FillEnvGrid(g_mgr, g_prefs, options);
+        fill += Seconds(start);
+        probeSeconds += probe.Seconds();
+        queries = probe.Queries();
+        start = std::chrono::steady_clock::now();
         FillRowsOnly();
-    SetRowCounters(state, n);
+        rows += Seconds(start);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(RowCount(n));
+    state.counters["fill_ms"] = 1000 * fill / iterations;
+    state.counters["rows_only_ms"] = 1000 * rows / iterations;
+    state.counters["fill/rows"] = fill / rows;
+    state.counters["queries/load"] = static_cast<double>(queries);
+    state.counters["probe_share"] = probeSeconds / fill;
 }
 
 // The reader alone, with and without classification: no grid.
 void BM_ReadTree(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    MakeHive(n);
+    MakeHive(n, false);
     EnvReadOptions options;
     options.classify = state.range(1) != 0;
     for (auto _ : state)
@@ -166,18 +182,9 @@ void BM_ReadTree(benchmark::State& state)
 
 // Wall time: the user waits for the X server's share too. The warm-up keeps the first fill,
 // which mostly pays for touching fresh heap pages, out of the steady-state numbers.
-BENCHMARK(BM_FillGrid)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinWarmUpTime(1.0)
-    ->MinTime(2.0);
-BENCHMARK(BM_FillGridRowsOnly)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
+BENCHMARK(BM_FillVsRows)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"vars", "distinct"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinWarmUpTime(1.0)

@@ -285,18 +285,21 @@ void MyApp::PlaceMainFrame()
 {
     int sw = 0, sh = 0;
     wxDisplaySize(&sw, &sh);
-    IniPrefValue& x = g_iniPrefs.data[IE_FRAME_X].cur;
-    IniPrefValue& y = g_iniPrefs.data[IE_FRAME_Y].cur;
-    IniPrefValue& w = g_iniPrefs.data[IE_FRAME_W].cur;
-    IniPrefValue& h = g_iniPrefs.data[IE_FRAME_H].cur;
+    // A display smaller than the one the size was saved on scales the saved size down.
     const long savedX = PrefLong(g_iniPrefs, IE_SCREEN_RESOL_X);
     const long savedY = PrefLong(g_iniPrefs, IE_SCREEN_RESOL_Y);
     if (sw < savedX)
-        w.lVal = static_cast<int32_t>(static_cast<long long>(w.lVal) * sw / savedX);
+        SetPrefLong(g_iniPrefs, IE_FRAME_W,
+                    static_cast<int32_t>(static_cast<long long>(PrefLong(g_iniPrefs, IE_FRAME_W)) *
+                                         sw / savedX));
     if (sh < savedY)
-        h.lVal = static_cast<int32_t>(static_cast<long long>(h.lVal) * sh / savedY);
+        SetPrefLong(g_iniPrefs, IE_FRAME_H,
+                    static_cast<int32_t>(static_cast<long long>(PrefLong(g_iniPrefs, IE_FRAME_H)) *
+                                         sh / savedY));
 
-    const FrameGeometry g = SaneFrameGeometry(x.lVal, y.lVal, w.lVal, h.lVal, sw, sh);
+    const FrameGeometry g = SaneFrameGeometry(
+        PrefLong(g_iniPrefs, IE_FRAME_X), PrefLong(g_iniPrefs, IE_FRAME_Y),
+        PrefLong(g_iniPrefs, IE_FRAME_W), PrefLong(g_iniPrefs, IE_FRAME_H), sw, sh);
     m_frame->SetSize(g.x, g.y, g.w, g.h, wxSIZE_AUTO);
     // GTK names the nearest monitor for any window, so "on no display" is decided from the
     // displays' own geometry.

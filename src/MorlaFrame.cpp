@@ -3,6 +3,7 @@
 #include "LogPaneTarget.h"
 #include "Morla.h"
 #include "MorlaEnv.h"
+#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 
 #include <wx/display.h>
@@ -190,7 +191,8 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
-    FillEnvGrid(m_pgMgr, g_iniPrefs);
+    if (const EnvTree* tree = FillEnvGrid(m_pgMgr, g_iniPrefs))
+        SetStatusText(EnvLoadSummary(*tree));
     if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) >= 5 && m_pgMgr->GetPageCount() > 0) {
         // The top row holds the two sections; tell how many variables each got.
         wxPGProperty* root = m_pgMgr->GetPage(0)->GetRoot();

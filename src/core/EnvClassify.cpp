@@ -38,19 +38,52 @@ wxString WithoutTrailingSeparators(const wxString& path, PathRules rules)
     return path.Left(len);
 }
 
-bool IsList(const wxString& text, PathRules rules)
+// Whether the piece [begin, end) of text starts like a path a program would use as one.
+bool IsPosixPathCandidate(const wxString& text, size_t begin, size_t end)
+{
+    const size_t len = end - begin;
+    if (len == 0)
+        return false;
+    const wxChar first = text[begin];
+    if (first == '/')
+        return true;
+    if (first != '.' && first != '~')
+        return false;
+    if (len == 1 || text[begin + 1] == '/')
+        return true; // ".", "~", "./", "~/"
+    return first == '.' && text[begin + 1] == '.' && (len == 2 || text[begin + 2] == '/');
+}
+
+} // namespace
+
+bool IsListValue(const wxString& text, PathRules rules)
 {
     if (rules == PATH_RULES_WINDOWS)
         return text.find(';') != wxString::npos;
-    // A URL keeps its port and scheme colons.
-    return text.find(':') != wxString::npos && !IsURL(text);
+    // A URL keeps its port and scheme colons; and a colon between words ("en_US:en",
+    // "unix:path=/run/bus", a display ":1") is no list unless some piece reads as a path.
+    if (text.find(':') == wxString::npos || IsURL(text))
+        return false;
+    size_t begin = 0;
+    for (;;) {
+        size_t end = text.find(':', begin);
+        if (end == wxString::npos)
+            end = text.length();
+        if (IsPosixPathCandidate(text, begin, end))
+            return true;
+        if (end == text.length())
+            return false;
+        begin = end + 1;
+    }
 }
+
+namespace {
 
 bool LooksLikePath(const wxString& text, PathRules rules)
 {
     if (rules == PATH_RULES_WINDOWS)
         return text.find_first_of(wxS(":\\")) != wxString::npos;
-    return text.find('/') != wxString::npos;
+    return IsPosixPathCandidate(text, 0, text.length());
 }
 
 // Whether the text has a file-name part, as wxFileName splits it. In POSIX format that part
@@ -83,7 +116,7 @@ bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool
     if (rules == PATH_RULES_WINDOWS)
         copy.Replace(wxS("/"), wxS("\\"));
 
-    if (IsList(copy, rules)) {
+    if (IsListValue(copy, rules)) {
         multi = true;
         return false;
     }

@@ -24,7 +24,9 @@ constexpr int ENV_KIND_COLOURED_COUNT = 5;
 enum PathRules {
     // ";" separates entries, "/" counts as "\", a path needs ":" or "\", drive letters.
     PATH_RULES_WINDOWS,
-    // ":" separates entries (except in a URL), a path needs "/".
+    // ":" separates entries of a value that is no URL and has at least one piece that reads
+    // as a path; a path begins with "/", "./", "../" or "~/" (or is ".", ".." or "~"), and
+    // "~" is taken literally, as every program but the shell takes it.
     PATH_RULES_POSIX,
 };
 
@@ -39,6 +41,10 @@ enum PathRules {
 //            a directory with a separator appended.
 bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
             PathRules rules, const PathProbe& probe);
+
+// True when text is a list of entries under rules (for the Windows rules, after "/" has been
+// turned into "\\"); no file-system query.
+bool IsListValue(const wxString& text, PathRules rules);
 
 // True when text begins with "http://" or "https://" (case-sensitive, no trimming).
 bool IsURL(const wxString& text);

@@ -1,5 +1,6 @@
 #include "core/EnvReader.h"
 
+#include "core/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/PathProbe.h"
 #include "platform/RegHive.h"
@@ -27,10 +28,7 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
     if (options.classify) {
         variable.kind = ClassifyValue(variable.value, rules, probe);
     } else {
-        bool multi = variable.value.find(separator) != wxString::npos;
-        if (rules == PATH_RULES_POSIX && IsURL(variable.value))
-            multi = false;
-        variable.kind = multi ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
+        variable.kind = IsListValue(variable.value, rules) ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
     }
 
     if (variable.kind == ENV_KIND_MULTI) {
@@ -46,14 +44,10 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
     return variable;
 }
 
-} // namespace
-
-EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
+EnvSection ReadSection(bool isSystem, const EnvReadOptions& options, const PathProbe& probe)
 {
     EnvSection section;
     section.isSystem = isSystem;
-
-    const PathProbe& probe = options.probe ? *options.probe : FileSystemProbe::Get();
     const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
@@ -76,12 +70,27 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
     return section;
 }
 
+const PathProbe& BaseProbe(const EnvReadOptions& options)
+{
+    return options.probe ? *options.probe : FileSystemProbe::Get();
+}
+
+} // namespace
+
+EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
+{
+    const MemoPathProbe memo(BaseProbe(options));
+    return ReadSection(isSystem, options, memo);
+}
+
 EnvTree ReadEnvTree(const EnvReadOptions& options)
 {
     EnvTree tree;
     tree.userId = options.userId ? *options.userId : wxGetUserId();
-    tree.user = ReadEnvSection(false, options);
-    tree.system = ReadEnvSection(true, options);
+    // One memo for both sections: the system's PATH repeats the user's directories.
+    const MemoPathProbe memo(BaseProbe(options));
+    tree.user = ReadSection(false, options, memo);
+    tree.system = ReadSection(true, options, memo);
     return tree;
 }
 

@@ -1,5 +1,6 @@
 #include "core/EnvTextReport.h"
 
+#include "core/EnvDisplayText.h"
 #include "core/EnvReader.h"
 
 #include <wx/intl.h>
@@ -8,19 +9,10 @@
 
 namespace {
 
-// One row per line: a line break inside a value must not start a new row.
+// One row per line, and nothing in a value may steer the terminal or reorder what is read.
 std::string Printable(const wxString& text)
 {
-    wxString out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text) {
-        const wxUint32 code = c.GetValue();
-        if (code < 0x20 || code == 0x7F)
-            out << wxString::Format("\\x%02X", static_cast<unsigned>(code));
-        else
-            out << c;
-    }
-    return std::string(out.utf8_str());
+    return std::string(EscapeControls(text).utf8_str());
 }
 
 std::string KindTag(EnvKind kind)

@@ -20,7 +20,8 @@ enum EnvReportStatus {
 //         [<kind>] <entry>
 //     System
 //       ...
-// Control characters in names and values are written as \xNN. Returns the exit status.
+// Control characters in names and values are escaped as EscapeControls writes them (\x0A,
+// \u202E). Returns the exit status.
 int WriteEnvReport(const EnvTree& tree, std::ostream& out);
 
 // Reads the machine's variables and writes the report to out; needs the toolkit's base only.

@@ -53,7 +53,7 @@ const RowDef kRows[NUM_INI_PREFS] = {
     {"Color", "BadPath", PREF_LONG, 14079156},
     {"Color", "BadPathText", PREF_LONG, 0},
     {"Color", "URL", PREF_LONG, 8405056},
-    {"Color", "URLText", PREF_LONG, 0},
+    {"Color", "URLText", PREF_LONG, 16777215}, // white: readable on the navy background
 };
 
 void FillDefaults(IniPrefs& prefs)

@@ -1,6 +1,7 @@
 #include "platform/RegHive.h"
 
 #include "platform/LenientUtf8.h"
+#include "platform/SafeFileRead.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -66,24 +67,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool ReadWholeFile(const wxString& path, std::string& content, int& error)
-{
-    FILE* file = std::fopen(path.utf8_str(), "rb");
-    if (!file) {
-        error = errno;
-        return false;
-    }
-    content.clear();
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    error = failed ? errno : 0;
-    std::fclose(file);
-    return !failed;
-}
-
 } // namespace
 
 RegHive& RegHive::Get()
@@ -116,11 +99,13 @@ void RegHive::SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue
 }
 
 bool RegHive::ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
-                      wxString& reason) const
+                      wxString& reason, bool* reasonIsMessage) const
 {
     values.clear();
+    if (reasonIsMessage)
+        *reasonIsMessage = false;
     if (m_machine)
-        return ReadMachineKey(root, keyPath, values, reason);
+        return ReadMachineKey(root, keyPath, values, reason, reasonIsMessage);
     for (const Key& key : m_fixedKeys) {
         if (key.root == root && SameKeyPath(key.path, keyPath)) {
             values = key.values;
@@ -132,7 +117,7 @@ bool RegHive::ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValu
 }
 
 bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
-                             wxString& reason) const
+                             wxString& reason, bool* reasonIsMessage) const
 {
     if (root == HKEY_CURRENT_USER && SameKeyPath(keyPath, REG_USER_ENV_KEY)) {
         ValueList list(false); // as getenv() does, the first of two equal names counts
@@ -144,10 +129,12 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
     if (root == HKEY_LOCAL_MACHINE && SameKeyPath(keyPath, REG_SYSTEM_ENV_KEY)) {
         const wxString path = SystemEnvFile();
         std::string content;
-        int error = 0;
-        if (!ReadWholeFile(path, content, error)) {
-            reason = wxString::Format(_("the file \"%s\" cannot be read (%s)"), path,
-                                      wxSysErrorMsgStr(error));
+        wxString why;
+        if (!ReadRegularFile(path, SAFE_FILE_READ_LIMIT, content, why)) {
+            reason = wxString::Format(_("The system variables file \"%s\" cannot be read: %s."),
+                                      path, why);
+            if (reasonIsMessage)
+                *reasonIsMessage = true;
             return false;
         }
         std::vector<BadLine> badLines;

@@ -10,7 +10,8 @@
 // By default the hive reads the machine each time a key is opened, so that a reload shows
 // changes: HKEY_CURRENT_USER\Environment is the environment the process started with, in its
 // order; the system key is the file /etc/environment (or the file that the variable
-// MORLA_SYSTEM_ENV_FILE names). Tests switch it to fixed content of any types instead.
+// MORLA_SYSTEM_ENV_FILE names), read only when it is a regular file of at most 1 MiB. Tests switch
+// it to fixed content of any types instead.
 class RegHive {
 public:
     static RegHive& Get();
@@ -24,9 +25,11 @@ public:
     bool IsMachine() const { return m_machine; }
 
     // The values of a key in stored order; false, with the reason in words, when the key
-    // does not exist or its source cannot be read.
+    // does not exist or its source cannot be read. When the source is a file (the system
+    // key on the machine), reason is a whole message about the file, in the file's words
+    // rather than the key's, and *reasonIsMessage is set.
     bool ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
-                 wxString& reason) const;
+                 wxString& reason, bool* reasonIsMessage = nullptr) const;
 
     // The file the system key is read from.
     static wxString SystemEnvFile();
@@ -56,7 +59,7 @@ private:
     };
 
     bool ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
-                        wxString& reason) const;
+                        wxString& reason, bool* reasonIsMessage) const;
 
     bool m_machine = true;
     std::vector<Key> m_fixedKeys;

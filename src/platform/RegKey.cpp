@@ -77,8 +77,12 @@ bool RegKey::Open(AccessMode)
     if (m_opened)
         return true;
     wxString reason;
-    if (!RegHive::Get().ReadKey(m_root, m_keyPath, m_values, reason)) {
-        wxLogError(_("Can't open registry key \"%s\": %s."), GetName(), reason);
+    bool reasonIsMessage = false;
+    if (!RegHive::Get().ReadKey(m_root, m_keyPath, m_values, reason, &reasonIsMessage)) {
+        if (reasonIsMessage)
+            wxLogError("%s", reason);
+        else
+            wxLogError(_("Can't open registry key \"%s\": %s."), GetName(), reason);
         return false;
     }
     m_index.clear();

@@ -41,6 +41,48 @@ run_silent || status=$?
 grep -q "cannot be read" "$E2E_ROOT/err" || fail "no message about the system file: $(cat "$E2E_ROOT/err")"
 grep -q '^  User$' "$out" || fail "User section missing when the system file is unreadable"
 
+# A system file that is no regular file, or too large, is refused without blocking: status 2,
+# the file and the reason on standard error (no registry key name), the User section printed.
+mkfifo "$E2E_ROOT/fifo"
+mkdir -p "$E2E_ROOT/adir"
+head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' '#' >"$E2E_ROOT/big"
+for bad in "$E2E_ROOT/fifo:it is a FIFO, not a regular file" \
+           "$E2E_ROOT/adir:it is a directory, not a regular file" \
+           "/dev/null:it is a device, not a regular file" \
+           "$E2E_ROOT/big:it is larger than 1 MiB"; do
+  file="${bad%%:*}" reason="${bad#*:}"
+  status=0
+  env -i HOME="$HOME" MORLA_SYSTEM_ENV_FILE="$file" MYVAR=1 \
+    timeout 20 "$MORLA" -s >"$E2E_ROOT/out" 2>"$E2E_ROOT/err" || status=$?
+  [ "$status" -eq 2 ] || fail "status $status for $file"
+  grep -qF "\"$file\" cannot be read: $reason" "$E2E_ROOT/err" || fail "reason for $file: $(cat "$E2E_ROOT/err")"
+  ! grep -q "HKEY_" "$E2E_ROOT/err" || fail "registry words for $file: $(cat "$E2E_ROOT/err")"
+  grep -q '^    \[text\] MYVAR=1$' "$E2E_ROOT/out" || fail "User section missing for $file"
+  [ "$(sed -n '/^  System$/,$p' "$out" | wc -l)" -eq 1 ] || fail "System section not empty for $file"
+done
+
+# The variables of a desktop session: only the broken PATH entries are missing paths, and
+# nothing printed can steer the terminal.
+printf 'LANG=C.UTF-8\n' >"$sys"
+status=0
+run_silent PATH="~/bin:$existing::$E2E_ROOT/gone" MANPATH=":$existing" DISPLAY=:1 \
+  LANGUAGE=en_US:en GTK_MODULES=gail:atk-bridge LS_COLORS='rs=0:di=01;34:ln=01;36' \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus LESSOPEN='| /usr/bin/lesspipe %s' \
+  http_proxy=http://proxy:3128/ PYTHONPATH=src:lib EDITOR=vim \
+  CRAFTED="$(printf 'a\xc2\x9b2J\xe2\x80\xaeb\x1b[31m')" || status=$?
+[ "$status" -eq 1 ] || fail "status $status for the session"
+for plain in DISPLAY=:1 LANGUAGE=en_US:en GTK_MODULES=gail:atk-bridge \
+             "LS_COLORS=rs=0:di=01;34:ln=01;36" DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus \
+             "LESSOPEN=| /usr/bin/lesspipe %s" PYTHONPATH=src:lib EDITOR=vim; do
+  grep -qxF "    [text] $plain" "$out" || fail "$plain is not plain text: $(cat "$out")"
+done
+grep -qxF '    [URL] http_proxy=http://proxy:3128/' "$out" || fail "proxy: $(cat "$out")"
+[ "$(grep -c 'path not found' "$out")" -eq 2 ] || fail "missing paths: $(grep 'not found' "$out")"
+grep -qxF '      [path not found] ~/bin' "$out" || fail "~/bin: $(cat "$out")"
+grep -qxF "      [path not found] $E2E_ROOT/gone" "$out" || fail "gone: $(cat "$out")"
+grep -qxF '    [text] CRAFTED=a\u009B2J\u202Eb\x1B[31m' "$out" || fail "escapes: $(grep CRAFTED "$out")"
+! LC_ALL=C grep -q $'\x1b\|\xc2\x9b\|\xe2\x80\xae' "$out" || fail "raw control characters in the output"
+
 # The usage on a bad switch, the version on -v.
 status=0
 env -i "$MORLA" -s --bogus >"$E2E_ROOT/out" 2>"$E2E_ROOT/err" || status=$?

@@ -3,6 +3,7 @@
 #include "EnvColours.h"
 #include "GuiTestSupport.h"
 #include "MorlaEnv.h"
+#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "support/EnvTestSupport.h"
 #include "support/MemoryPathProbe.h"
@@ -143,9 +144,9 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
         ASSERT_NE(path, nullptr);
         EXPECT_FALSE(path->IsKindOf(wxCLASSINFO(wxDirProperty)));
         EXPECT_TRUE(path->IsKindOf(wxCLASSINFO(wxStringProperty)));
-        // The grid's own summary; it leaves the empty entry of a read-only row out.
-        EXPECT_EQ(path->GetDisplayedString(),
-                  c.entries[0] + "; " + c.entries[1] + "; " + c.entries[3]);
+        // The value as stored, with its own separators and the empty entry, not the grid's
+        // summary of the entries (joined by "; ", empty ones left out).
+        EXPECT_EQ(path->GetDisplayedString(), value);
         EXPECT_EQ(path->GetCell(1).GetBgCol(), Pref(IE_COLOR_MULTI_PATH_BACK));
         EXPECT_TRUE(path->HasFlag(wxPG_PROP_READONLY));
 
@@ -228,15 +229,17 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
         wxColour back;
         wxColour userText, systemText;
     } expected[] = {
-        {"SLASH", "C:\\Windows\\", true, Pref(IE_COLOR_PATH_SLASH_BACK), DefaultText(),
-         DefaultText()},
-        {"NOSLASH", "C:\\Windows", true, Pref(IE_COLOR_PATH_BACK), DefaultText(), DefaultText()},
+        {"SLASH", "C:\\Windows\\", true, Pref(IE_COLOR_PATH_SLASH_BACK),
+         Pref(IE_COLOR_PATH_SLASH_TEXT), Pref(IE_COLOR_PATH_SLASH_TEXT)},
+        {"NOSLASH", "C:\\Windows", true, Pref(IE_COLOR_PATH_BACK), Pref(IE_COLOR_PATH_TEXT),
+         Pref(IE_COLOR_PATH_TEXT)},
         // The missing directory: black (BadPathText) for the user, red for the system.
         {"MISSING", "C:\\Missing", true, wxColour(180, 212, 214), wxColour(0, 0, 0), kRed},
-        {"WEB", "https://example.com", false, wxColour(64, 64, 128), DefaultText(), DefaultText()},
+        // White text on the navy background by default.
+        {"WEB", "https://example.com", false, wxColour(64, 64, 128), *wxWHITE, *wxWHITE},
         {"PLAIN", "hello", false, DefaultBack(), DefaultText(), DefaultText()},
-        {"EXPANDED", "C:\\Windows\\System32", true, Pref(IE_COLOR_PATH_BACK), DefaultText(),
-         DefaultText()},
+        {"EXPANDED", "C:\\Windows\\System32", true, Pref(IE_COLOR_PATH_BACK),
+         Pref(IE_COLOR_PATH_TEXT), Pref(IE_COLOR_PATH_TEXT)},
     };
     for (bool system : {false, true}) {
         for (const Expect& e : expected) {
@@ -272,7 +275,7 @@ TEST_F(EnvGrid, TopRowAndSections)
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->GetLabel(), "Environment Variables");
     EXPECT_EQ(top->GetValueAsString(), "For user: ");
-    EXPECT_FALSE(top->HasFlag(wxPG_PROP_READONLY));
+    EXPECT_TRUE(top->HasFlag(wxPG_PROP_READONLY));
     ASSERT_NE(Section(true), nullptr);
     EXPECT_EQ(Section(false)->GetLabel(), "User");
     EXPECT_EQ(Section(true)->GetLabel(), "System");
@@ -310,7 +313,7 @@ TEST_F(EnvGrid, OddNamesTypesAndValuesAreListedAsTheyAre)
         {"NUMBER", ""},
         {"Q", ""},
         {"BYTES", "caf" + wxString(wxUniChar(0xFFFD))},
-        {"CTRL", "a\tb\x01"},
+        {"CTRL", "a\\x09b\\x01"}, // one line per row
     };
     wxPGProperty* user = Section(false);
     ASSERT_NE(user, nullptr);
@@ -341,7 +344,9 @@ TEST_F(EnvGrid, HugeValuesAndLongLists)
 
     wxPGProperty* big = Variable(false, "BIG");
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->GetValueAsString(), wxString(huge));
+    // The cell is bounded; the value as stored stays for Copy.
+    EXPECT_EQ(big->GetValueAsString(),
+              wxString(huge.substr(0, ENV_CELL_TEXT_LIMIT)) + wxString(wxUniChar(0x2026)));
     wxPGProperty* rows = Variable(false, "LIST");
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->GetChildCount(), 4000u);

@@ -70,9 +70,21 @@ TEST_F(PosixRules, RelativePathsAreResolvedAgainstTheCurrentDirectory)
         const char* text;
         EnvKind kind;
     } cases[] = {
-        {"dir/", ENV_KIND_PATH_SLASH}, {"dir/sub", ENV_KIND_PATH},
-        {"./dir", ENV_KIND_PATH},      {"dir/../dir/file.txt", ENV_KIND_PATH_SLASH},
-        {"nope/x", ENV_KIND_BAD_PATH}, {"dir", ENV_KIND_PLAIN}, // without "/" a word is not a path
+        {"./dir/", ENV_KIND_PATH_SLASH},
+        {"./dir/sub", ENV_KIND_PATH},
+        {"./dir/../dir/file.txt", ENV_KIND_PATH_SLASH},
+        {"./nope/x", ENV_KIND_BAD_PATH},
+        {".", ENV_KIND_PATH},
+        {"..", ENV_KIND_PATH},
+        {"../", ENV_KIND_PATH_SLASH},
+        // A "/" inside a word does not make a path: "dir/sub" is a name such as a MIME
+        // type or a package, whatever the current directory holds.
+        {"dir/sub", ENV_KIND_PLAIN},
+        {"dir/", ENV_KIND_PLAIN},
+        {"dir", ENV_KIND_PLAIN},
+        {".dir/", ENV_KIND_PLAIN},
+        {"...", ENV_KIND_PLAIN},
+        {"~user/x", ENV_KIND_PLAIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyValue(c.text, PATH_RULES_POSIX, FileSystemProbe::Get()), c.kind)
@@ -88,16 +100,23 @@ TEST_F(PosixRules, ListsUrlsAndText)
         EnvKind kind;
     } cases[] = {
         {T("/dir::") + T("/missing"), ENV_KIND_MULTI},
-        {":", ENV_KIND_MULTI},
-        {"C:\\Windows", ENV_KIND_MULTI}, // a ":" separates entries here
+        {"words:" + T("/dir"), ENV_KIND_MULTI}, // one path-like piece is enough
+        {"src:./lib", ENV_KIND_MULTI},
+        {"a:~", ENV_KIND_MULTI},
+        {":", ENV_KIND_PLAIN}, // colons alone, or between words, make no list
+        {"::", ENV_KIND_PLAIN},
+        {"C:\\Windows", ENV_KIND_PLAIN},
         {"http://localhost:8080/path", ENV_KIND_URL},
         {"https://example.org:443", ENV_KIND_URL},
         {"https://example.org/a;b", ENV_KIND_URL}, // ";" is no separator here
-        {"HTTP://example.org:80", ENV_KIND_MULTI}, // not a URL, so its colons separate
+        {"https://a:" + T("/dir"), ENV_KIND_URL},  // a URL is never a list
+        {"HTTP://example.org:80", ENV_KIND_MULTI}, // not a URL; "//example.org" reads as a path
         {" https://example.org", ENV_KIND_MULTI},  // no URL with a blank in front
+        {"ftp://host:21", ENV_KIND_MULTI},
         {"word", ENV_KIND_PLAIN},
         {"a;b", ENV_KIND_PLAIN},
-        {"C:", ENV_KIND_MULTI},
+        {"C:", ENV_KIND_PLAIN},
+        {"a:b/c:d", ENV_KIND_PLAIN}, // "b/c" is a word with a slash, not a path
         {"", ENV_KIND_PLAIN},
     };
     for (const Case& c : cases)
@@ -108,10 +127,10 @@ TEST_F(PosixRules, EntriesOfAPathList)
 {
     const FileSystemProbe& probe = FileSystemProbe::Get();
     const std::vector<wxString> pieces =
-        SplitEntries(T("/dir:") + T("/dir/") + "::" + T("/missing") + ":relative/x:", ':');
-    ASSERT_EQ(pieces.size(), 5u);
-    const EnvKind expected[] = {ENV_KIND_PATH, ENV_KIND_PATH_SLASH, ENV_KIND_PLAIN,
-                                ENV_KIND_BAD_PATH, ENV_KIND_BAD_PATH};
+        SplitEntries(T("/dir:") + T("/dir/") + "::" + T("/missing") + ":word/x:./nope:", ':');
+    ASSERT_EQ(pieces.size(), 6u);
+    const EnvKind expected[] = {ENV_KIND_PATH,     ENV_KIND_PATH_SLASH, ENV_KIND_PLAIN,
+                                ENV_KIND_BAD_PATH, ENV_KIND_PLAIN,      ENV_KIND_BAD_PATH};
     for (size_t i = 0; i < pieces.size(); ++i)
         EXPECT_EQ(ClassifyEntry(pieces[i], PATH_RULES_POSIX, probe), expected[i]) << pieces[i];
 }
@@ -133,8 +152,8 @@ TEST(PosixRulesQueries, SameDirectoryAsTheToolkitsSplit)
             ;
         return path;
     };
-    for (const char* text : {"/usr/..", "/usr/.", "a//b/", "./", "../", "/", "//", "/a/b.c",
-                             "a\\b/c", "~/x", "/a/.b", "a/./", "/a//b//", "rel/dir/"}) {
+    for (const char* text : {"/usr/..", "/usr/.", "./a//b/", "./", "../", "/", "//", "/a/b.c",
+                             "./a\\b/c", "~/x", "/a/.b", "./a/./", "/a//b//", "../rel/dir/"}) {
         const wxFileName split(text, wxPATH_UNIX);
         const wxString expected = split.GetFullName().empty()
                                       ? split.GetPath(wxPATH_GET_VOLUME, wxPATH_UNIX)
@@ -232,13 +251,14 @@ TEST(KindPreferences, EachKindFindsItsPairInTheTable)
         EnvKind kind;
         const char* back;
         const char* text;
-        long backDefault;
+        long backDefault, textDefault;
     } cases[] = {
-        {ENV_KIND_PATH_SLASH, "PathSlashBack", "PathSlashText", 0x80FF80},
-        {ENV_KIND_PATH, "PathBack", "PathText", 0x80FFFF},
-        {ENV_KIND_MULTI, "MultiPathBack", "MultiPathText", 0x80F880},
-        {ENV_KIND_BAD_PATH, "BadPath", "BadPathText", 0xD6D4B4},
-        {ENV_KIND_URL, "URL", "URLText", 0x804040},
+        {ENV_KIND_PATH_SLASH, "PathSlashBack", "PathSlashText", 0x80FF80, 0},
+        {ENV_KIND_PATH, "PathBack", "PathText", 0x80FFFF, 0},
+        {ENV_KIND_MULTI, "MultiPathBack", "MultiPathText", 0x80F880, 0},
+        {ENV_KIND_BAD_PATH, "BadPath", "BadPathText", 0xD6D4B4, 0},
+        // White on the navy background; black on it would be all but unreadable.
+        {ENV_KIND_URL, "URL", "URLText", 0x804040, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         const int back = KindBackPrefIndex(c.kind);
@@ -248,7 +268,7 @@ TEST(KindPreferences, EachKindFindsItsPairInTheTable)
         EXPECT_EQ(prefs.data[back].wsKeyStr, c.back);
         EXPECT_EQ(prefs.data[text].wsKeyStr, c.text);
         EXPECT_EQ(prefs.data[back].dflt.lVal, c.backDefault);
-        EXPECT_EQ(prefs.data[text].dflt.lVal, 0);
+        EXPECT_EQ(prefs.data[text].dflt.lVal, c.textDefault);
     }
     EXPECT_EQ(KindBackPrefIndex(ENV_KIND_PLAIN), -1);
     EXPECT_EQ(KindTextPrefIndex(ENV_KIND_PLAIN), -1);

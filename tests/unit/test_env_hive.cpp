@@ -4,9 +4,12 @@
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
+#include "platform/SafeFileRead.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -289,14 +292,22 @@ TEST_F(MachineHive, NamesAndValuesThatAreNotUtf8AreShown)
     EXPECT_EQ(section.variables[1].value, wxString::FromUTF8("caf\xC3\xA9"));
 }
 
+// Only a regular file of at most 1 MiB is read; anything else fails the key with a message
+// about the file (not the key) and its reason, without blocking on a FIFO.
 TEST_F(MachineHive, UnreadableSystemFileFailsTheKeyWithAClearError)
 {
+    const std::string fifo = m_tmp / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = m_tmp.MakeFile("big", std::string(SAFE_FILE_READ_LIMIT + 1, '#'));
     struct Case {
         std::string path;
         const char* reason;
     } cases[] = {
         {m_tmp / "does-not-exist", "No such file or directory"},
-        {m_tmp.Path(), "Is a directory"},
+        {m_tmp.Path(), "it is a directory, not a regular file"},
+        {fifo, "it is a FIFO, not a regular file"},
+        {"/dev/null", "it is a device, not a regular file"},
+        {big, "it is larger than 1 MiB"},
     };
     for (const Case& c : cases) {
         ScopedEnv file("MORLA_SYSTEM_ENV_FILE", c.path);
@@ -305,13 +316,26 @@ TEST_F(MachineHive, UnreadableSystemFileFailsTheKeyWithAClearError)
         EXPECT_FALSE(key.Open()) << c.path;
         ASSERT_EQ(log.Errors().size(), 1u) << c.path;
         const wxString error = log.Errors()[0];
-        EXPECT_NE(error.Find("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session "
-                             "Manager\\Environment"),
+        EXPECT_EQ(error.Find("HKEY_"), wxNOT_FOUND) << error;
+        EXPECT_NE(error.Find("system variables file \"" + wxString::FromUTF8(c.path) + "\""),
                   wxNOT_FOUND)
             << error;
-        EXPECT_NE(error.Find(wxString::FromUTF8(c.path)), wxNOT_FOUND) << error;
         EXPECT_NE(error.Find(c.reason), wxNOT_FOUND) << error;
     }
+}
+
+TEST_F(MachineHive, SystemFileOfExactlyTheLimitIsRead)
+{
+    std::string content = "A=1\n";
+    content += std::string(SAFE_FILE_READ_LIMIT - content.size() - 3, '#') + "\nB=";
+    ASSERT_EQ(content.size(), SAFE_FILE_READ_LIMIT);
+    WriteSystemFile(content);
+    LogCapture log;
+    const EnvSection section = ReadEnvSection(true);
+    EXPECT_TRUE(section.opened);
+    ASSERT_EQ(section.variables.size(), 2u);
+    EXPECT_EQ(section.variables[1].name, "B");
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(MachineHive, BadLinesAreWarnedAboutAndTheRestIsRead)

@@ -60,7 +60,7 @@ const RowCase kExpectedRows[] = {
     {32, "Color", "BadPath", PREF_LONG, 0xD6D4B4},
     {33, "Color", "BadPathText", PREF_LONG, 0},
     {34, "Color", "URL", PREF_LONG, 0x804040},
-    {35, "Color", "URLText", PREF_LONG, 0},
+    {35, "Color", "URLText", PREF_LONG, 0xFFFFFF},
 };
 
 class PrefsTable : public ::testing::Test {

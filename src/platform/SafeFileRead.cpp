@@ -1,0 +1,100 @@
+#include "platform/SafeFileRead.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+wxString WhatItIs(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return _("it is a directory, not a regular file");
+    if (S_ISFIFO(mode))
+        return _("it is a FIFO, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return _("it is a device, not a regular file");
+    if (S_ISSOCK(mode))
+        return _("it is a socket, not a regular file");
+    return _("it is not a regular file");
+}
+
+wxString TooLarge(size_t limit)
+{
+    const unsigned long mib = 1024 * 1024;
+    if (limit % mib == 0)
+        return wxString::Format(_("it is larger than %lu MiB"),
+                                static_cast<unsigned long>(limit / mib));
+    return wxString::Format(_("it is larger than %lu bytes"), static_cast<unsigned long>(limit));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, wxString& reason)
+{
+    content.clear();
+    const wxScopedCharBuffer bytes = path.utf8_str();
+    // Opening without blocking: a FIFO with no writer would otherwise wait for one forever.
+    const Fd fd(::open(bytes.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) {
+        reason = wxSysErrorMsgStr(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0) {
+        reason = wxSysErrorMsgStr(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = WhatItIs(st.st_mode);
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
+        reason = TooLarge(limit);
+        return false;
+    }
+    // The size may change while reading; one byte more than the limit tells it grew too far.
+    content.resize(limit + 1);
+    size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t n = ::read(fd.Get(), &content[got], content.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = wxSysErrorMsgStr(errno);
+            content.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > limit) {
+        content.clear();
+        reason = TooLarge(limit);
+        return false;
+    }
+    content.resize(got);
+    return true;
+}

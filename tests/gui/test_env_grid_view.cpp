@@ -1,0 +1,358 @@
+// What the environment grid tells a user on this machine: the description box of a row, a
+// collapsed list that has missing entries, Copy through the clipboard, bounded cells, the
+// colours of every kind, and the status text after a load.
+#include "EnvColours.h"
+#include "GuiTestSupport.h"
+#include "MorlaEnv.h"
+#include "StartupFixture.h"
+#include "core/EnvDisplayText.h"
+#include "core/MorlaConfig.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/propgrid/manager.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using envtest::ScopedEnv;
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+
+const wxColour kRed(255, 0, 0);
+
+class EnvGridView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
+        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxPG_DESCRIPTION);
+        m_frame->Show();
+        m_options.userId = wxString("tester");
+        m_options.rules = PATH_RULES_POSIX;
+        m_there = m_tmp.MakeDir("there");
+        m_gone = m_tmp / "gone";
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        guitest::PumpPending();
+    }
+
+    const EnvTree* Fill() { return FillEnvGrid(m_mgr, m_prefs, m_options); }
+
+    wxPGProperty* Variable(bool system, const wxString& label) const
+    {
+        wxPGProperty* top = m_mgr->GetPage(0)->GetRoot()->Item(0);
+        wxPGProperty* section = top->Item(system ? 1 : 0);
+        for (unsigned i = 0; i < section->GetChildCount(); ++i) {
+            if (section->Item(i)->GetLabel() == label)
+                return section->Item(i);
+        }
+        return nullptr;
+    }
+
+    // The texts the description box shows (its caption and its content).
+    wxString DescriptionBox() const
+    {
+        wxString text;
+        for (wxWindow* child : m_mgr->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text << label->GetLabel() << "\n";
+        }
+        return text;
+    }
+
+    // Selects a row the way a click does: through the grid, which tells its listeners.
+    void Click(wxPGProperty* property)
+    {
+        m_mgr->GetGrid()->SelectProperty(property, true);
+        wxPropertyGridEvent event(wxEVT_PG_SELECTED, m_mgr->GetId());
+        event.SetProperty(property);
+        event.SetEventObject(m_mgr->GetGrid());
+        m_mgr->GetGrid()->GetEventHandler()->ProcessEvent(event);
+        guitest::PumpPending(std::chrono::milliseconds(50));
+    }
+
+    static wxString Clipboard()
+    {
+        wxClipboardLocker locker;
+        if (!locker)
+            return "<clipboard not open>";
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data))
+            return "<no text>";
+        return data.GetText();
+    }
+
+    TempDir m_tmp;
+    std::string m_there, m_gone;
+    wxFrame* m_frame = nullptr;
+    wxPropertyGridManager* m_mgr = nullptr;
+    IniPrefs m_prefs;
+    EnvReadOptions m_options;
+};
+
+TEST_F(EnvGridView, DescriptionOfAListRowAndOfItsEntries)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    const std::string path = "~/bin:" + m_there + "::" + m_gone;
+    hive.User({RegValue::Text("PATH", path)});
+    hive.System({});
+    Fill();
+
+    wxPGProperty* row = Variable(false, "PATH");
+    ASSERT_NE(row, nullptr);
+    Click(row);
+    const wxString box = DescriptionBox();
+    EXPECT_NE(box.Find("PATH\n"), wxNOT_FOUND) << box;
+    EXPECT_NE(box.Find("4 entries, separated by \":\"."), wxNOT_FOUND) << box;
+    EXPECT_NE(box.Find("2 entries are paths that do not exist on this machine."), wxNOT_FOUND)
+        << box;
+    EXPECT_NE(box.Find("Value as stored:\n" + wxString(path)), wxNOT_FOUND) << box;
+
+    Click(row->Item(3));
+    const wxString entry = DescriptionBox();
+    EXPECT_NE(entry.Find("Entry 4 of 4 of PATH."), wxNOT_FOUND) << entry;
+    EXPECT_NE(entry.Find("does not exist on this machine"), wxNOT_FOUND) << entry;
+}
+
+// After a reload the box describes the fresh tree: the same row again when it still exists,
+// nothing when it is gone.
+TEST_F(EnvGridView, ReloadRefreshesTheDescriptionAndLeavesNothingStale)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("A", m_gone), RegValue::Text("B", "text")});
+    hive.System({});
+    Fill();
+    Click(Variable(false, "A"));
+    EXPECT_NE(DescriptionBox().Find("does not exist"), wxNOT_FOUND) << DescriptionBox();
+
+    m_tmp.MakeDir("gone"); // the directory appears: the reload must say so
+    Fill();
+    ASSERT_NE(m_mgr->GetSelection(), nullptr);
+    EXPECT_EQ(m_mgr->GetSelection()->GetLabel(), "A");
+    EXPECT_NE(DescriptionBox().Find("This path exists on this machine."), wxNOT_FOUND)
+        << DescriptionBox();
+
+    hive.User({RegValue::Text("B", "text")});
+    Fill();
+    EXPECT_EQ(m_mgr->GetSelection(), nullptr);
+    EXPECT_EQ(DescriptionBox().Find("exist"), wxNOT_FOUND) << DescriptionBox();
+    EXPECT_EQ(DescriptionBox().Find("A\n"), wxNOT_FOUND) << DescriptionBox();
+}
+
+// Collapsed, a list with a missing entry still shows it: the label takes the missing-path
+// text colour of its section, the value keeps the list's colours.
+TEST_F(EnvGridView, CollapsedListWithMissingEntriesIsMarked)
+{
+    SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00AA00);
+    SetPrefLong(m_prefs, IE_COLOR_MULTI_PATH_TEXT, 0x112233);
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    const std::vector<RegValue> values = {
+        RegValue::Text("BROKEN", m_there + ":" + m_gone),
+        RegValue::Text("FINE", m_there + ":" + m_there + "/"),
+    };
+    hive.User(values);
+    hive.System(values);
+    Fill();
+
+    const wxColour listBack = ColourFromPref(PrefLong(m_prefs, IE_COLOR_MULTI_PATH_BACK));
+    const wxColour listText = ColourFromPref(0x112233);
+    struct Case {
+        bool system;
+        const char* name;
+        wxColour label;
+    } cases[] = {
+        {false, "BROKEN", ColourFromPref(0x00AA00)},
+        {true, "BROKEN", kRed},
+        {false, "FINE", listText},
+        {true, "FINE", listText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%s %d", c.name, c.system));
+        wxPGProperty* row = Variable(c.system, c.name);
+        ASSERT_NE(row, nullptr);
+        m_mgr->Collapse(row);
+        EXPECT_EQ(row->GetCell(0).GetFgCol(), c.label);
+        EXPECT_EQ(row->GetCell(1).GetFgCol(), listText);
+        EXPECT_EQ(row->GetCell(0).GetBgCol(), listBack);
+        EXPECT_EQ(row->GetCell(1).GetBgCol(), listBack);
+        // The entries keep their own colours.
+        EXPECT_NE(row->Item(0)->GetCell(0).GetBgCol(), listBack);
+        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(), c.label == listText ? kRed : c.label);
+    }
+}
+
+TEST_F(EnvGridView, EveryKindTakesItsTextColourFromItsPreference)
+{
+    struct Kind {
+        const char* name;
+        std::string value;
+        IniPrefIndex text;
+        long colour;
+    } kinds[] = {
+        {"SLASH", m_there + "/", IE_COLOR_PATH_SLASH_TEXT, 0x010203},
+        {"NOSLASH", m_there, IE_COLOR_PATH_TEXT, 0x040506},
+        {"WEB", "https://example.org", IE_COLOR_URL_TEXT, 0x070809},
+        {"MISSING", m_gone, IE_COLOR_BAD_PATH_TEXT, 0x0A0B0C},
+    };
+    std::vector<RegValue> values;
+    for (const Kind& k : kinds) {
+        SetPrefLong(m_prefs, k.text, k.colour);
+        values.push_back(RegValue::Text(k.name, k.value));
+    }
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User(values);
+    hive.System({});
+    Fill();
+    for (const Kind& k : kinds) {
+        wxPGProperty* row = Variable(false, k.name);
+        ASSERT_NE(row, nullptr) << k.name;
+        EXPECT_EQ(row->GetCell(1).GetFgCol(), ColourFromPref(k.colour)) << k.name;
+        EXPECT_EQ(row->GetCell(0).GetFgCol(), ColourFromPref(k.colour)) << k.name;
+    }
+}
+
+TEST_F(EnvGridView, CopyPutsTheWholeValueOnTheClipboard)
+{
+    const std::string list = m_there + "::" + m_gone + ":";
+    const std::string huge = std::string(3 * 1024 * 1024, 'h') + "\nend";
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("PATH", list), RegValue::Text("BIG", huge)});
+    hive.System({RegValue::Text("PATH", m_there)});
+    Fill();
+
+    wxPGProperty* path = Variable(false, "PATH");
+    wxPGProperty* big = Variable(false, "BIG");
+    ASSERT_NE(path, nullptr);
+    ASSERT_NE(big, nullptr);
+    struct Case {
+        wxPGProperty* row;
+        bool withName;
+        wxString expected;
+    } cases[] = {
+        {path, false, list},
+        {path, true, "PATH=" + list},
+        {path->Item(2), false, wxString(m_gone)},
+        {path->Item(1), false, ""},
+        {path->Item(2), true, "PATH=" + list}, // the variable the entry belongs to
+        {Variable(true, "PATH"), true, "PATH=" + m_there},
+        {big, false, wxString(huge)}, // whole, although the cell shows only a part
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CopyEnvRow(m_mgr, c.row, c.withName)) << c.row->GetName();
+        const wxString copied = Clipboard();
+        EXPECT_EQ(copied.length(), c.expected.length()) << c.row->GetName();
+        EXPECT_TRUE(copied == c.expected) << c.row->GetName() << ": " << copied.Left(80);
+    }
+
+    // The top row and the sections have nothing to copy.
+    wxPGProperty* top = m_mgr->GetPage(0)->GetRoot()->Item(0);
+    for (wxPGProperty* row : {top, top->Item(0), top->Item(1)}) {
+        EXPECT_FALSE(CopyEnvRow(m_mgr, row, false)) << row->GetName();
+        std::unique_ptr<wxMenu> menu(CreateEnvRowMenu(m_mgr, row));
+        EXPECT_FALSE(menu->IsEnabled(ID_ENV_COPY_VALUE));
+        EXPECT_FALSE(menu->IsEnabled(ID_ENV_COPY_ASSIGNMENT));
+    }
+    std::unique_ptr<wxMenu> menu(CreateEnvRowMenu(m_mgr, path->Item(0)));
+    EXPECT_EQ(menu->GetLabelText(ID_ENV_COPY_VALUE), "Copy value");
+    EXPECT_EQ(menu->GetLabelText(ID_ENV_COPY_ASSIGNMENT), "Copy NAME=value");
+    EXPECT_TRUE(menu->IsEnabled(ID_ENV_COPY_VALUE));
+    EXPECT_TRUE(menu->IsEnabled(ID_ENV_COPY_ASSIGNMENT));
+}
+
+// Control characters stay on one line, and a value of megabytes gives a bounded cell and a
+// bounded description that says how much is left out.
+TEST_F(EnvGridView, CellsAndDescriptionAreBoundedAndOnOneLine)
+{
+    const std::string huge(10 * 1024 * 1024, 'x');
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("BIG", huge),
+               RegValue::Text("MULTI\nLINE", "a\nb\xC2\x9B"
+                                             "c\xE2\x80\xAE"),
+               RegValue::Text("LIST", m_there + ":x\ny")});
+    hive.System({});
+    Fill();
+
+    wxPGProperty* big = Variable(false, "BIG");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetValueAsString().length(), ENV_CELL_TEXT_LIMIT + 1);
+    Click(big);
+    const wxString box = DescriptionBox();
+    EXPECT_LT(box.length(), ENV_DESCRIPTION_TEXT_LIMIT + 500);
+    EXPECT_NE(box.Find(wxString::Format(
+                  "Value as stored (%lu more characters not shown):\n",
+                  static_cast<unsigned long>(huge.size() - ENV_DESCRIPTION_TEXT_LIMIT))),
+              wxNOT_FOUND);
+
+    wxPGProperty* multi = Variable(false, "MULTI\\x0ALINE");
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->GetDisplayedString(), "a\\x0Ab\\u009Bc\\u202E");
+    wxPGProperty* list = Variable(false, "LIST");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetChildCount(), 2u);
+    EXPECT_EQ(list->Item(1)->GetLabel(), "x\\x0Ay");
+    EXPECT_EQ(list->GetDisplayedString(), wxString(m_there) + ":x\\x0Ay");
+}
+
+// The real start-up: the status bar tells how many variables were read and how many paths
+// are missing; choosing a row does not overwrite it.
+TEST_F(StartupFixture, StatusBarSummarisesTheLoad)
+{
+    TempDir tmp;
+    const std::string there = tmp.MakeDir("there");
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("PATH", there + ":" + tmp / "a" + ":" + tmp / "b"),
+               RegValue::Text("EDITOR", "vim")});
+    hive.System({RegValue::Text("X", tmp / "c")});
+    ASSERT_TRUE(Start());
+    const wxString expected = "2 user and 1 system variables, 3 paths not found";
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(), expected);
+
+    wxPGProperty* row = frame()->GridManager()->GetPropertyByName("EnvironmentVariables.User.u0");
+    ASSERT_NE(row, nullptr);
+    SelectEnvRow(frame()->GridManager(), row);
+    guitest::PumpPending(std::chrono::milliseconds(50));
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(), expected);
+
+    hive.User({});
+    frame()->LoadEnv();
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(),
+              "0 user and 1 system variables, 1 paths not found");
+    Exit();
+}
+
+// A system variables file that is not a regular file: a clear error in the log pane in the
+// file's words, an empty System section, the User section loaded all the same.
+TEST_F(StartupFixture, FifoAsSystemFileIsRefusedWithoutBlocking)
+{
+    TempDir tmp;
+    const std::string fifo = tmp / "environment";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScopedEnv file("MORLA_SYSTEM_ENV_FILE", fifo);
+    ASSERT_TRUE(Start());
+    const wxString log = frame()->LogText()->GetValue();
+    EXPECT_NE(
+        log.Find("\"" + wxString(fifo) + "\" cannot be read: it is a FIFO, not a regular file"),
+        wxNOT_FOUND)
+        << log;
+    EXPECT_EQ(log.Find("HKEY_"), wxNOT_FOUND) << log;
+    wxPGProperty* system = frame()->GridManager()->GetPropertyByName("EnvironmentVariables.System");
+    wxPGProperty* user = frame()->GridManager()->GetPropertyByName("EnvironmentVariables.User");
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(system->GetChildCount(), 0u);
+    EXPECT_GT(user->GetChildCount(), 0u);
+    Exit();
+}
+
+} // namespace

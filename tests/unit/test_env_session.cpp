@@ -1,0 +1,181 @@
+// The variables of an ordinary Linux desktop session, classified as the program reads them:
+// only what is really broken may come out as a missing path. And the per-load memo of
+// file-system questions.
+#include "core/EnvReader.h"
+#include "core/MemoPathProbe.h"
+#include "platform/FileSystemProbe.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+
+// A listening-free Unix socket, as ssh-agent leaves one.
+bool MakeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        ::close(fd);
+        return false;
+    }
+    std::strcpy(addr.sun_path, path.c_str());
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+const EnvVariable* Find(const EnvSection& section, const wxString& name)
+{
+    for (const EnvVariable& variable : section.variables) {
+        if (variable.name == name)
+            return &variable;
+    }
+    return nullptr;
+}
+
+TEST(DesktopSession, OnlyTheBrokenEntriesAreMissingPaths)
+{
+    TempDir tmp;
+    const std::string bin = tmp.MakeDir("bin"), man = tmp.MakeDir("man");
+    const std::string share = tmp.MakeDir("share"), usrShare = tmp.MakeDir("usr/share");
+    const std::string home = tmp.MakeDir("home"), work = tmp.MakeDir("home/work");
+    const std::string shell = tmp.MakeFile("sh");
+    const std::string sock = tmp / "agent.sock";
+    ASSERT_TRUE(MakeSocket(sock));
+    const std::string gone = tmp / "gone";
+
+    struct Case {
+        const char* name;
+        std::string value;
+        EnvKind kind;
+        std::vector<EnvKind> entries;
+    } cases[] = {
+        // "~" is not expanded, so "~/bin" names a directory "~" below the current one.
+        {"PATH",
+         "~/bin:" + bin + "::" + gone + ":" + bin + "/",
+         ENV_KIND_MULTI,
+         {ENV_KIND_BAD_PATH, ENV_KIND_PATH, ENV_KIND_PLAIN, ENV_KIND_BAD_PATH,
+          ENV_KIND_PATH_SLASH}},
+        {"MANPATH", ":" + man, ENV_KIND_MULTI, {ENV_KIND_PLAIN, ENV_KIND_PATH}},
+        {"XDG_DATA_DIRS",
+         share + "/:" + usrShare + "/",
+         ENV_KIND_MULTI,
+         {ENV_KIND_PATH_SLASH, ENV_KIND_PATH_SLASH}},
+        {"LS_COLORS",
+         "rs=0:di=01;34:ln=01;36:mh=00:pi=40;33:*.tar=01;31:*.ogg=00;36",
+         ENV_KIND_PLAIN,
+         {}},
+        {"DISPLAY", ":1", ENV_KIND_PLAIN, {}},
+        {"LANGUAGE", "en_US:en", ENV_KIND_PLAIN, {}},
+        {"GTK_MODULES", "gail:atk-bridge", ENV_KIND_PLAIN, {}},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus", ENV_KIND_PLAIN, {}},
+        {"LESSOPEN", "| /usr/bin/lesspipe %s", ENV_KIND_PLAIN, {}},
+        {"SSH_AUTH_SOCK", sock, ENV_KIND_PATH_SLASH, {}}, // an existing object, not a directory
+        {"SHELL", shell, ENV_KIND_PATH_SLASH, {}},
+        {"HOME", home, ENV_KIND_PATH, {}},
+        {"PWD", work, ENV_KIND_PATH, {}},
+        {"http_proxy", "http://proxy:3128/", ENV_KIND_URL, {}},
+        {"PYTHONPATH", "src:lib", ENV_KIND_PLAIN, {}},
+        {"EDITOR", "vim", ENV_KIND_PLAIN, {}},
+        {"MIME", "text/plain", ENV_KIND_PLAIN, {}},
+        {"OLDPWD", gone, ENV_KIND_BAD_PATH, {}},
+    };
+    std::vector<RegValue> values;
+    for (const Case& c : cases)
+        values.push_back(RegValue::Text(c.name, c.value));
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User(values);
+    hive.System({});
+
+    const EnvTree tree = ReadEnvTree(hive.Options()); // unset rules: the machine's, POSIX
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EnvVariable* variable = Find(tree.user, c.name);
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(variable->value, wxString(c.value));
+        EXPECT_EQ(EnvKindName(variable->kind), EnvKindName(c.kind));
+        ASSERT_EQ(variable->entries.size(), c.entries.size());
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            EXPECT_EQ(EnvKindName(variable->entries[i].kind), EnvKindName(c.entries[i])) << i;
+    }
+}
+
+// Counts the questions that reach the file system.
+class CountingProbe : public PathProbe {
+public:
+    Type Query(const wxString& path) const override
+    {
+        ++counts[path];
+        return FileSystemProbe::Get().Query(path);
+    }
+    size_t Total() const
+    {
+        size_t total = 0;
+        for (const auto& [path, n] : counts)
+            total += n;
+        return total;
+    }
+    mutable std::map<wxString, size_t> counts;
+};
+
+TEST(PathMemo, EachDistinctPathIsAskedOncePerLoad)
+{
+    TempDir tmp;
+    const std::string a = tmp.MakeDir("a"), b = tmp / "b";
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    // The same directories in both sections, in lists and alone, with and without a final
+    // slash (both name the same directory and are asked as one).
+    const std::string list = a + ":" + b + ":" + a + "/:" + a;
+    hive.User({RegValue::Text("PATH", list), RegValue::Text("A", a), RegValue::Text("B", b)});
+    hive.System({RegValue::Text("PATH", list), RegValue::Text("A2", a + "/")});
+
+    CountingProbe probe;
+    EnvReadOptions options = hive.Options();
+    options.probe = &probe;
+    const EnvTree first = ReadEnvTree(options);
+    EXPECT_EQ(probe.counts.size(), 2u);
+    EXPECT_EQ(probe.Total(), 2u) << "one question per distinct path in a load";
+    for (const EnvVariable* v : {&first.user.variables[0], &first.system.variables[0]}) {
+        ASSERT_EQ(v->entries.size(), 4u);
+        EXPECT_EQ(v->entries[1].kind, ENV_KIND_BAD_PATH);
+        EXPECT_EQ(v->entries[2].kind, ENV_KIND_PATH_SLASH);
+    }
+
+    // The next load asks again, and sees what changed in between.
+    tmp.MakeDir("b");
+    const EnvTree second = ReadEnvTree(options);
+    EXPECT_EQ(probe.Total(), 4u);
+    EXPECT_EQ(second.user.variables[0].entries[1].kind, ENV_KIND_PATH);
+    EXPECT_EQ(second.user.variables[2].kind, ENV_KIND_PATH);
+}
+
+TEST(PathMemo, AnswersAreThoseOfTheWrappedProbe)
+{
+    TempDir tmp;
+    const wxString dir = tmp.MakeDir("d"), file = tmp.MakeFile("f"), none = tmp / "n";
+    CountingProbe counting;
+    const MemoPathProbe memo(counting);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(memo.Query(dir), PathProbe::PATH_DIRECTORY);
+        EXPECT_EQ(memo.Query(file), PathProbe::PATH_FILE);
+        EXPECT_EQ(memo.Query(none), PathProbe::PATH_MISSING);
+    }
+    EXPECT_EQ(counting.Total(), 3u);
+    EXPECT_EQ(memo.Misses(), 3u);
+}
+
+} // namespace
