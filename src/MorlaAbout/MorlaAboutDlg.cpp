@@ -25,6 +25,10 @@ MorlaAboutDlg::MorlaAboutDlg(wxWindow* parent, wxWindowID id, const wxString& ti
     m_copyrightFormat = m_staticTextCopyright->GetLabel();
     m_versionLabel = m_staticTextVersionInfo->GetLabel();
     m_compiledAsLabel = m_staticTextCompiledAs->GetLabel();
+    // OK is the only button, and the toolkit would press it for the close box and for Escape,
+    // keeping the page chosen. With no button standing for "close", the close box ends the
+    // dialog with wxID_CANCEL; Escape does the same in OnCharHook.
+    SetEscapeId(wxID_NONE);
 }
 
 bool MorlaAboutDlg::TransferDataToWindow()
@@ -121,8 +125,7 @@ void MorlaAboutDlg::OnIdle(wxIdleEvent& WXUNUSED(event))
 
 void MorlaAboutDlg::OnCharHook(wxKeyEvent& event)
 {
-    // Escape leaves like the close box, without OK; the toolkit would otherwise press the only
-    // button there is, OK, and keep the page chosen.
+    // Escape leaves like the close box, without OK.
     if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && IsModal()) {
         EndModal(wxID_CANCEL);
         return;

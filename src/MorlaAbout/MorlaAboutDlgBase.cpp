@@ -3,6 +3,7 @@
 #include "core/AboutFacts.h"
 #include "rc/EmbeddedImages.h"
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/font.h>
 #include <wx/intl.h>
@@ -94,6 +95,14 @@ MorlaAboutDlgBase::MorlaAboutDlgBase(wxWindow* parent, wxWindowID id, const wxSt
     m_textCtrlLicense =
         new wxTextCtrl(m_panelLicense, wxID_ANY, MorlaLicenseText(), wxDefaultPosition,
                        wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY);
+    // Sized for the licence's longest line and a dozen lines, scrolling for the rest: the
+    // control's own best size follows its contents only while its page is shown, and the
+    // dialog would open at another size on this page than on the others.
+    int licenceWidth = 0;
+    for (const wxString& line : wxSplit(MorlaLicenseText(), '\n', '\0'))
+        licenceWidth = std::max(licenceWidth, m_textCtrlLicense->GetTextExtent(line).x);
+    m_textCtrlLicense->SetMinSize(wxSize(std::min(licenceWidth + FromDIP(30), FromDIP(640)),
+                                         m_textCtrlLicense->GetCharHeight() * 12));
     m_panelLicense->GetSizer()->Add(m_textCtrlLicense, 1, wxALL | wxEXPAND, border);
 
     m_panelSystem = newPage(_("System"));
