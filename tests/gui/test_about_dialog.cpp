@@ -137,12 +137,15 @@ TEST_F(AboutDialog, LayoutAsBuilt)
     EXPECT_EQ(dlg.GetClientSize(), dlg.GetSizer()->GetMinSize());
 }
 
-// The whole of a static text is visible: it was given at least the size it asks for.
-void ExpectWhole(wxStaticText* text)
+// The whole of a static text is visible: it lies inside the dialog's client area.
+void ExpectWhole(wxDialog& dlg, wxStaticText* text)
 {
-    const wxSize best = text->GetBestSize();
-    EXPECT_GE(text->GetSize().x, best.x) << Text(text->GetLabel());
-    EXPECT_GE(text->GetSize().y, best.y) << Text(text->GetLabel());
+    const wxRect client(dlg.ClientToScreen(wxPoint(0, 0)), dlg.GetClientSize());
+    const wxRect shown(text->GetScreenPosition(), text->GetBestSize());
+    EXPECT_TRUE(client.Contains(shown))
+        << Text(text->GetLabel()) << ": " << shown.x << "," << shown.y << " " << shown.width << "x"
+        << shown.height << " in " << client.x << "," << client.y << " " << client.width << "x"
+        << client.height;
 }
 
 TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
@@ -188,12 +191,12 @@ TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
             // The facts are longer than the placeholders the dialog was fitted to; none is cut.
             for (wxStaticText* t : {dlg.m_staticTextCopyright, dlg.m_staticTextVersionInfo,
                                     dlg.m_staticTextCompiledAs})
-                ExpectWhole(t);
+                ExpectWhole(dlg, t);
             dlg.m_notebookData->SetSelection(PAGE_SYSTEM);
             dlg.Layout();
             for (wxStaticText* t : {dlg.m_staticTextOS, dlg.m_staticTextPort,
                                     dlg.m_staticTextConfigFile, dlg.m_staticTextCompiler})
-                ExpectWhole(t);
+                ExpectWhole(dlg, t);
         },
         Leave::Ok);
 }
