@@ -54,7 +54,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-# The nine images, in the order the window's layout lists them.
+# The window's nine images in the order its layout lists them, then the About picture. The
+# window icon and the About picture share the resource name Morlax: the icon is declared as a
+# wxIcon, the picture as a wxBitmap, and each is loaded by its class.
 set(MORLA_IMAGE_FILES
     ${PROJECT_SOURCE_DIR}/src/rc/Help.png
     ${PROJECT_SOURCE_DIR}/src/rc/Revert-16x16.png
@@ -64,7 +66,8 @@ set(MORLA_IMAGE_FILES
     ${PROJECT_SOURCE_DIR}/src/rc/save.xpm
     ${PROJECT_SOURCE_DIR}/src/rc/sc_reload.png
     ${PROJECT_SOURCE_DIR}/src/rc/sc_saveastemplate.png
-    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.ico)
+    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.ico
+    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.png)
 
 set(MORLA_IMAGES_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/rc/EmbeddedImageData.cpp)
 string(REPLACE ";" "|" morla_image_inputs "${MORLA_IMAGE_FILES}")

@@ -41,10 +41,8 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
 
     RegisterEmbeddedImages();
 
-    wxIcon icon;
-    icon.CopyFromBitmap(Image("Morlax"));
     wxIconBundle icons;
-    icons.AddIcon(icon);
+    icons.AddIcon(wxXmlResource::Get()->LoadIcon("Morlax"));
     SetIcons(icons);
 
     m_menuBar = new wxMenuBar(0);

@@ -56,6 +56,8 @@ protected:
     void OnMenuLogWindowClear(wxCommandEvent& event) override;
     void OnUpdateLogWindowClear(wxUpdateUIEvent& event) override;
     void OnMenuCheckUpdate(wxCommandEvent& event) override;
+    // The About dialog (MorlaFrameAbout.cpp).
+    void OnMenuAbout(wxCommandEvent& event) override;
     void OnUpdateToolFind(wxUpdateUIEvent& event) override;
     void OnUpdateToolSave(wxUpdateUIEvent& event) override;
     void OnToolPerspectiveSave(wxCommandEvent& event) override;

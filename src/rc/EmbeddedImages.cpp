@@ -16,6 +16,13 @@ namespace {
 const char kFolder[] = "XRC_resource/";
 const char kXrcFileName[] = "morla_images.xrc";
 
+// The class an image is declared with: icons are wxIcon objects, so that an icon and a picture
+// may share a resource name and each be found by its own loader (LoadIcon, LoadBitmap).
+const char* XrcClassOf(const EmbeddedImageFile& file)
+{
+    return wxString(file.mimeType) == "image/x-icon" ? "wxIcon" : "wxBitmap";
+}
+
 // The document names each image by its file, relative to the document's own folder.
 wxString BuildXrcDocument()
 {
@@ -23,8 +30,8 @@ wxString BuildXrcDocument()
                    "<resource xmlns=\"http://www.wxwidgets.org/wxxrc\" version=\"2.5.3.0\">\n";
     for (size_t i = 0; i < g_embeddedImageFileCount; ++i) {
         const EmbeddedImageFile& file = g_embeddedImageFiles[i];
-        xrc << "  <object class=\"wxBitmap\" name=\"" << file.resourceName << "\">" << file.fileName
-            << "</object>\n";
+        xrc << "  <object class=\"" << XrcClassOf(file) << "\" name=\"" << file.resourceName
+            << "\">" << file.fileName << "</object>\n";
     }
     xrc << "</resource>\n";
     return xrc;
@@ -45,6 +52,7 @@ void RegisterEmbeddedImages()
     s_registered = true;
 
     wxXmlResource::Get()->AddHandler(new wxBitmapXmlHandler);
+    wxXmlResource::Get()->AddHandler(new wxIconXmlHandler);
 
     // The memory file system may already be registered by someone else; a second handler
     // would only shadow the first, so probe before adding one.

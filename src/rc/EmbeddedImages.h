@@ -1,5 +1,5 @@
 // The program's images, compiled into the executable and found by name through
-// wxXmlResource::Get()->LoadBitmap().
+// wxXmlResource::Get()->LoadBitmap(), the window icon through LoadIcon().
 #pragma once
 
 #include <wx/string.h>

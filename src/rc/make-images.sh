@@ -1,6 +1,7 @@
 #!/bin/bash
-# Rebuilds the image files of this folder from the Tango icon theme (Debian package
-# tango-icon-theme, public domain). Not part of the build: the produced files are kept in the
+# Rebuilds the image files of this folder: the tools and the window icon from the Tango icon
+# theme (Debian package tango-icon-theme, public domain), the About picture from shapes drawn
+# here. Not part of the build: the produced files are kept in the
 # repository so that every build embeds the same pixels. Needs ImageMagick's convert,
 # gdk-pixbuf-thumbnailer (renders the scalable icon through librsvg) and python3.
 set -euo pipefail
@@ -60,3 +61,18 @@ icondir = struct.pack("<HHH", 0, 1, 1)
 entry = struct.pack("<BBBBHHII", w, h, 0, 0, 1, 24, len(image), 6 + 16)
 open(sys.argv[3], "wb").write(icondir + entry + image)
 PY
+
+# About picture: not from the theme but drawn here from shapes, a window listing variables in
+# the program's default entry colours; 48x48, 8 bits per channel with an alpha channel.
+"$convert" -size 48x48 xc:none \
+    -fill '#FFFFFF' -stroke '#2E3436' -strokewidth 2 -draw 'roundrectangle 2,4 45,43 4,4' \
+    -stroke none -fill '#3465A4' -draw 'roundrectangle 3,5 44,12 3,3' -draw 'rectangle 3,9 44,12' \
+    -fill '#EEEEEC' -draw 'circle 40,8 40,6' \
+    -fill '#80FF80' -draw 'rectangle 15,16 41,18' \
+    -fill '#FFFF80' -draw 'rectangle 15,21 41,23' \
+    -fill '#80F880' -draw 'rectangle 15,26 41,28' \
+    -fill '#B4D4D6' -draw 'rectangle 15,31 41,33' \
+    -fill '#404080' -draw 'rectangle 15,36 41,38' \
+    -fill '#555753' -draw 'rectangle 6,16 12,18' -draw 'rectangle 6,21 12,23' \
+    -draw 'rectangle 9,26 12,28' -draw 'rectangle 9,31 12,33' -draw 'rectangle 6,36 12,38' \
+    -depth 8 -define png:color-type=6 -strip "$here/Morlax.png"

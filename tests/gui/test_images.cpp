@@ -33,19 +33,30 @@ struct ImageCase {
     int width;
     int height;
     const char* file;
+    bool icon; // declared as a wxIcon, loaded with LoadIcon
 };
 
 const ImageCase kImages[] = {
-    {"Help", 16, 16, "Help.png"},
-    {"Revert-16x16", 16, 16, "Revert-16x16.png"},
-    {"configure", 16, 16, "configure.png"},
-    {"find", 16, 15, "find.xpm"},
-    {"perspective_16", 16, 16, "reset-layout_16.png"},
-    {"save", 16, 15, "save.xpm"},
-    {"sc_reload", 16, 16, "sc_reload.png"},
-    {"sc_saveastemplate", 16, 16, "sc_saveastemplate.png"},
-    {"Morlax", 48, 48, "Morlax.ico"},
+    {"Help", 16, 16, "Help.png", false},
+    {"Revert-16x16", 16, 16, "Revert-16x16.png", false},
+    {"configure", 16, 16, "configure.png", false},
+    {"find", 16, 15, "find.xpm", false},
+    {"perspective_16", 16, 16, "reset-layout_16.png", false},
+    {"save", 16, 15, "save.xpm", false},
+    {"sc_reload", 16, 16, "sc_reload.png", false},
+    {"sc_saveastemplate", 16, 16, "sc_saveastemplate.png", false},
+    {"Morlax", 48, 48, "Morlax.ico", true},
+    {"Morlax", 48, 48, "Morlax.png", false},
 };
+
+wxBitmap Load(const ImageCase& c)
+{
+    if (!c.icon)
+        return wxXmlResource::Get()->LoadBitmap(c.name);
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(wxXmlResource::Get()->LoadIcon(c.name));
+    return bitmap;
+}
 
 } // namespace
 
@@ -53,10 +64,10 @@ TEST_F(EmbeddedImages, EachNameLoadsAtItsSize)
 {
     RegisterEmbeddedImages();
     for (const ImageCase& c : kImages) {
-        const wxBitmap bitmap = wxXmlResource::Get()->LoadBitmap(c.name);
-        ASSERT_TRUE(bitmap.IsOk()) << c.name;
-        EXPECT_EQ(bitmap.GetWidth(), c.width) << c.name;
-        EXPECT_EQ(bitmap.GetHeight(), c.height) << c.name;
+        const wxBitmap bitmap = Load(c);
+        ASSERT_TRUE(bitmap.IsOk()) << c.file;
+        EXPECT_EQ(bitmap.GetWidth(), c.width) << c.file;
+        EXPECT_EQ(bitmap.GetHeight(), c.height) << c.file;
         // Not a blank square: every icon has more than one colour.
         const wxImage image = bitmap.ConvertToImage();
         std::set<unsigned long> colours;
@@ -64,7 +75,7 @@ TEST_F(EmbeddedImages, EachNameLoadsAtItsSize)
             for (int x = 0; x < image.GetWidth(); ++x)
                 colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) |
                                image.GetBlue(x, y));
-        EXPECT_GT(colours.size(), 2u) << c.name;
+        EXPECT_GT(colours.size(), 2u) << c.file;
     }
 }
 
@@ -73,11 +84,25 @@ TEST_F(EmbeddedImages, IconsKeepTheirTransparency)
     RegisterEmbeddedImages();
     // The window icon's corners are see-through (its 1-bit mask), its screen is not; the
     // XPM tools keep their "None" pixels.
-    const wxImage icon = wxXmlResource::Get()->LoadBitmap("Morlax").ConvertToImage();
+    wxBitmap iconBitmap;
+    iconBitmap.CopyFromIcon(wxXmlResource::Get()->LoadIcon("Morlax"));
+    const wxImage icon = iconBitmap.ConvertToImage();
     ASSERT_TRUE(icon.IsOk());
     EXPECT_TRUE(icon.IsTransparent(0, 0));
     EXPECT_TRUE(icon.IsTransparent(47, 47));
     EXPECT_FALSE(icon.IsTransparent(24, 20));
+    // The About picture of the same name, found by LoadBitmap, keeps its alpha channel: clear
+    // corners, an opaque body in its own colours.
+    const wxImage picture = wxXmlResource::Get()->LoadBitmap("Morlax").ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_TRUE(picture.HasAlpha());
+    EXPECT_EQ(picture.GetAlpha(0, 0), 0);
+    EXPECT_EQ(picture.GetAlpha(47, 47), 0);
+    // The second row of the drawn list, in the colour of a path without a trailing slash.
+    EXPECT_EQ(picture.GetAlpha(24, 22), 255);
+    EXPECT_EQ(picture.GetRed(24, 22), 0xFF);
+    EXPECT_EQ(picture.GetGreen(24, 22), 0xFF);
+    EXPECT_EQ(picture.GetBlue(24, 22), 0x80);
     const wxImage find = wxXmlResource::Get()->LoadBitmap("find").ConvertToImage();
     ASSERT_TRUE(find.IsOk());
     EXPECT_TRUE(find.IsTransparent(15, 0));

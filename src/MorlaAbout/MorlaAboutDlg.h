@@ -1,0 +1,33 @@
+// MorlaAboutDlg: fills the About dialog with this build's and this system's facts and keeps the
+// chosen page in its working copy of the preferences.
+#pragma once
+
+#include "MorlaAbout/MorlaAboutDlgBase.h"
+#include "core/MorlaConfig.h"
+
+class MorlaAboutDlg : public MorlaAboutDlgBase {
+public:
+    MorlaAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                  const wxSize& size, long style);
+
+    bool TransferDataToWindow() override;
+    // Stores the selected page in m_prefs; called on OK only.
+    bool TransferDataFromWindow() override;
+
+    // Working copy of the preference table: filled by the caller before ShowModal and copied
+    // back by it after OK.
+    IniPrefs m_prefs;
+
+protected:
+    void OnIdle(wxIdleEvent& event) override;
+    void OnCharHook(wxKeyEvent& event) override;
+
+private:
+    void GrowToFitTexts();
+
+    int m_idleCount = 0;
+    // The labels as the layout made them, so that filling the texts again starts afresh.
+    wxString m_copyrightFormat;
+    wxString m_versionLabel;
+    wxString m_compiledAsLabel;
+};

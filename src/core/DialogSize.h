@@ -1,0 +1,13 @@
+// Bringing a stored dialog size into a usable range.
+#pragma once
+
+struct DialogExtent {
+    int w;
+    int h;
+};
+
+// Per dimension: a stored value of 0 or less (never stored: -1, or damaged) takes the fitted
+// size; a value below the fitted size, which would cut off the dialog's contents, grows to
+// it; a value beyond the display (when its size is known, > 0) shrinks to the display.
+DialogExtent SaneDialogSize(long storedW, long storedH, int fittedW, int fittedH, int displayW,
+                            int displayH);

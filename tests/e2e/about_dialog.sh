@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A user opens About from the Help menu with the keyboard, goes to the License page and leaves
+# with OK: the INI keeps the page and the dialog's size. After a restart the dialog opens at
+# that size; another page left with Escape does not replace the page of the OK.
+source "$(dirname "$0")/lib.sh"
+
+# The visible window of pid whose title is exactly title (waits for it, `tries` times 0.2 s).
+window_titled() {
+  local pid="$1" title="$2" tries="${3:-100}" i w
+  for i in $(seq 1 "$tries"); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+window_gone() {
+  local pid="$1" title="$2" i w found
+  for i in $(seq 1 50); do
+    found=
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && found=1
+    done
+    [ -z "$found" ] && return 0
+    sleep 0.2
+  done
+  fail "the window \"$title\" stayed open"
+}
+
+# Help > About through the keyboard: F10 opens the first menu, Left wraps to the last one
+# (Help), Up goes from its top to its last item, About. The key is sent again if the menu
+# was not up yet.
+open_about() {
+  local pid="$1" win="$2" i dlg
+  for i in 1 2 3; do
+    xdotool windowfocus --sync "$win"
+    xdotool key --clearmodifiers F10
+    sleep 0.3
+    xdotool key --clearmodifiers Left
+    sleep 0.3
+    xdotool key --clearmodifiers Up
+    sleep 0.2
+    xdotool key --clearmodifiers Return
+    if dlg=$(window_titled "$pid" "About Morla" 25); then
+      echo "$dlg"
+      return 0
+    fi
+    xdotool key --clearmodifiers Escape Escape 2>/dev/null || true
+  done
+  return 1
+}
+
+# The dialog's width and height as the X server has them, once they stopped changing (the
+# toolkit may still be growing the window for the page just shown).
+window_size() {
+  local last="" now i
+  for i in $(seq 1 20); do
+    now=$(xdotool getwindowgeometry "$1" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.3
+  done
+  echo "$now"
+}
+
+# --- Run 1: License page, OK ---------------------------------------------------------------
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
+sleep 1 # let the window take input before the first key
+
+dlg=$(open_about "$pid" "$main") || fail "About did not open from the Help menu"
+xdotool windowfocus --sync "$dlg"
+sleep 0.3
+# The notebook has the focus: three pages on from Developers is License, and the focus moves
+# into the page, the licence text. Tab goes on to OK, and Return presses it.
+xdotool key --clearmodifiers ctrl+Next ctrl+Next ctrl+Next
+sleep 0.3
+read -r shownW shownH < <(window_size "$dlg")
+xdotool key --clearmodifiers Tab
+sleep 0.2
+xdotool key --clearmodifiers Return
+window_gone "$pid" "About Morla"
+kill -0 "$pid" 2>/dev/null || fail "morla ended with the dialog"
+exit_by_accelerator "$pid" "$main" || fail "run 1 ended with an error"
+
+[ "$(ini_value AboutDlg page)" = 3 ] || fail "License page not stored: $(ini_value AboutDlg page)"
+[ "$(ini_value AboutDlg w)" = "$shownW" ] ||
+  fail "width stored $(ini_value AboutDlg w), shown $shownW"
+[ "$(ini_value AboutDlg h)" = "$shownH" ] ||
+  fail "height stored $(ini_value AboutDlg h), shown $shownH"
+
+# --- Run 2: a larger stored size (roomier than any page needs), another page left with Escape
+sed -i "s/^w=$shownW\$/w=$((shownW + 200))/; s/^h=$shownH\$/h=$((shownH + 100))/" "$INI"
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
+sleep 1
+dlg=$(open_about "$pid" "$main") || fail "About did not open in run 2"
+read -r w h < <(window_size "$dlg")
+[ "$w" = "$((shownW + 200))" ] && [ "$h" = "$((shownH + 100))" ] ||
+  fail "opened at ${w}x${h}, stored $((shownW + 200))x$((shownH + 100))"
+xdotool windowfocus --sync "$dlg"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+Next
+sleep 0.2
+xdotool key --clearmodifiers Escape
+window_gone "$pid" "About Morla"
+exit_by_accelerator "$pid" "$main" || fail "run 2 ended with an error"
+[ "$(ini_value AboutDlg page)" = 3 ] ||
+  fail "Escape replaced the page of the last OK: $(ini_value AboutDlg page)"
+echo "about_dialog: passed"
