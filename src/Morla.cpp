@@ -1,5 +1,6 @@
 #include "Morla.h"
 
+#include "DnDFile.h"
 #include "LogPaneTarget.h"
 #include "MorlaFrame.h"
 #include "core/FrameGeometry.h"
@@ -149,6 +150,9 @@ bool MyApp::OnInit()
     m_frame->m_oldLogTarget = wxLog::SetActiveTarget(m_frame->m_logTarget);
 
     m_frame->Show(true);
+    m_frame->InitializeHelp();
+    m_dropTarget = new DnDFile(m_frame);
+    m_frame->SetDropTarget(m_dropTarget);
 
     m_frame->m_defaultPerspective = m_frame->m_auiMgr->SavePerspective();
     m_frame->ApplyPerspective(g_iniPrefs.data[IE_PERSPECTIVE_SAVED].cur.wsVal);

@@ -36,6 +36,7 @@ MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
 
 MyFrame::~MyFrame()
 {
+    ReleaseHelp();
     if (m_versionOk) {
         const wxRect rect = GetRect();
         g_iniPrefs.data[IE_FRAME_W].cur.lVal = rect.width;
@@ -168,6 +169,8 @@ void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
 void MyFrame::OnIdle(wxIdleEvent&)
 {
     ++m_idleCount;
+    if (m_idleCount == 5 && PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW))
+        ShowTipOfTheDay();
     if (m_idleCount == 7 && g_iniPrefs.data[IE_CHECK4UPDATE_WANTED].cur.bVal)
         Check4Update(false);
     if (m_idleCount > 10)

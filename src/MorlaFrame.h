@@ -4,8 +4,13 @@
 #include "MorlaBaseFrame.h"
 #include "core/ProgramVersion.h"
 
+#include <wx/html/helpctrl.h>
+
+#include <memory>
+
 class wxLog;
 class wxLogTextCtrl;
+class wxConfigBase;
 class wxHelpControllerHelpProvider;
 
 class MyFrame : public MyFrameBase {
@@ -25,7 +30,16 @@ public:
     // Loads a saved pane layout unless it would hide the grid pane; false when refused.
     bool ApplyPerspective(const wxString& perspective);
 
+    // Finds the help book, says so when it is missing and sets up the help controller.
+    void InitializeHelp();
+    // Shows the tip dialog when the tip of the day is wanted and a tips file exists.
+    void ShowTipOfTheDay();
+
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
+    // The help window's own settings (size, fonts) for this run only, so that they stay out
+    // of the program's INI file. Declared before the controller, which writes them when it goes.
+    std::unique_ptr<wxConfigBase> m_helpSettings;
+    wxHtmlHelpController m_helpController;
     wxString m_helpFile;
     wxLog* m_oldLogTarget = nullptr;
     wxString m_logPaneInfo;
@@ -41,6 +55,7 @@ protected:
     void OnUpdateLogWindowShow(wxUpdateUIEvent& event) override;
     void OnMenuLogWindowClear(wxCommandEvent& event) override;
     void OnUpdateLogWindowClear(wxUpdateUIEvent& event) override;
+    void OnMenuHelp(wxCommandEvent& event) override;
     void OnMenuCheckUpdate(wxCommandEvent& event) override;
     void OnUpdateToolFind(wxUpdateUIEvent& event) override;
     void OnUpdateToolSave(wxUpdateUIEvent& event) override;
@@ -51,5 +66,9 @@ protected:
     void OnIdle(wxIdleEvent& event);
 
 private:
+    // Detaches the program-wide help provider from this window's controller.
+    void ReleaseHelp();
+
     bool m_versionOk = false;
+    bool m_helpBookLoaded = false;
 };
