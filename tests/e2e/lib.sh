@@ -96,3 +96,19 @@ exit_by_accelerator() {
   done
   wait_exit "$pid"
 }
+
+# Closes the tip of the day, which a start with tips wanted (the default) shows shortly after
+# the main window; Escape is resent until the dialog is gone, since an early key can be lost.
+# The dialog is found by its title alone: a search by process also yields the main window.
+dismiss_tip() {
+  local win i
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name "Tip of the Day" | head -n 1) || true
+  [ -n "$win" ] || fail "no tip of the day"
+  for i in $(seq 1 40); do
+    xdotool search --onlyvisible --name "Tip of the Day" >/dev/null 2>&1 || return 0
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    sleep 0.25
+  done
+  fail "the tip of the day did not close"
+}
