@@ -23,7 +23,7 @@ xdotool windowsize --sync "$main" 600 450
 
 "$python" "$(dirname "$0")/tools/drag_source.py" "${dropped[@]}" >"$E2E_ROOT/source.out" 2>&1 &
 PIDS+=("$!")
-source_win=$(timeout 20 xdotool search --sync --onlyvisible --name "^morla-drag-source$" | head -n 1) || true
+source_win=$(wait_title "^morla-drag-source$") || true
 [ -n "$source_win" ] || fail "the drag source did not come up"
 xdotool windowmove --sync "$source_win" 0 0
 sleep 1

@@ -20,7 +20,8 @@ dismiss_tip
 help=""
 for i in $(seq 1 10); do
   send_keys "$main" F1
-  help=$(timeout 2 xdotool search --sync --onlyvisible --name "^Help: Morla$" | head -n 1) || true
+  sleep 1
+  help=$(xdotool search --onlyvisible --name "^Help: Morla$" 2>/dev/null | head -n 1) || true
   [ -n "$help" ] && break
 done
 [ -n "$help" ] || fail "F1 opened no help window"
@@ -42,7 +43,7 @@ start_morla_copy() {
 start_morla_copy
 pid=$MORLA_PID
 # The box is found by its title alone: a search by process also yields the main window.
-box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Error$" | head -n 1) || true
+box=$(wait_title "^Error$") || true
 [ -n "$box" ] || fail "no message about the missing help book"
 for i in $(seq 1 40); do
   [ -z "$(xdotool search --onlyvisible --name "^Error$" 2>/dev/null)" ] && break
@@ -53,7 +54,10 @@ done
 [ -z "$(xdotool search --onlyvisible --name "^Error$" 2>/dev/null)" ] || fail "the message box stayed"
 main=$(find_window "$pid" "morla - Taldrove")
 [ -n "$main" ] || fail "start-up did not go on after the message"
-sleep 2  # well past the fifth idle event
+for i in $(seq 1 12); do  # well past the fifth idle event
+  nudge_pointer "$i"
+  sleep 0.25
+done
 [ -z "$(xdotool search --onlyvisible --name "Tip of the Day" 2>/dev/null)" ] ||
   fail "a tip dialog without any tips file"
 exit_by_accelerator "$pid" "$main" || fail "the copy ended with an error"

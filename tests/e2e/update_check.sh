@@ -46,6 +46,7 @@ window_titled() {
         return 0
       fi
     done
+    nudge_pointer "$i"
     sleep 0.2
   done
   return 1
