@@ -1,5 +1,6 @@
 #include "Morla.h"
 
+#include "DnDFile.h"
 #include "LogPaneTarget.h"
 #include "MorlaFrame.h"
 #include "core/FrameGeometry.h"
@@ -78,6 +79,8 @@ bool MyApp::OnInit()
     PlaceMainFrame();
     m_frame->InstallLogPaneTarget(m_fileLog);
     m_frame->Show(true);
+    m_frame->InitializeHelp();
+    InstallDropTarget();
     m_frame->RememberBuiltLayoutAndApply(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED));
     wxToolTip::Enable(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
     m_frame->LoadEnv();
@@ -218,6 +221,13 @@ void MyApp::InstallSignalHandlers()
     g_closeWhenLoopStarts = false;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         SetSignalHandler(signal, CloseOnSignal);
+}
+
+void MyApp::InstallDropTarget()
+{
+    // The window owns the drop target from here on.
+    m_dropTarget = new DnDFile(m_frame);
+    m_frame->SetDropTarget(m_dropTarget);
 }
 
 bool MyApp::OpenLogFileIfWanted()

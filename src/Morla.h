@@ -1,7 +1,7 @@
 // MyApp: start-up, command line, preferences file and shutdown of the program.
 //
 // Members of MyApp live in several source files: Morla.cpp (start-up steps, shutdown, the data
-// directory, the window's placement, the link time), MorlaAppConfig.cpp (the INI file:
+// directory, the window's placement, the link time, signals), MorlaAppConfig.cpp (the INI file:
 // CreateConfig, RestoreConfig, SaveConfig), MorlaLog.cpp (CreateNewLog).
 #pragma once
 
@@ -72,6 +72,8 @@ private:
     void InstallSignalHandlers();
     // Opens the log file when LogFile/Wanted is set; false when the user chose to end.
     bool OpenLogFileIfWanted();
+    // Files dropped on the main window are named in the log.
+    void InstallDropTarget();
     void PlaceMainFrame();
     // Copies the INI file beside itself before it is rewritten with defaults.
     void BackUpConfigFile(const wxString& reason);

@@ -38,6 +38,7 @@ MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
 
 MyFrame::~MyFrame()
 {
+    ReleaseHelp();
     if (m_versionOk) {
         const wxRect rect = GetRect();
         SetPrefLong(g_iniPrefs, IE_FRAME_W, rect.width);
@@ -183,6 +184,8 @@ void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
 void MyFrame::OnIdle(wxIdleEvent&)
 {
     ++m_idleCount;
+    if (m_idleCount == 5 && PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW))
+        ShowTipOfTheDay();
     if (m_idleCount == 7 && PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED))
         Check4Update(false);
     if (m_idleCount > 10)

@@ -2,14 +2,20 @@
 //
 // Members of MyFrame live in several source files: MorlaFrame.cpp (construction, title, the
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
-// (Check4Update and the update menu item).
+// (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
+// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout).
 #pragma once
 
 #include "MorlaBaseFrame.h"
 #include "core/ProgramVersion.h"
 
+#include <wx/html/helpctrl.h>
+
+#include <memory>
+
 class wxLog;
 class wxLogTextCtrl;
+class wxConfigBase;
 class wxHelpControllerHelpProvider;
 
 class MyFrame : public MyFrameBase {
@@ -29,6 +35,11 @@ public:
     // Loads a saved pane layout unless it would hide the grid pane; false when refused.
     bool ApplyPerspective(const wxString& perspective);
 
+    // Finds the help book, says so when it is missing and sets up the help controller.
+    void InitializeHelp();
+    // Shows the tip dialog when the tip of the day is wanted and a tips file exists.
+    void ShowTipOfTheDay();
+
     // Start-up steps.
     // Makes the log pane the active log target (handing every record to alsoTo as well, when
     // given) and keeps the target it replaces, to put it back when the window closes.
@@ -42,6 +53,8 @@ public:
     const wxString& LogPaneInfo() const { return m_logPaneInfo; }
 
     bool IsHelpAvailable() const { return m_helpAvailable; }
+    // The help book's file name, found by InitializeHelp.
+    const wxString& HelpFile() const { return m_helpFile; }
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
@@ -55,6 +68,7 @@ protected:
     void OnUpdateLogWindowShow(wxUpdateUIEvent& event) override;
     void OnMenuLogWindowClear(wxCommandEvent& event) override;
     void OnUpdateLogWindowClear(wxUpdateUIEvent& event) override;
+    void OnMenuHelp(wxCommandEvent& event) override;
     void OnMenuCheckUpdate(wxCommandEvent& event) override;
     // The About dialog (MorlaFrameAbout.cpp).
     void OnMenuAbout(wxCommandEvent& event) override;
@@ -67,6 +81,10 @@ protected:
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
+    // The help window's own settings (size, fonts) for this run only, so that they stay out
+    // of the program's INI file. Declared before the controller, which writes them when it goes.
+    std::unique_ptr<wxConfigBase> m_helpSettings;
+    wxHtmlHelpController m_helpController;
     wxString m_helpFile;
     wxLog* m_oldLogTarget = nullptr;
     wxString m_logPaneInfo;
@@ -76,5 +94,9 @@ protected:
     bool m_helpAvailable = false;
 
 private:
+    // Detaches the program-wide help provider from this window's controller.
+    void ReleaseHelp();
+
     bool m_versionOk = false;
+    bool m_helpBookLoaded = false;
 };

@@ -1,31 +1,35 @@
 #include "platform/Debugger.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <string>
 
-bool StatusShowsTracer(std::istream& status)
+long TracerPidFromStatus(const std::string& statusText)
 {
-    static const std::string kKey = "TracerPid:";
+    static const char kKey[] = "TracerPid:";
+    std::istringstream in(statusText);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, kKey.size(), kKey) != 0)
+    while (std::getline(in, line)) {
+        if (line.compare(0, sizeof kKey - 1, kKey) != 0)
             continue;
-        std::istringstream value(line.substr(kKey.size()));
-        long pid = 0;
-        if (!(value >> pid))
-            return false;
-        return pid != 0;
+        const char* value = line.c_str() + sizeof kKey - 1;
+        char* end = nullptr;
+        const long pid = std::strtol(value, &end, 10);
+        if (end == value)
+            return 0;
+        return pid > 0 ? pid : 0;
     }
-    return false;
+    return 0;
 }
 
 bool IsDebuggerPresent()
 {
-    // Plain iostreams: the toolkit's file classes log errors for /proc files, whose size
-    // they cannot know in advance.
-    std::ifstream status("/proc/self/status");
-    if (!status)
+    // Read with the standard library: the toolkit's text file reader logs an error for files
+    // of /proc, whose size it cannot learn in advance.
+    std::ifstream in("/proc/self/status");
+    if (!in)
         return false;
-    return StatusShowsTracer(status);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return TracerPidFromStatus(text.str()) != 0;
 }

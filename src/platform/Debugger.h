@@ -1,13 +1,12 @@
-// Whether a debugger is attached to this process. The toolkit's own test always answers no on
-// Linux, so the kernel is asked instead.
+// Whether a debugger (or any other tracer) is attached to the running process.
 #pragma once
 
-#include <istream>
+#include <string>
 
-// True when a debugger (any tracer) is attached to the running process, read from the
-// "TracerPid" line of /proc/self/status; false when the file cannot be read.
+// True when the process is being traced: the TracerPid line of /proc/self/status names a
+// process. The toolkit's own test always says no on this system.
 bool IsDebuggerPresent();
 
-// The same decision on the text of a status file: true when its "TracerPid:" line names a
-// process other than 0. A missing line or a value that is not a number counts as no tracer.
-bool StatusShowsTracer(std::istream& status);
+// The tracer's process id from the text of a /proc/<pid>/status file; 0 when the text has no
+// TracerPid line or its value is not a number.
+long TracerPidFromStatus(const std::string& statusText);

@@ -126,3 +126,39 @@ exit_by_accelerator() {
   done
   wait_exit "$pid"
 }
+
+# Moves the pointer by a pixel over the main window's usual place. The program's deferred
+# start-up steps (tip of the day, update check) run at its n-th idle event, and the toolkit sends
+# idle events only after other events: on a bare display nothing else happens once the window is
+# up, so the tests stir it as a user's hand on the mouse would.
+nudge_pointer() {
+  xdotool mousemove "$((60 + ${1:-0} % 2))" 60 2>/dev/null || true
+}
+
+# Prints the id of a visible window whose title matches (any process), polling for up to 20 s:
+# a waiting search can fail while a starting program maps and unmaps windows.
+wait_title() {
+  local name="$1" win i
+  for i in $(seq 1 80); do
+    win=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    nudge_pointer "$i"
+    sleep 0.25
+  done
+  return 1
+}
+
+# Closes the tip of the day, which a start with tips wanted (the default) shows shortly after
+# the main window; Escape is resent until the dialog is gone, since an early key can be lost.
+# The dialog is found by its title alone: a search by process also yields the main window.
+dismiss_tip() {
+  local win i
+  win=$(wait_title "Tip of the Day") || fail "no tip of the day"
+  for i in $(seq 1 40); do
+    xdotool search --onlyvisible --name "Tip of the Day" >/dev/null 2>&1 || return 0
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    sleep 0.25
+  done
+  fail "the tip of the day did not close"
+}

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$DATA_DIR"
-printf 'PrefVersion=3\n[LogFile]\nWanted=1\n[Log]\nVerbosity=5\n' >"$INI"
+printf 'PrefVersion=3\n[LogFile]\nWanted=1\n[Log]\nVerbosity=5\n[TipOfDay]\nShow=0\n' >"$INI"
 
 for run in 1 2; do
   start_morla
@@ -31,7 +31,7 @@ head -n 1 "$log" | grep -Eq '^\([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-
 
 # The log directory the user chose is honoured; one that cannot be made asks, and No ends
 # start-up without a window and without touching the INI.
-printf 'PrefVersion=3\n[LogFile]\nWanted=1\n[LogDir]\nPath=%s/missing/dir\n' "$E2E_ROOT" >"$INI"
+printf 'PrefVersion=3\n[LogFile]\nWanted=1\n[TipOfDay]\nShow=0\n[LogDir]\nPath=%s/missing/dir\n' "$E2E_ROOT" >"$INI"
 before=$(md5sum "$INI")
 start_morla
 pid=$MORLA_PID

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A new user starts Morla: the window, the INI with its defaults, a refused second start,
-# Exit through the program's own accelerator, and a restart at the saved geometry.
+# A new user starts Morla: the window and the tip of the day, the INI with its defaults, a
+# refused second start, Exit through the program's own accelerator, and a restart at the saved
+# geometry.
 source "$(dirname "$0")/lib.sh"
 
 start_morla
 first=$MORLA_PID
 win=$(find_window "$first" "morla - Taldrove - Version 0.0 - Build: 44")
 [ -n "$win" ] || fail "no main window"
+dismiss_tip
 
 [ -f "$INI" ] || fail "no INI file"
 [ "$(head -n1 "$INI")" = "PrefVersion=3" ] || fail "INI does not start with PrefVersion=3"
@@ -39,6 +41,7 @@ exit_by_accelerator "$first" "$win" || fail "morla ended with an error"
 start_morla
 third=$MORLA_PID
 win=$(find_window "$third" "morla - Taldrove")
+dismiss_tip
 geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "Geometry: 700x520" || fail "restart at $geometry"
 exit_by_accelerator "$third" "$win" || fail "second run ended with an error"

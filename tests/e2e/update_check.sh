@@ -46,6 +46,7 @@ window_titled() {
         return 0
       fi
     done
+    nudge_pointer "$i"
     sleep 0.2
   done
   return 1
@@ -81,7 +82,7 @@ menu_check_for_updates() {
 }
 
 mkdir -p "$DATA_DIR"
-printf 'PrefVersion=3\n[Check4Update]\nWanted=1\n[LogFile]\nWanted=1\n' >"$INI"
+printf 'PrefVersion=3\n[Check4Update]\nWanted=1\n[LogFile]\nWanted=1\n[TipOfDay]\nShow=0\n' >"$INI"
 
 # --- Run 1: a newer version is announced at start-up -------------------------------------
 start_server 0.0.45

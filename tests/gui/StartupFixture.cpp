@@ -68,8 +68,23 @@ bool StartupFixture::Start(const std::vector<std::string>& args)
     wxTheApp->argc = static_cast<int>(m_args.size());
     wxTheApp->argv.Init(wxTheApp->argc, m_argv.data());
     started = wxGetApp().OnInit();
+    if (started && !showTipOfTheDay)
+        MuteTipOfTheDay();
     guitest::PumpPending();
     return started;
+}
+
+void StartupFixture::MuteTipOfTheDay()
+{
+    MyFrame* window = frame();
+    const bool wanted = PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW);
+    SetPrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW, false);
+    // Put back before the preferences are saved, however the window goes.
+    window->Bind(wxEVT_DESTROY, [window, wanted](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == window)
+            SetPrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW, wanted);
+        event.Skip();
+    });
 }
 
 void StartupFixture::Exit()

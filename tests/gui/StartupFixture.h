@@ -41,8 +41,13 @@ protected:
 
     guitest::TempHome home;
     bool started = false;
+    // The tip of the day would open a modal dialog a few idle events after start-up; tests
+    // that are not about it keep it closed. The preference itself is left as the run had it.
+    bool showTipOfTheDay = false;
 
 private:
+    void MuteTipOfTheDay();
+
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
 };

@@ -40,7 +40,8 @@ TEST_F(FrameBehaviour, ToolAndMenuStatesFollowTheRules)
 {
     EXPECT_FALSE(UiState(ID_TOOL_FIND).first);
     EXPECT_FALSE(UiState(ID_TOOL_SAVE).first);
-    // No help system yet: the Help tool and item stay disabled.
+    // The Help tool and item follow the availability of help alone.
+    frame()->SetHelpAvailable(false);
     EXPECT_FALSE(UiState(wxID_HELP).first);
     frame()->SetHelpAvailable(true);
     EXPECT_TRUE(UiState(wxID_HELP).first);

@@ -1,10 +1,7 @@
-// Debugger detection: the status file's TracerPid line, and real processes with and without
-// a tracer.
+// Debugger detection from the process status.
 #include "platform/Debugger.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -13,56 +10,55 @@
 namespace {
 
 struct StatusCase {
-    const char* what;
-    const char* text;
-    bool traced;
+    const char* status;
+    long tracer;
 };
 
-const StatusCase kStatusCases[] = {
-    {"no tracer", "Name:\tmorla\nState:\tS (sleeping)\nTracerPid:\t0\nUid:\t1000\n", false},
-    {"traced by 4711", "Name:\tmorla\nTracerPid:\t4711\nUid:\t1000\n", true},
-    {"tracer on the last line, no newline", "Name:\tmorla\nTracerPid:\t12", true},
-    {"no TracerPid line", "Name:\tmorla\nPPid:\t1\n", false},
-    {"empty file", "", false},
-    {"value not a number", "TracerPid:\tx\n", false},
-    // Only the line's key counts, not a line that merely mentions it.
-    {"key inside another line", "Name:\tTracerPid: 99\nTracerPid:\t0\n", false},
-};
-
-TEST(Debugger, StatusTextDecides)
+void PrintTo(const StatusCase& c, std::ostream* os)
 {
-    for (const StatusCase& c : kStatusCases) {
-        std::istringstream in(c.text);
-        EXPECT_EQ(StatusShowsTracer(in), c.traced) << c.what;
-    }
+    *os << ::testing::PrintToString(std::string(c.status));
 }
 
-// Runs IsDebuggerPresent() in a child process, traced by this one when asked; returns the
-// child's answer, or -1 when it could not be asked.
-int AnswerOfChild(bool traced)
+class TracerPidTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(TracerPidTest, ReadsTheTracerLine)
 {
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            _exit(2);
+    EXPECT_EQ(TracerPidFromStatus(GetParam().status), GetParam().tracer) << GetParam().status;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TracerPidTest,
+    ::testing::Values(
+        StatusCase{"Name:\tmorla\nState:\tS (sleeping)\nTracerPid:\t0\nUid:\t1000\n", 0},
+        StatusCase{"Name:\tmorla\nTracerPid:\t4711\nUid:\t1000\n", 4711},
+        // The last line need not end with a line break.
+        StatusCase{"Name:\tmorla\nTracerPid:\t12", 12},
+        // No tracer line, a damaged one, or a name that only begins like it: no debugger.
+        StatusCase{"Name:\tmorla\nUid:\t1000\n", 0}, StatusCase{"TracerPid:\tnone\n", 0},
+        StatusCase{"TracerPid:\t-3\n", 0}, StatusCase{"XTracerPid:\t99\nTracerPid:\t0\n", 0},
+        StatusCase{"", 0}));
+
+TEST(IsDebuggerPresent, NoWhenNothingTracesTheProcess)
+{
+    EXPECT_FALSE(IsDebuggerPresent());
+}
+
+TEST(IsDebuggerPresent, YesInAProcessThatIsTraced)
+{
+    // The child asks to be traced by this process and reports what the test sees.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(3);
         _exit(IsDebuggerPresent() ? 1 : 0);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status) <= 1 ? WEXITSTATUS(status) : -1;
-}
-
-TEST(Debugger, SeesARealTracer)
-{
-    // An untraced child, whatever runs this test (a debugger's tracing is not inherited).
-    EXPECT_EQ(AnswerOfChild(false), 0);
-    const int traced = AnswerOfChild(true);
-    if (traced < 0)
-        GTEST_SKIP() << "this machine does not let a process be traced";
-    EXPECT_EQ(traced, 1);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "tracing is not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace

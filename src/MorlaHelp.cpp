@@ -1,0 +1,146 @@
+// The main window's help: finding the help book, opening it, and the tip of the day.
+#include "Morla.h"
+#include "MorlaFrame.h"
+#include "core/HelpFiles.h"
+#include "core/MorlaConfig.h"
+#include "platform/Debugger.h"
+
+#include <wx/cshelp.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sstream.h>
+#include <wx/tipdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The help book is a zip archive; the toolkit reads its pages through the archive handler,
+// which must be registered once however many windows set up help.
+void EnsureZipFileSystem()
+{
+    if (!wxFileSystem::HasHandlerForPath("book.htb#zip:index.html"))
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+}
+
+long Verbosity()
+{
+    return PrefLong(g_iniPrefs, IE_LOG_VERBOSITY);
+}
+
+} // namespace
+
+void MyFrame::InitializeHelp()
+{
+    m_helpAvailable = false;
+    const bool debugger = IsDebuggerPresent();
+    const wxString exePath = ProgramExecutablePath();
+    if (Verbosity() >= 5)
+        wxLogMessage("%s", _("Exe Path: ") + exePath);
+
+    const wxFileName exe(exePath);
+    const wxString exeFolder = exe.GetPath(wxPATH_GET_VOLUME);
+    if (Verbosity() >= 5)
+        wxLogMessage(_("Line %d Exe Path: %s"), __LINE__, exeFolder);
+
+    wxString folder;
+    if (debugger) {
+        folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, true);
+        if (Verbosity() >= 4)
+            wxLogMessage(_("Line %d Debugger: %s"), __LINE__, folder);
+    } else {
+        if (Verbosity() >= 4)
+            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, exePath);
+        folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, false);
+        if (Verbosity() >= 4)
+            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, folder);
+    }
+
+    m_helpFile = HelpBookPath(folder, wxGetApp().m_appName);
+    if (Verbosity() >= 4)
+        wxLogMessage(_("Line: %d Final Path: %s"), __LINE__, m_helpFile);
+
+    wxYield();
+
+    if (wxFileExists(m_helpFile))
+        m_helpAvailable = true;
+    else
+        wxMessageBox(_("Cannot find the Help file: ") + m_helpFile, _("Error"), wxOK, nullptr);
+
+    m_helpProvider = new wxHelpControllerHelpProvider;
+    // Only one provider serves the program; one left by an earlier window goes.
+    delete wxHelpProvider::Set(m_helpProvider);
+    m_helpProvider->SetHelpController(&m_helpController);
+
+    EnsureZipFileSystem();
+    if (!m_helpSettings) {
+        wxStringInputStream empty(wxEmptyString);
+        m_helpSettings = std::make_unique<wxFileConfig>(empty);
+        m_helpController.UseConfig(m_helpSettings.get());
+    }
+    m_helpBookLoaded = m_helpController.Initialize(m_helpFile);
+    if (!m_helpBookLoaded) {
+        wxLogError(_("Cannot initialize the MS HTML Help system."));
+        m_helpAvailable = false;
+    }
+}
+
+void MyFrame::OnMenuHelp(wxCommandEvent&)
+{
+    if (!wxFileExists(m_helpFile)) {
+        wxMessageBox(_("Can't find the Help file: \n") + m_helpFile, _("Error"),
+                     wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    // A book that appeared after start-up is read now; without one the window would be empty.
+    if (!m_helpBookLoaded) {
+        EnsureZipFileSystem();
+        m_helpBookLoaded = m_helpController.Initialize(m_helpFile);
+        if (!m_helpBookLoaded) {
+            wxLogError(_("Cannot initialize the MS HTML Help system."));
+            return;
+        }
+    }
+    m_helpController.DisplayContents();
+}
+
+void MyFrame::ReleaseHelp()
+{
+    // The provider outlives the window; it must not point at the controller that goes with it.
+    if (m_helpProvider && wxHelpProvider::Get() == m_helpProvider)
+        m_helpProvider->SetHelpController(nullptr);
+}
+
+void MyFrame::ShowTipOfTheDay()
+{
+    if (!PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW))
+        return;
+
+    const wxString exeFolder = wxFileName(ProgramExecutablePath()).GetPath(wxPATH_GET_VOLUME);
+    const TipsFileSearch tips =
+        FindTipsFile(wxGetApp().m_dataDir, exeFolder, wxGetApp().m_appName,
+                     [](const wxString& path) { return wxFileName::FileExists(path); });
+    if (tips.found.empty()) {
+        if (Verbosity() >= 4) {
+            wxString lookedAt;
+            for (const wxString& path : tips.lookedAt)
+                lookedAt << (lookedAt.empty() ? "" : ", ") << path;
+            wxLogMessage(_("No tip of the day: no tips file (looked for %s)."), lookedAt);
+        }
+        return;
+    }
+
+    // A negative index from a hand-edited file starts at the first tip.
+    const long next = std::max<long>(0, PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT));
+    std::unique_ptr<wxTipProvider> provider(
+        wxCreateFileTipProvider(tips.found, static_cast<size_t>(next)));
+    const bool showAgain = wxShowTip(this, provider.get(), true);
+    SetPrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW, showAgain);
+    SetPrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT, static_cast<int32_t>(provider->GetCurrentTip()));
+}

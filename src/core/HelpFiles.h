@@ -1,0 +1,38 @@
+// Where the help book and the tips file are looked for; no window needed.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/string.h>
+
+// The full path of the running executable. Tests may put another path in its place so that
+// the files "beside the executable" can be moved or removed without touching the build tree.
+wxString ProgramExecutablePath();
+// An empty path gives the real executable again.
+void SetProgramExecutablePathForTests(const wxString& path);
+
+// The folder of the help book. Without a debugger it is the executable's own folder. Under a
+// debugger a trailing "DebUniStat" or "RelUniStat" and then a trailing "Win32" or "x64" are
+// dropped from exeFolder (exact letter case, and only while a folder name is left), and the
+// folder named appName followed by the translated "Help" is appended: a developer runs the
+// program from its build folder and keeps the help sources next to the project.
+wxString HelpBookFolder(const wxString& exeFolder, const wxString& appName, bool debugger);
+
+// The help book in folder: appName followed by "Help", extension "htb".
+wxString HelpBookPath(const wxString& folder, const wxString& appName);
+
+// The tips file's name: appName followed by the translated "-Tips.txt".
+wxString TipsFileName(const wxString& appName);
+
+// The outcome of looking for the tips file.
+struct TipsFileSearch {
+    wxString found;                 // the file to use, empty when there is none
+    std::vector<wxString> lookedAt; // every candidate, in the order they were tried
+};
+
+// A user's own tips file in the data directory wins; otherwise the one shipped beside the
+// executable. isFile tells whether a path names an existing regular file.
+TipsFileSearch FindTipsFile(const wxString& dataDir, const wxString& exeFolder,
+                            const wxString& appName,
+                            const std::function<bool(const wxString&)>& isFile);

@@ -1,0 +1,356 @@
+// The help book (where it is looked for, F1, a missing or damaged book), the tip of the day at
+// start-up, and files dropped on the main window.
+#include "DnDFile.h"
+#include "StartupFixture.h"
+#include "core/HelpFiles.h"
+#include "support/LogCapture.h"
+
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/html/helpfrm.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace fs = std::filesystem;
+using guitest::ExpectDialog;
+using guitest::SeenDialog;
+
+namespace {
+
+// The files the build ships beside the test binary.
+std::string ShippedFile(const char* name)
+{
+    return (fs::path(wxStandardPaths::Get().GetExecutablePath().ToStdString()).parent_path() / name)
+        .string();
+}
+
+template <class T> T* FindChild(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (auto* deeper = FindChild<T>(child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+wxWindow* HelpWindow()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<wxHtmlHelpFrame*>(w) && w->IsShown())
+            return w;
+    return nullptr;
+}
+
+// Start-up with the program "installed" in a folder of the test's own, so that the files beside
+// it can be shipped, left out or removed.
+class HelpTipsFixture : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        fs::create_directories(BinDir());
+        SetProgramExecutablePathForTests(BinDir() + "/morla");
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        SetProgramExecutablePathForTests(wxEmptyString);
+    }
+
+    std::string BinDir() const { return home.Root() + "/bin"; }
+    std::string BookPath() const { return BinDir() + "/morlaHelp.htb"; }
+    std::string ShippedTips() const { return BinDir() + "/morla-Tips.txt"; }
+    std::string UsersTips() const { return home.DataDir() + "/morla-Tips.txt"; }
+
+    void ShipBook() { fs::copy_file(ShippedFile("morlaHelp.htb"), BookPath()); }
+
+    bool Help()
+    {
+        wxCommandEvent event(wxEVT_MENU, wxID_HELP);
+        event.SetEventObject(frame());
+        return frame()->ProcessWindowEvent(event);
+    }
+
+    bool HelpItemEnabled()
+    {
+        wxUpdateUIEvent event(wxID_HELP);
+        event.SetEventObject(frame());
+        frame()->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    }
+
+    wxString LogPane() const { return wxGetApp().m_frame->LogText()->GetValue(); }
+
+    // Lets the idle handler run well past its deferred start-up steps.
+    void PumpPastStartupSteps()
+    {
+        ASSERT_TRUE(guitest::PumpUntil([this] { return frame()->IdleCount() >= 10; }));
+    }
+};
+
+TEST_F(HelpTipsFixture, TheBookBesideTheProgramOpensWithF1AndIsLookedForAgainEachTime)
+{
+    ShipBook();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame()->HelpFile(), BookPath());
+    EXPECT_TRUE(frame()->IsHelpAvailable());
+    EXPECT_TRUE(HelpItemEnabled());
+
+    EXPECT_TRUE(Help());
+    ASSERT_TRUE(guitest::PumpUntil([] { return HelpWindow() != nullptr; }));
+    // The contents page of the book, the manual's first page.
+    auto* page = FindChild<wxHtmlWindow>(HelpWindow());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return page->GetOpenedPageTitle() == "Morla"; }))
+        << page->GetOpenedPageTitle();
+
+    // The book goes while the program runs: the next F1 says so; the items keep their state.
+    fs::remove(BookPath());
+    SeenDialog seen;
+    ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
+    Help();
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(seen.message, "Can't find the Help file: \n" + BookPath());
+    EXPECT_TRUE(seen.style & wxICON_ERROR);
+    EXPECT_TRUE(HelpItemEnabled());
+}
+
+TEST_F(HelpTipsFixture, AMissingBookIsToldAtStartUpAndDisablesHelp)
+{
+    SeenDialog seen;
+    ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(seen.message, "Cannot find the Help file: " + BookPath());
+    EXPECT_FALSE(frame()->IsHelpAvailable());
+    EXPECT_FALSE(HelpItemEnabled());
+
+    // F1 reaches the command all the same (an accelerator of a disabled item does not, but
+    // the tool's click could): it tells the user again instead of opening an empty window.
+    ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
+    Help();
+    EXPECT_EQ(seen.message, "Can't find the Help file: \n" + BookPath());
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+TEST_F(HelpTipsFixture, ADamagedBookLeavesHelpUnavailableWithAnErrorInTheLog)
+{
+    guitest::WriteFile(BookPath(), "this is not a zip archive");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(frame()->IsHelpAvailable());
+    EXPECT_FALSE(HelpItemEnabled());
+    EXPECT_NE(LogPane().find("Cannot initialize the MS HTML Help system."), wxString::npos)
+        << LogPane();
+}
+
+struct VerbosityCase {
+    int verbosity;
+    bool pathMessages;  // "Exe Path: " and "Line %d Exe Path: %s"
+    bool placeMessages; // the two "No Debugger" lines and "Final Path"
+};
+
+void PrintTo(const VerbosityCase& c, std::ostream* os)
+{
+    *os << "Verbosity=" << c.verbosity;
+}
+
+class HelpDiagnostics : public HelpTipsFixture,
+                        public ::testing::WithParamInterface<VerbosityCase> {};
+
+TEST_P(HelpDiagnostics, AppearFromTheirVerbosityOn)
+{
+    const VerbosityCase& c = GetParam();
+    ShipBook();
+    WriteIni("PrefVersion=3\n[Log]\nVerbosity=" + std::to_string(c.verbosity) + "\n");
+    ASSERT_TRUE(Start());
+    const std::string log = LogPane().ToStdString();
+    const std::string exe = BinDir() + "/morla";
+    auto has = [&](const std::string& pattern) {
+        return std::regex_search(log, std::regex(pattern));
+    };
+    // Source line numbers are part of the lines; any number will do.
+    EXPECT_EQ(has("Exe Path: " + exe + "\n"), c.pathMessages) << log;
+    EXPECT_EQ(has("Line [0-9]+ Exe Path: " + BinDir() + "\n"), c.pathMessages) << log;
+    EXPECT_EQ(has("Line [0-9]+ No Debugger: " + exe + "\n"), c.placeMessages) << log;
+    EXPECT_EQ(has("Line [0-9]+ No Debugger: " + BinDir() + "\n"), c.placeMessages) << log;
+    EXPECT_EQ(has("Line: [0-9]+ Final Path: " + BookPath() + "\n"), c.placeMessages) << log;
+    EXPECT_FALSE(has("Debugger: .*morlaHelp/")) << "no debugger here: " << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HelpDiagnostics,
+                         ::testing::Values(VerbosityCase{3, false, false},
+                                           VerbosityCase{4, false, true},
+                                           VerbosityCase{5, true, true}));
+
+// --- Tip of the day ----------------------------------------------------------------------
+
+class TipOfTheDay : public HelpTipsFixture {
+protected:
+    void SetUp() override
+    {
+        HelpTipsFixture::SetUp();
+        ShipBook();
+        showTipOfTheDay = true;
+    }
+
+    // Expects the tip dialog and notes what it showed and when; untick clears its box.
+    void ExpectTip(bool untick = false)
+    {
+        ExpectDialog(wxID_CANCEL, [this, untick](wxDialog* dialog, const SeenDialog& seen) {
+            tipTitle = seen.title;
+            tipIdleCount = frame()->IdleCount();
+            if (auto* text = FindChild<wxTextCtrl>(dialog))
+                tipText = text->GetValue();
+            if (untick) {
+                auto* box = FindChild<wxCheckBox>(dialog);
+                ASSERT_NE(box, nullptr);
+                box->SetValue(false);
+            }
+        });
+    }
+
+    wxString tipTitle, tipText;
+    int tipIdleCount = 0;
+};
+
+TEST_F(TipOfTheDay, ShownAtTheFifthIdleEventAndGoesOnWithTheNextTipAfterARestart)
+{
+    guitest::WriteFile(ShippedTips(), "# shipped tips\ntip one\ntip two\ntip three\n");
+    WriteIni("PrefVersion=3\n[TipOfDay]\nShow=1\nNext=2\n");
+    ExpectTip();
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(tipTitle, "Tip of the Day");
+    EXPECT_EQ(tipIdleCount, 5);
+    // Line 2 is the second tip: the comment counts as a line of the file.
+    EXPECT_EQ(tipText, "tip two");
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT), 3);
+    EXPECT_TRUE(PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW));
+    Exit();
+    EXPECT_EQ(Ini()->ReadLong("/TipOfDay/Next", -1), 3);
+
+    ExpectTip();
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(tipText, "tip three");
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT), 4);
+}
+
+TEST_F(TipOfTheDay, UntickingTheBoxStoresThatNoTipIsWanted)
+{
+    guitest::WriteFile(ShippedTips(), "only tip\n");
+    ExpectTip(true);
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(tipText, "only tip");
+    EXPECT_FALSE(PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW));
+    Exit();
+    EXPECT_FALSE(Ini()->ReadBool("/TipOfDay/Show", true));
+
+    // The next start shows none (an unexpected dialog would fail the test).
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+}
+
+TEST_F(TipOfTheDay, TheUsersOwnFileWinsOverTheShippedOne)
+{
+    guitest::WriteFile(ShippedTips(), "shipped tip\n");
+    fs::create_directories(home.DataDir());
+    guitest::WriteFile(UsersTips(), "my own tip\n");
+    ExpectTip();
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(tipText, "my own tip");
+}
+
+TEST_F(TipOfTheDay, NoTipsFileAnywhereShowsNothingAndSaysWhereItLooked)
+{
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT), 0);
+    EXPECT_NE(LogPane().find("No tip of the day: no tips file (looked for " + UsersTips() + ", " +
+                             ShippedTips() + ")."),
+              wxString::npos)
+        << LogPane();
+    // Only that note: no error about the missing files.
+    EXPECT_EQ(LogPane().find("rror"), wxString::npos) << LogPane();
+}
+
+struct NoTipCase {
+    const char* name;
+    const char* ini;
+};
+
+void PrintTo(const NoTipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoTip : public TipOfTheDay, public ::testing::WithParamInterface<NoTipCase> {};
+
+TEST_P(NoTip, IsShownAndTheNextTipStaysAsItWas)
+{
+    guitest::WriteFile(ShippedTips(), "tip one\ntip two\n");
+    WriteIni(std::string("PrefVersion=3\n") + GetParam().ini);
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NoTip,
+    ::testing::Values(NoTipCase{"tooltips off", "[TipOfDay]\nNext=1\n[Tooltips]\nShow=0\n"},
+                      NoTipCase{"tip switched off", "[TipOfDay]\nNext=1\nShow=0\n"}));
+
+// --- Dropped files -------------------------------------------------------------------------
+
+// Keeps each record together with whether the busy cursor was on when it arrived.
+class BusyNotingLog : public CaptureLog {
+public:
+    std::vector<bool> busy;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        busy.push_back(wxIsBusy());
+        CaptureLog::DoLogRecord(level, msg, info);
+    }
+};
+
+TEST_F(HelpTipsFixture, DroppedFilesAreNamedInTheLogInOrderUnderTheBusyCursor)
+{
+    ShipBook();
+    ASSERT_TRUE(Start());
+    // Start-up installed the window's drop target.
+    ASSERT_NE(app().m_dropTarget, nullptr);
+    EXPECT_EQ(frame()->GetDropTarget(), app().m_dropTarget);
+
+    wxArrayString names;
+    names.Add("/home/ann/b.txt");
+    names.Add("/tmp/a file with blanks");
+    names.Add("/home/ann/%s %d.txt");
+    BusyNotingLog log;
+    {
+        ActiveTargetScope scope(&log);
+        EXPECT_TRUE(app().m_dropTarget->OnDropFiles(5, 7, names));
+    }
+    ASSERT_EQ(log.records.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(log.records[i].level, wxLOG_Message);
+        EXPECT_EQ(log.records[i].msg, "Analyzing: " + names[i]);
+        EXPECT_TRUE(log.busy[i]) << i;
+    }
+    EXPECT_FALSE(wxIsBusy());
+    // Nothing else happens: no window opens, the grid stays as it was.
+    EXPECT_EQ(HelpWindow(), nullptr);
+    EXPECT_TRUE(guitest::SeenDialogs().empty());
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Where the help book and the tips file are looked for.
+#include "core/HelpFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct FolderCase {
+    const char* exeFolder;
+    bool debugger;
+    const char* expected;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.exeFolder << (c.debugger ? " (debugger)" : "");
+}
+
+class HelpBookFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(HelpBookFolderTest, FollowsTheFolderRules)
+{
+    const FolderCase& c = GetParam();
+    EXPECT_EQ(HelpBookFolder(c.exeFolder, "morla", c.debugger), wxString(c.expected))
+        << c.exeFolder << (c.debugger ? " under a debugger" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpBookFolderTest,
+    ::testing::Values(
+        // Without a debugger the executable's own folder, whatever its names.
+        FolderCase{"/work/morla/x64/RelUniStat", false, "/work/morla/x64/RelUniStat"},
+        FolderCase{"/work/morla/Win32", false, "/work/morla/Win32"},
+        FolderCase{"/usr/bin", false, "/usr/bin"},
+        // Under a debugger: build folder, then platform folder, dropped; the book's folder added.
+        FolderCase{"/work/morla/x64/RelUniStat", true, "/work/morla/morlaHelp"},
+        FolderCase{"/work/morla/x64/DebUniStat", true, "/work/morla/morlaHelp"},
+        FolderCase{"/work/morla/Win32/DebUniStat", true, "/work/morla/morlaHelp"},
+        FolderCase{"/work/morla/Win32", true, "/work/morla/morlaHelp"},
+        FolderCase{"/work/morla/build", true, "/work/morla/build/morlaHelp"},
+        // The names are compared with their letter case.
+        FolderCase{"/work/morla/debunistat", true, "/work/morla/debunistat/morlaHelp"},
+        FolderCase{"/work/morla/X64/RelUniStat", true, "/work/morla/X64/morlaHelp"},
+        // Only a platform folder directly above the build folder counts, and only once.
+        FolderCase{"/work/x64/build/RelUniStat", true, "/work/x64/build/morlaHelp"},
+        FolderCase{"/work/Win32/x64", true, "/work/Win32/morlaHelp"},
+        // Nothing is dropped once no folder name is left.
+        FolderCase{"/RelUniStat", true, "/morlaHelp"}, FolderCase{"/", true, "/morlaHelp"}));
+
+TEST(HelpBookPath, IsTheApplicationNameWithHelpAndTheBookExtension)
+{
+    EXPECT_EQ(HelpBookPath("/opt/morla/bin", "morla"), "/opt/morla/bin/morlaHelp.htb");
+    EXPECT_EQ(HelpBookPath("/opt/x", "other"), "/opt/x/otherHelp.htb");
+}
+
+struct TipsCase {
+    const char* name;
+    std::set<wxString> existing;
+    const char* expected;
+};
+
+void PrintTo(const TipsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FindTipsFileTest : public ::testing::TestWithParam<TipsCase> {};
+
+TEST_P(FindTipsFileTest, PrefersTheUsersOwnFile)
+{
+    const TipsCase& c = GetParam();
+    std::vector<wxString> asked;
+    const TipsFileSearch search =
+        FindTipsFile("/home/ann/.config/morla", "/usr/bin", "morla", [&](const wxString& path) {
+            asked.push_back(path);
+            return c.existing.count(path) > 0;
+        });
+    EXPECT_EQ(search.found, wxString(c.expected)) << c.name;
+    // Every file asked about is reported, in order; none after the one found.
+    EXPECT_EQ(search.lookedAt, asked) << c.name;
+    const std::vector<wxString> both = {"/home/ann/.config/morla/morla-Tips.txt",
+                                        "/usr/bin/morla-Tips.txt"};
+    if (search.found == both[0])
+        EXPECT_EQ(search.lookedAt, std::vector<wxString>{both[0]}) << c.name;
+    else
+        EXPECT_EQ(search.lookedAt, both) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindTipsFileTest,
+    ::testing::Values(
+        TipsCase{"both",
+                 {"/home/ann/.config/morla/morla-Tips.txt", "/usr/bin/morla-Tips.txt"},
+                 "/home/ann/.config/morla/morla-Tips.txt"},
+        TipsCase{"user's only",
+                 {"/home/ann/.config/morla/morla-Tips.txt"},
+                 "/home/ann/.config/morla/morla-Tips.txt"},
+        TipsCase{"shipped only", {"/usr/bin/morla-Tips.txt"}, "/usr/bin/morla-Tips.txt"},
+        TipsCase{"neither", {}, ""},
+        // A file of another application's name is not taken.
+        TipsCase{"other name", {"/usr/bin/other-Tips.txt", "/usr/bin/morla-tips.txt"}, ""}));
+
+TEST(ProgramExecutablePath, CanBePointedElsewhereAndBack)
+{
+    const wxString real = ProgramExecutablePath();
+    ASSERT_FALSE(real.empty());
+    SetProgramExecutablePathForTests("/tmp/elsewhere/morla");
+    EXPECT_EQ(ProgramExecutablePath(), "/tmp/elsewhere/morla");
+    SetProgramExecutablePathForTests(wxEmptyString);
+    EXPECT_EQ(ProgramExecutablePath(), real);
+}
+
+} // namespace
