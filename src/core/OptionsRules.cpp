@@ -5,6 +5,9 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 int SaneSide(long value, int fallback, int minimum, int display)
@@ -12,7 +15,7 @@ int SaneSide(long value, int fallback, int minimum, int display)
     long side = value < minimum ? fallback : value;
     if (display > 0 && side > display)
         side = display;
-    return static_cast<int>(side);
+    return static_cast<int>(std::min<long>(side, INT_MAX));
 }
 
 } // namespace
