@@ -1,0 +1,48 @@
+// MyEnvOptionsDialog: the Options dialog's behaviour on a working copy of the preferences.
+#pragma once
+
+#include "MorlaOptionsDlg/MyDialogOptionsBase.h"
+#include "core/MorlaConfig.h"
+
+#include <functional>
+
+class MyEnvOptionsDialog : public MyDialogOptionsBase {
+public:
+    // Asks the user for a directory; true with the choice in `chosen`, false when cancelled.
+    // A seam: tests put their own chooser here, as the toolkit's cannot be answered from a
+    // dialog hook on every platform.
+    using DirChooser = std::function<bool(wxWindow* parent, const wxString& message,
+                                          const wxString& start, wxString& chosen)>;
+
+    explicit MyEnvOptionsDialog(wxWindow* parent);
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+    // Loads both colour pickers from the pair being edited.
+    void UpdateColourPickers();
+    // Redraws the preview: one line per colour pair, in that pair's colours.
+    void RepaintPreview();
+
+    // Only the default log directory depends on it.
+    wxString m_appName;
+    // The working copy; reaches the live table only when the caller copies it back after OK.
+    IniPrefs m_prefs;
+    // The colour pair being edited, 0 to 4.
+    int m_colourIndex = 0;
+    // Shows the toolkit's directory dialog unless a test replaced it.
+    DirChooser m_dirChooser;
+
+protected:
+    void OnCheckLogToFile(wxCommandEvent& event) override;
+    void OnCheckUseDefaultPath(wxCommandEvent& event) override;
+    void OnButtonLogPath(wxCommandEvent& event) override;
+    void OnButtonCheckNow(wxCommandEvent& event) override;
+    void OnChoiceColourEntry(wxCommandEvent& event) override;
+    void OnColourChangedBack(wxColourPickerEvent& event) override;
+    void OnColourChangedText(wxColourPickerEvent& event) override;
+
+private:
+    // Stores a picked colour as the background (or text) of the pair being edited.
+    void StoreColour(bool background, const wxColour& colour);
+};

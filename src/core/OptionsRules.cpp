@@ -1,0 +1,61 @@
+#include "core/OptionsRules.h"
+
+#include "core/MorlaConfig.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int SaneSide(long value, int fallback, int minimum, int display)
+{
+    long side = value < minimum ? fallback : value;
+    if (display > 0 && side > display)
+        side = display;
+    return static_cast<int>(std::min<long>(side, INT_MAX));
+}
+
+} // namespace
+
+int SaneOptionsPage(long page)
+{
+    return page >= 0 && page < OPTIONS_PAGE_COUNT ? static_cast<int>(page) : 0;
+}
+
+DialogSize SaneDialogSize(long w, long h, DialogSize fallback, DialogSize minimum,
+                          DialogSize display)
+{
+    return {SaneSide(w, fallback.w, minimum.w, display.w),
+            SaneSide(h, fallback.h, minimum.h, display.h)};
+}
+
+int ColourPairCount()
+{
+    return (IE_COLOR_URL_TEXT - IE_COLOR_PATH_SLASH_BACK + 1) / 2;
+}
+
+int PreviewLineWidth(int clientWidth, int charWidth)
+{
+    if (clientWidth <= 0 || charWidth <= 0)
+        return 0;
+    return clientWidth / charWidth;
+}
+
+wxString PreviewLine(const wxString& label, int width)
+{
+    wxString line = label;
+    if (width > 0 && line.length() < static_cast<size_t>(width))
+        line.append(static_cast<size_t>(width) - line.length(), ' ');
+    return line;
+}
+
+wxString UserDataDir(const wxString& appName)
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    // The same layout start-up sets, so both name the same directory whoever asks first.
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    return paths.GetUserConfigDir() + wxFileName::GetPathSeparator() + appName;
+}

@@ -1,0 +1,238 @@
+// The Options command of the running program: the dialog shown modally on a copy of the
+// preferences, what OK and Cancel leave in the live table, the size and page it opens at and
+// remembers, and the reload of the grid afterwards.
+#include "EnvColours.h"
+#include "MorlaBaseFrame.h"
+#include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
+#include "OptionsTestSupport.h"
+#include "StartupFixture.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace optionstest;
+
+namespace {
+
+class OptionsSequence : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        hive = std::make_unique<envtest::ScopedFixedHive>(PATH_RULES_POSIX);
+        // A directory without a trailing separator: a row in the "no trailing slash" colours.
+        hive->User({RegValue::Text("DIR", home.Root())});
+        hive->System({RegValue::Text("LANG", "C")});
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        hive.reset();
+    }
+
+    // Runs the Options command `id`; while the dialog is shown modally, whileShown acts in
+    // it as a user would, then the button closeWith ends it.
+    void RunOptions(int id, std::function<void(MyEnvOptionsDialog&)> whileShown, int closeWith)
+    {
+        // wxID_NONE lets the hook show the dialog for real, so that OK takes the toolkit's
+        // own path (transfer from the controls, then the end of the modal loop).
+        guitest::ExpectDialog(wxID_NONE, [=](wxDialog* shown, const guitest::SeenDialog&) {
+            shown->CallAfter([shown, whileShown, closeWith] {
+                auto* dlg = dynamic_cast<MyEnvOptionsDialog*>(shown);
+                EXPECT_NE(dlg, nullptr) << "the Options command showed another dialog";
+                if (dlg) {
+                    whileShown(*dlg);
+                    Press(closeWith == wxID_OK ? dlg->m_buttonOk : dlg->m_buttonCancel);
+                }
+                // Whatever happened above, the modal loop ends.
+                if (shown->IsModal())
+                    shown->EndModal(wxID_CANCEL);
+            });
+        });
+        wxCommandEvent command(wxEVT_MENU, id);
+        frame()->GetEventHandler()->ProcessEvent(command);
+    }
+
+    wxPGProperty* UserRow(const wxString& label) const
+    {
+        wxPropertyGridManager* mgr = wxGetApp().m_frame->GridManager();
+        if (mgr->GetPageCount() == 0)
+            return nullptr;
+        wxPGProperty* root = mgr->GetPage(0)->GetRoot();
+        if (root->GetChildCount() == 0 || root->Item(0)->GetChildCount() == 0)
+            return nullptr;
+        wxPGProperty* user = root->Item(0)->Item(0);
+        for (unsigned i = 0; i < user->GetChildCount(); ++i) {
+            if (user->Item(i)->GetLabel() == label)
+                return user->Item(i);
+        }
+        return nullptr;
+    }
+
+    // A user's changes on every page: the five controls, a log directory and two colours.
+    static void ChangeEverything(MyEnvOptionsDialog& d)
+    {
+        Toggle(d.m_checkBoxTooltips, !d.m_checkBoxTooltips->GetValue());
+        Toggle(d.m_checkBoxTipOfDay, !d.m_checkBoxTipOfDay->GetValue());
+        Toggle(d.m_checkBoxLogToFile, !d.m_checkBoxLogToFile->GetValue());
+        d.m_sliderVerbosity->SetValue(1);
+        Toggle(d.m_checkBoxCheckUpdate, !d.m_checkBoxCheckUpdate->GetValue());
+        d.m_dirChooser = [](wxWindow*, const wxString&, const wxString&, wxString& chosen) {
+            chosen = "/srv/logs";
+            return true;
+        };
+        Toggle(d.m_checkBoxLogToFile, true);
+        Press(d.m_buttonLogPath);
+        Select(d.m_choiceEntries, ENV_KIND_PATH);
+        Pick(d.m_colourPickerBack, wxColour(1, 2, 3));
+        Select(d.m_choiceEntries, ENV_KIND_URL);
+        Pick(d.m_colourPickerText, wxColour(9, 8, 7));
+    }
+
+    std::unique_ptr<envtest::ScopedFixedHive> hive;
+};
+
+TEST_F(OptionsSequence, SetupAndThePreferencesToolOpenTheDialogOnACopy)
+{
+    for (const int id : {static_cast<int>(ID_MENU_SETUP), static_cast<int>(wxID_SETUP)}) {
+        bool shown = false;
+        RunOptions(
+            id,
+            [&](MyEnvOptionsDialog& d) {
+                shown = true;
+                EXPECT_TRUE(d.IsModal());
+                EXPECT_EQ(d.GetTitle(), "Options");
+                EXPECT_EQ(d.GetParent(), frame());
+                EXPECT_EQ(d.m_appName, "morla");
+                EXPECT_TRUE(ChangedRows(g_iniPrefs, d.m_prefs).empty());
+                // The controls were loaded from the copy when it was shown.
+                EXPECT_EQ(d.m_sliderVerbosity->GetValue(), PrefLong(g_iniPrefs, IE_LOG_VERBOSITY));
+            },
+            wxID_CANCEL);
+        EXPECT_TRUE(shown) << id;
+    }
+}
+
+TEST_F(OptionsSequence, CancelKeepsEveryPreferenceButStoresSizeAndPageAndReloads)
+{
+    const IniPrefs before = g_iniPrefs;
+    const wxColour pathBack = ColourFromPref(PrefLong(before, IE_COLOR_PATH_BACK));
+    ASSERT_NE(UserRow("DIR"), nullptr);
+    hive->User({RegValue::Text("DIR", home.Root()), RegValue::Text("ADDED", "after start")});
+    ASSERT_EQ(UserRow("ADDED"), nullptr);
+
+    wxSize shownSize;
+    RunOptions(
+        ID_MENU_SETUP,
+        [&](MyEnvOptionsDialog& d) {
+            ChangeEverything(d);
+            d.m_notebookOptions->SetSelection(2);
+            d.SetSize(d.GetSize() + wxSize(60, 40));
+            guitest::PumpPending();
+            shownSize = d.GetSize();
+        },
+        wxID_CANCEL);
+
+    EXPECT_EQ(ChangedRows(before, g_iniPrefs),
+              (std::vector<int>{IE_OPT_DLG_HEIGHT, IE_OPT_DLG_WIDTH, IE_OPT_DLG_LAST_PAGE}));
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH), shownSize.x);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT), shownSize.y);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE), 2);
+    EXPECT_NE(UserRow("ADDED"), nullptr) << "the grid was not reloaded";
+    ASSERT_NE(UserRow("DIR"), nullptr);
+    EXPECT_EQ(UserRow("DIR")->GetCell(1).GetBgCol(), pathBack);
+}
+
+TEST_F(OptionsSequence, OkKeepsTheControlsAndColoursAndTheGridShowsThem)
+{
+    const IniPrefs before = g_iniPrefs;
+    RunOptions(ID_MENU_SETUP, ChangeEverything, wxID_OK);
+
+    EXPECT_EQ(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW), !PrefBool(before, IE_TOOLTIPS_SHOW));
+    EXPECT_EQ(PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW), !PrefBool(before, IE_TIP_OF_DAY_SHOW));
+    EXPECT_TRUE(PrefBool(g_iniPrefs, IE_LOG_FILE_WANTED));
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_LOG_VERBOSITY), 1);
+    EXPECT_EQ(PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED),
+              !PrefBool(before, IE_CHECK4UPDATE_WANTED));
+    EXPECT_EQ(PrefString(g_iniPrefs, IE_LOG_DIR_PATH), "/srv/logs");
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_PATH_BACK), 197121);
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_URL_TEXT), PrefFromRgb(9, 8, 7));
+    // Nothing without a control changed; the dialog's size and page are told apart above.
+    std::vector<int> changed = ChangedRows(before, g_iniPrefs);
+    changed.erase(std::remove_if(changed.begin(), changed.end(),
+                                 [](int row) {
+                                     return row == IE_OPT_DLG_HEIGHT || row == IE_OPT_DLG_WIDTH ||
+                                            row == IE_OPT_DLG_LAST_PAGE;
+                                 }),
+                  changed.end());
+    EXPECT_EQ(changed,
+              (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_VERBOSITY, IE_LOG_DIR_PATH,
+                                IE_CHECK4UPDATE_WANTED, IE_TOOLTIPS_SHOW, IE_TIP_OF_DAY_SHOW,
+                                IE_COLOR_PATH_BACK, IE_COLOR_URL_TEXT}));
+    ASSERT_NE(UserRow("DIR"), nullptr);
+    EXPECT_EQ(UserRow("DIR")->GetCell(1).GetBgCol(), wxColour(1, 2, 3));
+}
+
+TEST_F(OptionsSequence, StoredPageAndSizeOutOfRangeOpenUsableAndAreStoredSane)
+{
+    wxSize fitted;
+    {
+        MyEnvOptionsDialog probe(frame());
+        fitted = probe.GetSize();
+    }
+    const wxRect display = wxDisplay(frame()).GetClientArea();
+    const wxSize roomy = fitted + wxSize(50, 30);
+    ASSERT_LE(roomy.x, display.width);
+    ASSERT_LE(roomy.y, display.height);
+
+    const struct {
+        int32_t page, w, h;
+        int wantPage;
+        wxSize wantSize; // wxDefaultSize: fitted at least, the display at most
+    } cases[] = {
+        {-1, 0, 0, 0, fitted},
+        {4, -300, -200, 0, fitted},
+        {99, 99999, 99999, 0, wxDefaultSize},
+        {2, 1, 1, 2, fitted},
+        {400, 250, 0, 0, fitted}, // the stored defaults are smaller than the content
+        {3, roomy.x, roomy.y, 3, roomy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " size " << c.w << "x" << c.h);
+        SetPrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE, c.page);
+        SetPrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH, c.w);
+        SetPrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT, c.h);
+        int page = -1;
+        wxSize size;
+        RunOptions(
+            ID_MENU_SETUP,
+            [&](MyEnvOptionsDialog& d) {
+                page = d.m_notebookOptions->GetSelection();
+                size = d.GetSize();
+            },
+            wxID_CANCEL);
+        EXPECT_EQ(page, c.wantPage);
+        if (c.wantSize != wxDefaultSize) {
+            EXPECT_EQ(size, c.wantSize);
+        } else {
+            EXPECT_GE(size.x, fitted.x);
+            EXPECT_GE(size.y, fitted.y);
+            EXPECT_LE(size.x, display.width);
+            EXPECT_LE(size.y, display.height);
+        }
+        EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE), c.wantPage);
+        EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH), size.x);
+        EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT), size.y);
+    }
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The window-free rules of the Options dialog: the page and size it opens at, the preview
+// lines of the colour page, and the directory "Use default path" stands for.
+#include "core/EnvClassify.h"
+#include "core/MorlaConfig.h"
+#include "core/OptionsRules.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(OptionsRules, StoredPageOutsideTheNotebookOpensTheFirst)
+{
+    const struct {
+        long stored;
+        int shown;
+    } cases[] = {
+        {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {99, 0}, {LONG_MIN, 0}, {LONG_MAX, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaneOptionsPage(c.stored), c.shown) << c.stored;
+}
+
+TEST(OptionsRules, StoredSizeIsKeptOnlyWhenUsable)
+{
+    const DialogSize fitted{420, 510};
+    const DialogSize display{1280, 1000};
+    const struct {
+        long w, h;
+        DialogSize display;
+        int wantW, wantH;
+    } cases[] = {
+        {600, 700, display, 600, 700},    // a size the user chose
+        {420, 510, display, 420, 510},    // exactly the fitted size
+        {0, 0, display, 420, 510},        // never stored
+        {-400, -250, display, 420, 510},  // negative
+        {400, 250, display, 420, 510},    // smaller than the content, per side
+        {800, 250, display, 800, 510},    // only the height too small
+        {5000, 700, display, 1280, 700},  // wider than the display
+        {600, 99999, display, 600, 1000}, // taller than the display
+        {LONG_MAX, LONG_MIN, display, 1280, 510},
+        {5000, 5000, DialogSize{0, 0}, 5000, 5000}, // display size unknown: nothing is cut
+        {0, 0, DialogSize{300, 400}, 300, 400},     // even the fitted size yields to the display
+    };
+    for (const auto& c : cases) {
+        const DialogSize got = SaneDialogSize(c.w, c.h, fitted, fitted, c.display);
+        EXPECT_EQ(got.w, c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(got.h, c.wantH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(OptionsRules, OneColourPairPerColouredKind)
+{
+    ASSERT_EQ(ColourPairCount(), ENV_KIND_COLOURED_COUNT);
+    // The pairs cover the colour rows exactly: the last pair ends at the table's last row.
+    EXPECT_EQ(KindTextPrefIndex(static_cast<EnvKind>(ColourPairCount() - 1)), IE_COLOR_URL_TEXT);
+    EXPECT_EQ(KindBackPrefIndex(ENV_KIND_PATH_SLASH), IE_COLOR_PATH_SLASH_BACK);
+}
+
+TEST(OptionsRules, PreviewLineWidthInCharacters)
+{
+    const struct {
+        int client, charWidth, want;
+    } cases[] = {
+        {400, 8, 50}, {407, 8, 50}, {7, 8, 0}, {0, 8, 0}, {-20, 8, 0}, {400, 0, 0}, {400, -3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewLineWidth(c.client, c.charWidth), c.want)
+            << c.client << "/" << c.charWidth;
+}
+
+TEST(OptionsRules, PreviewLinePadsButNeverCuts)
+{
+    const wxString label = "Path     - not found"; // 20 characters
+    const struct {
+        int width;
+        wxString want;
+    } cases[] = {
+        {25, label + "     "},
+        {20, label},
+        {21, label + " "},
+        {8, label}, // narrower than the label: the label stays whole
+        {0, label},
+        {-5, label},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewLine(label, c.width), c.want) << c.width;
+    EXPECT_EQ(PreviewLine(wxString(), 3), "   ");
+}
+
+// Sets an environment variable (or removes it) for one scope.
+class ScopedVar {
+public:
+    ScopedVar(const char* name, std::optional<wxString> value) : m_name(name)
+    {
+        wxString old;
+        if (wxGetEnv(m_name, &old))
+            m_old = old;
+        if (value)
+            wxSetEnv(m_name, *value);
+        else
+            wxUnsetEnv(m_name);
+    }
+    ~ScopedVar()
+    {
+        if (m_old)
+            wxSetEnv(m_name, *m_old);
+        else
+            wxUnsetEnv(m_name);
+    }
+
+private:
+    wxString m_name;
+    std::optional<wxString> m_old;
+};
+
+TEST(OptionsRules, DefaultLogDirectoryIsTheXdgDataDirectory)
+{
+    const wxString sep(wxFileName::GetPathSeparator());
+    {
+        ScopedVar config("XDG_CONFIG_HOME", wxString("/tmp/some where/cfg"));
+        EXPECT_EQ(UserDataDir("morla"), "/tmp/some where/cfg" + sep + "morla");
+        EXPECT_EQ(UserDataDir("other"), "/tmp/some where/cfg" + sep + "other");
+    }
+    {
+        ScopedVar home("HOME", wxString("/home/tester"));
+        ScopedVar config("XDG_CONFIG_HOME", std::nullopt);
+        EXPECT_EQ(UserDataDir("morla"), "/home/tester/.config" + sep + "morla");
+    }
+}
+
+} // namespace
