@@ -72,12 +72,15 @@ bool MyApp::OnInit()
     if (!CreateMainFrame())
         return false;
     InstallSignalHandlers();
+    m_pendingNotices.clear();
+    m_firstStart = IsConfigFileMissing();
     CreateConfig();
     RestoreConfig();
     if (!OpenLogFileIfWanted())
         return false;
     PlaceMainFrame();
     m_frame->InstallLogPaneTarget(m_fileLog);
+    LogPendingNotices();
     m_frame->Show(true);
     m_frame->InitializeHelp();
     InstallDropTarget();
@@ -307,9 +310,13 @@ void MyApp::PlaceMainFrame()
                     static_cast<int32_t>(static_cast<long long>(PrefLong(g_iniPrefs, IE_FRAME_H)) *
                                          sh / savedY));
 
-    const FrameGeometry g = SaneFrameGeometry(
-        PrefLong(g_iniPrefs, IE_FRAME_X), PrefLong(g_iniPrefs, IE_FRAME_Y),
-        PrefLong(g_iniPrefs, IE_FRAME_W), PrefLong(g_iniPrefs, IE_FRAME_H), sw, sh);
+    const wxRect area = wxGetClientDisplayRect();
+    const FrameGeometry g =
+        m_firstStart
+            ? FirstStartFrameGeometry(area.x, area.y, area.width, area.height)
+            : SaneFrameGeometry(PrefLong(g_iniPrefs, IE_FRAME_X), PrefLong(g_iniPrefs, IE_FRAME_Y),
+                                PrefLong(g_iniPrefs, IE_FRAME_W), PrefLong(g_iniPrefs, IE_FRAME_H),
+                                sw, sh);
     m_frame->SetSize(g.x, g.y, g.w, g.h, wxSIZE_AUTO);
     // GTK names the nearest monitor for any window, so "on no display" is decided from the
     // displays' own geometry.

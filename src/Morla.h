@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class MyFrame;
@@ -78,6 +79,17 @@ private:
     // Copies the INI file beside itself before it is rewritten with defaults.
     void BackUpConfigFile(const wxString& reason);
     wxString ConfigFileName() const;
+    // True while there is no preferences file yet, or an empty one.
+    bool IsConfigFileMissing() const;
+    // Logs the notices kept back while no window could show them (a box before the window
+    // would appear would stop the start-up), once the log pane is the log target.
+    void LogPendingNotices();
+
+    // Notices about the preferences file, kept until the log pane exists.
+    wxArrayString m_pendingNotices;
+    // No preferences file existed when start-up began: the window gets a size that shows the
+    // variables instead of the table's small default.
+    bool m_firstStart = false;
 };
 
 wxDECLARE_APP(MyApp);

@@ -26,10 +26,23 @@ void MyApp::BackUpConfigFile(const wxString& reason)
     for (int n = 1; wxFileExists(copy) && n < 1000; ++n)
         copy = wxString::Format("%s.bak.%d", file, n);
     if (wxCopyFile(file, copy, false))
-        wxLogMessage(_("The preferences file %s was %s; a copy of it is kept as %s."), file, reason,
-                     copy);
+        m_pendingNotices.Add(wxString::Format(
+            _("The preferences file %s was %s; a copy of it is kept as %s."), file, reason, copy));
     else
         wxLogError(_("Could not keep a copy of the preferences file %s."), file);
+}
+
+bool MyApp::IsConfigFileMissing() const
+{
+    const wxString file = ConfigFileName();
+    return !wxFileExists(file) || wxFileName::GetSize(file) == 0;
+}
+
+void MyApp::LogPendingNotices()
+{
+    for (const wxString& notice : m_pendingNotices)
+        wxLogMessage("%s", notice);
+    m_pendingNotices.clear();
 }
 
 void MyApp::CreateConfig()

@@ -5,6 +5,7 @@
 #include "MorlaEnv.h"
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
+#include "core/SavedLayout.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -88,8 +89,13 @@ void MyFrame::UpdateTitle(const wxString& extra)
 
 bool MyFrame::ApplyPerspective(const wxString& perspective)
 {
+    // Checked before the pane manager sees it: some damage makes it loop for good.
+    const wxSize client = GetClientSize();
+    const SavedLayoutCheck check = CheckSavedLayout(perspective, kMainPane, client.x, client.y);
+    if (!check.usable)
+        return false;
     const wxString current = m_auiMgr->SavePerspective();
-    if (!m_auiMgr->LoadPerspective(perspective, false))
+    if (!m_auiMgr->LoadPerspective(check.layout, false))
         return false;
     if (!m_auiMgr->GetPane(kMainPane).IsShown()) {
         // A damaged layout would leave an empty window with no way back; keep the current one.

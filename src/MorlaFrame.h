@@ -32,7 +32,8 @@ public:
     // Asks the update server for the latest version; true when a newer one was announced.
     bool Check4Update(bool manual);
 
-    // Loads a saved pane layout unless it would hide the grid pane; false when refused.
+    // Loads a saved pane layout, brought into range for this window, unless it would hide,
+    // float or move the grid pane; false when refused.
     bool ApplyPerspective(const wxString& perspective);
 
     // Finds the help book, says so when it is missing and sets up the help controller.

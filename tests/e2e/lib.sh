@@ -127,12 +127,19 @@ exit_by_accelerator() {
   wait_exit "$pid"
 }
 
-# Moves the pointer by a pixel over the main window's usual place. The program's deferred
-# start-up steps (tip of the day, update check) run at its n-th idle event, and the toolkit sends
-# idle events only after other events: on a bare display nothing else happens once the window is
-# up, so the tests stir it as a user's hand on the mouse would.
+# Moves the pointer by a pixel over the main window's usual places: near the top left corner,
+# where a saved or default geometry puts it, and the display's centre, where a first start
+# without preferences puts it. The program's deferred start-up steps (tip of the day, update
+# check) run at its n-th idle event, and the toolkit sends idle events only after other events:
+# on a bare display nothing else happens once the window is up, so the tests stir it as a
+# user's hand on the mouse would.
 nudge_pointer() {
+  local w="" h=""
   xdotool mousemove "$((60 + ${1:-0} % 2))" 60 2>/dev/null || true
+  read -r w h < <(xdotool getdisplaygeometry 2>/dev/null) || true
+  if [ -n "$w" ] && [ -n "$h" ]; then
+    xdotool mousemove "$((w / 2 + ${1:-0} % 2))" "$((h / 2))" 2>/dev/null || true
+  fi
 }
 
 # Prints the id of a visible window whose title matches (any process), polling for up to 20 s:

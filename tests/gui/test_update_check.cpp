@@ -177,7 +177,9 @@ TEST_F(Check4UpdateTest, NewerVersionShowsTheUpdateDialog)
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->m_staticTextVersion->GetLabel(), c.sentence);
             EXPECT_TRUE(dlg->m_checkBoxStartup->GetValue());
-            EXPECT_EQ(dlg->m_hyperlink->GetURL(), MyUpdateCheckDlg::DownloadAddress());
+            // The link leads to the server that answered, not to the built-in one.
+            EXPECT_EQ(dlg->m_hyperlink->GetURL(),
+                      wxString(server->Url("/MorlaVer/MorlaVersion.php")));
             // While the dialog is up the status bar still says what is going on.
             EXPECT_EQ(Status(), "Checking for updates");
         });

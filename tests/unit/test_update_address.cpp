@@ -46,6 +46,58 @@ TEST_F(UpdateAddress, DownloadPageDiffersFromTheCheckPageInLetterCase)
     EXPECT_TRUE(UpdateDownloadAddress().IsSameAs(UpdateCheckAddress(), false));
 }
 
+TEST(DownloadAddressFor, TheLinkGoesToTheServerTheCheckAsked)
+{
+    const wxString builtIn = "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php";
+    struct Case {
+        const char* check;
+        wxString download;
+    };
+    const Case cases[] = {
+        // Scheme, host and port of the check; the download page's own path.
+        {"http://127.0.0.1:8080/MorlaVer/Morlaversion.php",
+         "http://127.0.0.1:8080/MorlaVer/MorlaVersion.php"},
+        {"https://updates.example.org/v.php?x=1#top",
+         "https://updates.example.org/MorlaVer/MorlaVersion.php"},
+        {"HTTPS://Example.org:443", "https://Example.org:443/MorlaVer/MorlaVersion.php"},
+        {"http://mirror.example.net?q=/a", "http://mirror.example.net/MorlaVer/MorlaVersion.php"},
+        {"http://[::1]:9000/x", "http://[::1]:9000/MorlaVer/MorlaVersion.php"},
+        {"http://[fe80::1]/x", "http://[fe80::1]/MorlaVer/MorlaVersion.php"},
+        {"http://host:0080/x", "http://host:80/MorlaVer/MorlaVersion.php"},
+        // Without a scheme the check is made by HTTP.
+        {"localhost:5000/check", "http://localhost:5000/MorlaVer/MorlaVersion.php"},
+        // Credentials stay out of a link that is shown.
+        {"http://user:secret@host.example:81/p",
+         "http://host.example:81/MorlaVer/MorlaVersion.php"},
+        {"  http://spaced.example/p  ", "http://spaced.example/MorlaVer/MorlaVersion.php"},
+        // No usable http(s) server named: the build's own page, never a made-up link.
+        {"file:///tmp/reply.html", builtIn},
+        {"ftp://files.example/latest", builtIn},
+        {"javascript:alert(1)", builtIn},
+        {"http://", builtIn},
+        {"http:///path", builtIn},
+        {"http://host:/p", builtIn},
+        {"http://host:99999/p", builtIn},
+        {"http://host:12ab/p", builtIn},
+        {"http://[::1/p", builtIn},
+        {"http://[]/p", builtIn},
+        {"http://[::1]x/p", builtIn},
+        {"http://evil\"onclick.example/p", builtIn},
+        {"http://h\xc3\xa9.example/p", builtIn},
+        {"", builtIn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.check);
+        EXPECT_EQ(DownloadAddressFor(wxString::FromUTF8(c.check)), c.download);
+    }
+}
+
+TEST_F(UpdateAddress, DownloadPageFollowsTheEnvironmentsCheckAddress)
+{
+    wxSetEnv("MORLA_UPDATE_URL", "http://127.0.0.1:8/elsewhere/v.php?x=1");
+    EXPECT_EQ(UpdateDownloadAddress(), "http://127.0.0.1:8/MorlaVer/MorlaVersion.php");
+}
+
 TEST(UpdateUserAgent, NamesTheRunningVersion)
 {
     const int32_t saved[3] = {g_verMajor, g_verMinor, g_verBuild};

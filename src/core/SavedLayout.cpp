@@ -1,0 +1,308 @@
+#include "core/SavedLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// The pane manager lays out every layer from 0 up to the highest one, one by one: a huge layer
+// number keeps it busy for good. Real layouts use a handful (toolbars sit on layer 10).
+constexpr long long kMaxLayer = 100;
+constexpr long long kMaxRow = 100;
+// Sizer proportions are multiplied by pixel counts in int arithmetic.
+constexpr long long kMaxProportion = 400000;
+// Any pixel number beyond this is damage, whatever the display.
+constexpr long long kPixelCap = 16384;
+// A pane's minimum size never needs to be forced below this to leave the grid room.
+constexpr long long kModestMinSize = 100;
+
+// Pane state bits of the pane manager.
+constexpr uint32_t kFloating = 1u << 0;
+constexpr uint32_t kHidden = 1u << 1;
+constexpr uint32_t kMaximized = 1u << 16;
+constexpr uint32_t kSavedHidden = 1u << 30;
+constexpr uint32_t kActionPane = 1u << 31;
+
+// Dock directions.
+constexpr int kDirTop = 1;
+constexpr int kDirRight = 2;
+constexpr int kDirBottom = 3;
+constexpr int kDirLeft = 4;
+constexpr int kDirCentre = 5;
+
+// Stand-ins for the escaped delimiters while the text is split, as the pane manager does it.
+const wxUniChar kEscapedBar = '\a';
+const wxUniChar kEscapedSemicolon = '\b';
+
+// The keys of a pane part, in the order the pane manager writes them.
+const char* const kKeys[] = {"name", "caption", "state",  "dir",    "layer",  "row",
+                             "pos",  "prop",    "bestw",  "besth",  "minw",   "minh",
+                             "maxw", "maxh",    "floatx", "floaty", "floatw", "floath"};
+
+long long Clamp(long long value, long long lo, long long hi)
+{
+    return std::min(std::max(value, lo), hi);
+}
+
+// Reads a number the way the pane manager does (leading digits, optional sign, anything after
+// them ignored, no digits giving 0), but without overflow: out-of-range values saturate.
+long long LenientNumber(const wxString& text)
+{
+    size_t i = 0;
+    while (i < text.length() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr long long kLimit = std::numeric_limits<long long>::max() / 10 - 10;
+    long long value = 0;
+    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < kLimit)
+            value = value * 10 + (text[i].GetValue() - '0');
+    }
+    return negative ? -value : value;
+}
+
+// A whole-text integer, as the dock entries are read; false when the text is not one.
+bool StrictNumber(wxString text, long long& value)
+{
+    text.Trim(true).Trim(false);
+    if (text.empty())
+        return false;
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.length())
+        return false;
+    for (size_t j = i; j < text.length(); ++j) {
+        if (text[j] < '0' || text[j] > '9')
+            return false;
+    }
+    value = LenientNumber(text);
+    return true;
+}
+
+wxString Escape(wxString text)
+{
+    text.Replace(wxString(kEscapedBar), "\\|");
+    text.Replace(wxString(kEscapedSemicolon), "\\;");
+    return text;
+}
+
+struct Pane {
+    // Key to value, as read (last one wins, as with the pane manager).
+    std::map<wxString, wxString> fields;
+
+    bool Has(const char* key) const { return fields.count(key) != 0; }
+    long long Number(const char* key, long long absent) const
+    {
+        const auto it = fields.find(key);
+        return it == fields.end() ? absent : LenientNumber(it->second);
+    }
+    void Set(const char* key, long long value)
+    {
+        if (Has(key))
+            fields[key] = wxString::Format("%lld", value);
+    }
+    void ClampField(const char* key, long long lo, long long hi)
+    {
+        if (Has(key))
+            Set(key, Clamp(Number(key, 0), lo, hi));
+    }
+};
+
+struct Dock {
+    long long dir;
+    long long layer;
+    long long row;
+    long long size;
+};
+
+bool IsHorizontalDock(long long dir)
+{
+    return dir == kDirTop || dir == kDirBottom;
+}
+
+Pane ReadPane(const wxString& part)
+{
+    Pane pane;
+    wxString rest = part;
+    while (true) {
+        const wxString item = rest.BeforeFirst(';');
+        rest = rest.AfterFirst(';');
+        wxString key = item.BeforeFirst('=');
+        wxString value = item.AfterFirst('=');
+        key.MakeLower().Trim(true).Trim(false);
+        value.Trim(true).Trim(false);
+        // The pane manager stops reading a pane at the first empty item.
+        if (key.empty())
+            break;
+        // Unknown keys would trip the pane manager's own check; they carry nothing it uses.
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys))
+            pane.fields[key] = value;
+    }
+    return pane;
+}
+
+bool ReadDock(const wxString& part, Dock& dock)
+{
+    const wxString piece = part.BeforeFirst('=').AfterFirst('(').BeforeLast(')');
+    const wxString rest = piece.AfterFirst(',');
+    return StrictNumber(piece.BeforeFirst(','), dock.dir) &&
+           StrictNumber(rest.BeforeFirst(','), dock.layer) &&
+           StrictNumber(rest.AfterFirst(','), dock.row) &&
+           StrictNumber(part.AfterFirst('='), dock.size);
+}
+
+wxString WritePane(const Pane& pane)
+{
+    wxString text;
+    for (const char* key : kKeys) {
+        const auto it = pane.fields.find(key);
+        if (it == pane.fields.end())
+            continue;
+        if (!text.empty())
+            text << ';';
+        text << key << '=' << Escape(it->second);
+    }
+    return text;
+}
+
+} // namespace
+
+SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centrePane, int clientW,
+                                  int clientH)
+{
+    SavedLayoutCheck result;
+    wxString head = saved.BeforeFirst('|');
+    head.Trim(true).Trim(false);
+    if (head != "layout2")
+        return result;
+
+    wxString input = saved.AfterFirst('|');
+    input.Replace("\\|", wxString(kEscapedBar));
+    input.Replace("\\;", wxString(kEscapedSemicolon));
+
+    std::vector<Pane> panes;
+    std::vector<Dock> docks;
+    while (true) {
+        wxString part = input.BeforeFirst('|');
+        input = input.AfterFirst('|');
+        part.Trim(true);
+        // The pane manager reads no further than the first empty part.
+        if (part.empty())
+            break;
+        if (part.Left(9) == "dock_size") {
+            Dock dock{};
+            // An unreadable entry would leave the pane manager's numbers undefined.
+            if (ReadDock(part, dock) && dock.dir >= kDirTop && dock.dir <= kDirCentre)
+                docks.push_back(dock);
+            continue;
+        }
+        panes.push_back(ReadPane(part));
+    }
+
+    const long long width = clientW > 0 ? clientW : kPixelCap;
+    const long long height = clientH > 0 ? clientH : kPixelCap;
+    // The docks along each axis together keep at most three quarters of the window.
+    const long long budgetW = clientW > 0 ? width * 3 / 4 : kPixelCap;
+    const long long budgetH = clientH > 0 ? height * 3 / 4 : kPixelCap;
+
+    const Pane* centre = nullptr;
+    for (const Pane& pane : panes) {
+        const auto name = pane.fields.find("name");
+        if (name != pane.fields.end() && name->second == centrePane)
+            centre = &pane;
+    }
+    if (!centre)
+        return result;
+    // A pane without a direction is docked on the left, as the pane manager makes it.
+    if ((static_cast<uint64_t>(centre->Number("state", 0)) & (kHidden | kFloating)) != 0 ||
+        centre->Number("dir", kDirLeft) != kDirCentre)
+        return result;
+
+    // Docks that hold a shown, docked pane, along each axis.
+    std::set<std::tuple<long long, long long, long long>> liveDocks;
+    for (Pane& pane : panes) {
+        const bool isCentre = &pane == centre;
+        const long long state = pane.Number("state", 0);
+        // Written unsigned, read back through a signed int: anything else is damage.
+        if (state < std::numeric_limits<int32_t>::min() ||
+            state > std::numeric_limits<uint32_t>::max())
+            return result;
+        uint32_t bits = static_cast<uint32_t>(state);
+        // No pane has a maximise button, and the rest is the pane manager's scratch state;
+        // two panes marked as being dragged trip its check.
+        bits &= ~(kMaximized | kSavedHidden | kActionPane);
+        if (pane.Has("state"))
+            pane.fields["state"] = wxString::Format("%u", bits);
+
+        const long long dir = pane.Number("dir", kDirLeft);
+        if (dir < 0 || dir > kDirCentre)
+            return result;
+        pane.ClampField("layer", 0, kMaxLayer);
+        pane.ClampField("row", 0, kMaxRow);
+        // Toolbar rows keep pixel offsets here; other docks a small index.
+        pane.ClampField("pos", 0, IsHorizontalDock(dir) ? width : height);
+        pane.ClampField("prop", isCentre ? 1 : 0, kMaxProportion);
+        for (const char* key : {"bestw", "maxw"})
+            pane.ClampField(key, -1, width);
+        for (const char* key : {"besth", "maxh"})
+            pane.ClampField(key, -1, height);
+        pane.ClampField("minw", -1, isCentre ? width : std::max(kModestMinSize, budgetW / 2));
+        pane.ClampField("minh", -1, isCentre ? height : std::max(kModestMinSize, budgetH / 2));
+        pane.ClampField("floatx", -kPixelCap, kPixelCap);
+        pane.ClampField("floaty", -kPixelCap, kPixelCap);
+        pane.ClampField("floatw", -1, kPixelCap);
+        pane.ClampField("floath", -1, kPixelCap);
+
+        if ((bits & (kHidden | kFloating)) == 0 && dir >= kDirTop && dir <= kDirLeft)
+            liveDocks.insert({dir, pane.Number("layer", 0), pane.Number("row", 0)});
+    }
+
+    std::set<std::tuple<long long, long long, long long>> seen;
+    std::vector<Dock> kept;
+    long long sumW = 0, sumH = 0;
+    for (Dock dock : docks) {
+        dock.layer = Clamp(dock.layer, 0, kMaxLayer);
+        dock.row = Clamp(dock.row, 0, kMaxRow);
+        // The pane manager uses the first entry of a dock; later ones are dead weight.
+        if (!seen.insert({dock.dir, dock.layer, dock.row}).second)
+            continue;
+        const bool horizontal = IsHorizontalDock(dock.dir);
+        dock.size = Clamp(dock.size, 0, horizontal ? budgetH : budgetW);
+        if (dock.dir != kDirCentre && liveDocks.count({dock.dir, dock.layer, dock.row}))
+            (horizontal ? sumH : sumW) += dock.size;
+        kept.push_back(dock);
+    }
+    for (Dock& dock : kept) {
+        const bool horizontal = IsHorizontalDock(dock.dir);
+        if (dock.dir == kDirCentre) {
+            // The centre dock's size is its minimum width: no wider than what the side docks
+            // leave.
+            dock.size = std::min(dock.size, std::max(0LL, width - std::min(sumW, budgetW)));
+            continue;
+        }
+        if (!liveDocks.count({dock.dir, dock.layer, dock.row}))
+            continue;
+        const long long sum = horizontal ? sumH : sumW;
+        const long long budget = horizontal ? budgetH : budgetW;
+        if (sum > budget)
+            dock.size = dock.size * budget / sum;
+    }
+
+    wxString layout = "layout2|";
+    for (const Pane& pane : panes)
+        layout << WritePane(pane) << '|';
+    for (const Dock& dock : kept)
+        layout << wxString::Format("dock_size(%lld,%lld,%lld)=%lld|", dock.dir, dock.layer,
+                                   dock.row, dock.size);
+    result.usable = true;
+    result.layout = layout;
+    return result;
+}

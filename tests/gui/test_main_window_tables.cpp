@@ -1,0 +1,493 @@
+// The main window as built, read back against the tables of its layout: menus, tools, panes,
+// control styles, status bar and bindings; and the start-up steps that act on it.
+#include "MorlaBaseFrame.h"
+#include "StartupFixture.h"
+#include "platform/InstanceLock.h"
+#include "support/LogCapture.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+using guitest::ExpectDialog;
+using guitest::SeenDialog;
+
+namespace {
+
+// A frame of the layout class alone that notes every handler the bindings reach and lets the
+// event go on, as the layout's own handlers do.
+class RecordingFrame : public MyFrameBase {
+public:
+    RecordingFrame() : MyFrameBase(nullptr) {}
+    std::vector<std::string> calls;
+
+protected:
+#define MORLA_RECORD(Handler, Event)                                                               \
+    void Handler(Event& event) override                                                            \
+    {                                                                                              \
+        calls.push_back(#Handler);                                                                 \
+        event.Skip();                                                                              \
+    }
+    MORLA_RECORD(OnEnterWindow, wxMouseEvent)
+    MORLA_RECORD(OnMenuFileReload, wxCommandEvent)
+    MORLA_RECORD(OnMenuFileExit, wxCommandEvent)
+    MORLA_RECORD(OnMenuOptionsSetup, wxCommandEvent)
+    MORLA_RECORD(OnMenuLogWindowShow, wxCommandEvent)
+    MORLA_RECORD(OnUpdateLogWindowShow, wxUpdateUIEvent)
+    MORLA_RECORD(OnMenuLogWindowClear, wxCommandEvent)
+    MORLA_RECORD(OnUpdateLogWindowClear, wxUpdateUIEvent)
+    MORLA_RECORD(OnMenuHelp, wxCommandEvent)
+    MORLA_RECORD(OnUpdateMenuHelp, wxUpdateUIEvent)
+    MORLA_RECORD(OnMenuCheckUpdate, wxCommandEvent)
+    MORLA_RECORD(OnMenuAbout, wxCommandEvent)
+    MORLA_RECORD(OnUpdateToolFind, wxUpdateUIEvent)
+    MORLA_RECORD(OnUpdateToolSave, wxUpdateUIEvent)
+    MORLA_RECORD(OnToolPerspectiveSave, wxCommandEvent)
+    MORLA_RECORD(OnToolPerspectiveRestore, wxCommandEvent)
+    MORLA_RECORD(OnToolPerspectiveReset, wxCommandEvent)
+    MORLA_RECORD(OnUpdateToolHelp, wxUpdateUIEvent)
+#undef MORLA_RECORD
+};
+
+class MainWindowTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Start-up registers them; this frame is built without it.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxInitAllImageHandlers();
+        frame = new RecordingFrame;
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        guitest::PumpPending();
+    }
+
+    wxAuiToolBar* Toolbar(const char* pane)
+    {
+        return wxDynamicCast(frame->AuiManager()->GetPane(pane).window, wxAuiToolBar);
+    }
+
+    RecordingFrame* frame = nullptr;
+};
+
+TEST_F(MainWindowTables, MenuBar)
+{
+    struct Item {
+        const char* text; // nullptr for a separator
+        int id;
+        const char* help;
+        wxItemKind kind;
+    };
+    struct Menu {
+        const char* title;
+        std::vector<Item> items;
+    };
+    const Menu menus[] = {
+        {"File",
+         {{"Reload\tF3", ID_MENU_RELOAD, "Relaod the data", wxITEM_NORMAL},
+          {nullptr, 0, "", wxITEM_SEPARATOR},
+          {"Exit\tAlt-F4", wxID_EXIT, "Exit", wxITEM_NORMAL}}},
+        {"Options",
+         {{"Setup ...", ID_MENU_SETUP, "", wxITEM_NORMAL},
+          {nullptr, 0, "", wxITEM_SEPARATOR},
+          {"Show log window\tCtrl-L", ID_MENU_LOG_SHOW, "Toggle the log window", wxITEM_CHECK},
+          {"Clear log window\tCtrl-C", ID_MENU_LOG_CLEAR, "Clear the log window", wxITEM_NORMAL}}},
+        {"Crash", {{"Crash", ID_MENU_CRASH, "", wxITEM_NORMAL}}},
+        {"Help",
+         {{"Help\tF1", wxID_HELP, "Display help information", wxITEM_NORMAL},
+          {"Check for updates", ID_MENU_CHECK_UPDATE, "Check for updates", wxITEM_NORMAL},
+          {"About", wxID_ABOUT, "About dialog", wxITEM_NORMAL}}},
+    };
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), std::size(menus));
+    for (size_t m = 0; m < std::size(menus); ++m) {
+        SCOPED_TRACE(menus[m].title);
+        EXPECT_EQ(bar->GetMenuLabel(m), menus[m].title);
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(items.size(), menus[m].items.size());
+        size_t i = 0;
+        for (const wxMenuItem* item : items) {
+            const Item& expected = menus[m].items[i++];
+            SCOPED_TRACE(expected.text ? expected.text : "separator");
+            EXPECT_EQ(item->GetKind(), expected.kind);
+            if (expected.kind == wxITEM_SEPARATOR)
+                continue;
+            EXPECT_EQ(item->GetItemLabel(), expected.text);
+            EXPECT_EQ(item->GetId(), expected.id);
+            EXPECT_EQ(item->GetHelp(), expected.help);
+        }
+    }
+}
+
+TEST_F(MainWindowTables, Toolbars)
+{
+    struct Tool {
+        const char* label; // nullptr for the stretch spacer
+        int id;            // 0: the fresh identifier of the Reload tool
+        const char* shortHelp;
+        const char* longHelp;
+    };
+    struct Bar {
+        const char* pane;
+        bool gripper;
+        std::vector<Tool> tools;
+    };
+    const Bar bars[] = {
+        {"TbEdit", true, {{"Reload", 0, "", ""}}},
+        {"TbSave",
+         true,
+         {{"Find", ID_TOOL_FIND, "Find", "Find"}, {"Save", ID_TOOL_SAVE, "Save", "Save"}}},
+        {"TbPersp",
+         // Built without one; the toolbar-pane setting gives it its gripper.
+         true,
+         {{"Save Perspective", ID_TOOL_SAVE_PERSPECTIVE, "Save the current perspective", ""},
+          {"Restore Perspective", ID_TOOL_RESTORE_PERSPECTIVE, "Restore last saved Perspective",
+           ""},
+          {"Reset Layout", ID_TOOL_RESET_LAYOUT, "Reset window layout", ""}}},
+        {"TbHelp",
+         true,
+         {{"Preferences", wxID_SETUP, "Set up preferences", "Set up preferences"},
+          {nullptr, 0, "", ""},
+          {"Help", wxID_HELP, "Show help file", "Show help file"}}},
+    };
+
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.pane);
+        wxAuiToolBar* bar = Toolbar(b.pane);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetParent(), frame);
+        EXPECT_TRUE(bar->HasFlag(wxAUI_TB_PLAIN_BACKGROUND));
+        EXPECT_EQ(bar->HasFlag(wxAUI_TB_GRIPPER), b.gripper);
+        ASSERT_EQ(bar->GetToolCount(), static_cast<int>(b.tools.size()));
+        for (size_t i = 0; i < b.tools.size(); ++i) {
+            const Tool& t = b.tools[i];
+            wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+            ASSERT_NE(item, nullptr);
+            if (!t.label) {
+                SCOPED_TRACE("stretch spacer");
+                // The toolbar's own kind for spacers is not public: none of the tool kinds.
+                for (wxItemKind kind :
+                     {wxITEM_NORMAL, wxITEM_CHECK, wxITEM_RADIO, wxITEM_SEPARATOR, wxITEM_DROPDOWN})
+                    EXPECT_NE(item->GetKind(), kind);
+                EXPECT_EQ(item->GetProportion(), 1);
+                EXPECT_TRUE(item->GetLabel().empty());
+                EXPECT_EQ(item->GetWindow(), nullptr);
+                continue;
+            }
+            SCOPED_TRACE(t.label);
+            EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+            EXPECT_EQ(item->GetLabel(), t.label);
+            EXPECT_EQ(item->GetId(), t.id ? t.id : frame->GetReloadToolId());
+            EXPECT_EQ(item->GetShortHelp(), t.shortHelp);
+            EXPECT_EQ(item->GetLongHelp(), t.longHelp);
+            EXPECT_TRUE(item->GetBitmapBundle().IsOk());
+            EXPECT_EQ(item->GetBitmapBundle().GetDefaultSize().x, 16);
+        }
+    }
+    // The Reload tool's identifier is a fresh one, none of the program's own.
+    EXPECT_TRUE(frame->GetReloadToolId() < ID_LOG_TEXT ||
+                frame->GetReloadToolId() > ID_MENU_RELOAD);
+    EXPECT_NE(frame->GetReloadToolId(), wxID_ANY);
+    EXPECT_EQ(Toolbar("TbHelp")->GetToolTipText(), "Display Help");
+}
+
+TEST_F(MainWindowTables, PanesAndTheirManager)
+{
+    struct PaneRow {
+        const char* name;
+        const char* caption;
+        int dir;
+        int layer;
+        wxSize best; // wxDefaultSize where the table fixes none
+        wxSize min;
+        wxSize max;
+        bool captionShown;
+        bool toolbar;
+        bool fixed;
+    };
+    const wxSize none = wxDefaultSize;
+    const PaneRow panes[] = {
+        {"TbEdit", "", wxAUI_DOCK_TOP, 10, none, {20, 20}, {100, 100}, false, true, true},
+        {"TbSave", "", wxAUI_DOCK_TOP, 10, none, {20, 20}, {100, 100}, false, true, true},
+        {"TbPersp", "", wxAUI_DOCK_TOP, 10, {36, 36}, {36, 36}, {36, 36}, false, true, true},
+        {"TbHelp", "", wxAUI_DOCK_TOP, 10, none, {20, 20}, {100, 100}, false, true, true},
+        {"Main",
+         "caption",
+         wxAUI_DOCK_CENTER,
+         0,
+         {100, 100},
+         {100, 100},
+         {100, 100},
+         false,
+         false,
+         false},
+        {"logPanel",
+         "Log",
+         wxAUI_DOCK_BOTTOM,
+         0,
+         {100, 100},
+         {100, 100},
+         {100, 100},
+         true,
+         false,
+         false},
+    };
+    wxAuiManager* mgr = frame->AuiManager();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->GetManagedWindow(), frame);
+    EXPECT_EQ(mgr->GetFlags(), 0x10Fu);
+    EXPECT_EQ(mgr->GetFlags(),
+              static_cast<unsigned>(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE |
+                                    wxAUI_MGR_TRANSPARENT_DRAG | wxAUI_MGR_TRANSPARENT_HINT |
+                                    wxAUI_MGR_LIVE_RESIZE));
+    EXPECT_EQ(mgr->GetArtProvider()->GetMetric(wxAUI_DOCKART_GRADIENT_TYPE), wxAUI_GRADIENT_NONE);
+    ASSERT_EQ(mgr->GetAllPanes().GetCount(), std::size(panes));
+
+    for (size_t i = 0; i < std::size(panes); ++i) {
+        const PaneRow& p = panes[i];
+        SCOPED_TRACE(p.name);
+        // Added in the table's order.
+        const wxAuiPaneInfo& info = mgr->GetAllPanes()[i];
+        EXPECT_EQ(info.name, p.name);
+        EXPECT_EQ(info.caption, p.caption);
+        EXPECT_EQ(info.dock_direction, p.dir);
+        EXPECT_EQ(info.dock_layer, p.layer);
+        EXPECT_EQ(info.dock_row, 0);
+        if (p.best != none) {
+            EXPECT_EQ(info.best_size, p.best);
+        }
+        EXPECT_EQ(info.min_size, p.min);
+        EXPECT_EQ(info.max_size, p.max);
+        EXPECT_EQ(info.HasCaption(), p.captionShown);
+        EXPECT_EQ(info.IsToolbar(), p.toolbar);
+        // A toolbar draws its own gripper; the pane draws none.
+        EXPECT_FALSE(info.HasGripper());
+        EXPECT_EQ(info.IsFixed(), p.fixed);
+        EXPECT_TRUE(info.IsShown());
+        EXPECT_TRUE(info.IsDocked());
+        // The toolbar-pane setting comes last and turns the close flag back on; a toolbar pane
+        // has no caption to show it in.
+        EXPECT_EQ(info.HasCloseButton(), p.toolbar);
+        EXPECT_FALSE(info.HasMaximizeButton());
+        EXPECT_FALSE(info.HasMinimizeButton());
+        EXPECT_FALSE(info.HasPinButton());
+    }
+    // Each window sits in the pane of its name.
+    EXPECT_EQ(mgr->GetPane("Main").window, frame->GridManager()->GetParent());
+    EXPECT_EQ(mgr->GetPane("logPanel").window, frame->LogText()->GetParent());
+}
+
+TEST_F(MainWindowTables, ControlsAndStatusBar)
+{
+    // The grid and the log text each fill their panel, with a 5 pixel border all round.
+    struct Control {
+        const char* name;
+        wxWindow* window;
+        wxWindowID id;
+        long style;
+    };
+    const Control controls[] = {
+        {"grid", frame->GridManager(), frame->GridManager()->GetId(),
+         wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER | wxPG_DESCRIPTION},
+        {"log text", frame->LogText(), ID_LOG_TEXT, wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.window->GetId(), c.id);
+        EXPECT_EQ(c.window->GetWindowStyleFlag() & c.style, c.style);
+        wxWindow* panel = c.window->GetParent();
+        ASSERT_TRUE(wxDynamicCast(panel, wxPanel));
+        EXPECT_EQ(panel->GetParent(), frame);
+        EXPECT_TRUE(panel->HasFlag(wxTAB_TRAVERSAL));
+        ASSERT_NE(panel->GetSizer(), nullptr);
+        auto* box = wxDynamicCast(panel->GetSizer(), wxBoxSizer);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetOrientation(), wxVERTICAL);
+        const wxSizerItem* item = box->GetItem(c.window);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetProportion(), 1);
+        EXPECT_EQ(item->GetFlag() & (wxALL | wxEXPAND), wxALL | wxEXPAND);
+        EXPECT_EQ(item->GetBorder(), frame->FromDIP(5));
+    }
+    // The grid's style is exactly the three flags: no toolbar, no hidden categories.
+    EXPECT_FALSE(frame->GridManager()->HasFlag(wxPG_TOOLBAR));
+    EXPECT_FALSE(frame->GridManager()->HasFlag(wxPG_HIDE_CATEGORIES));
+    EXPECT_TRUE(frame->LogText()->IsMultiLine());
+    EXPECT_FALSE(frame->LogText()->IsEditable());
+    EXPECT_TRUE(frame->LogText()->GetValue().empty());
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetParent(), frame);
+    EXPECT_EQ(status->GetFieldsCount(), 1);
+    EXPECT_EQ(status->GetWindowStyleFlag() & wxSTB_DEFAULT_STYLE, wxSTB_DEFAULT_STYLE);
+    EXPECT_TRUE(status->GetStatusText(0).empty());
+
+    EXPECT_EQ(frame->GetName(), "MyFrameBase");
+    EXPECT_EQ(frame->GetTitle(), "MorlaBaseFrame");
+    ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
+    EXPECT_TRUE(frame->GetIcons().GetIconByIndex(0).IsOk());
+}
+
+TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
+{
+    struct Route {
+        const char* name;
+        wxEventType type;
+        int id; // 0: the Reload tool's identifier
+        std::vector<std::string> handlers;
+    };
+    const Route routes[] = {
+        {"Reload item", wxEVT_MENU, ID_MENU_RELOAD, {"OnMenuFileReload"}},
+        {"Reload tool", wxEVT_MENU, 0, {"OnMenuFileReload"}},
+        {"Exit", wxEVT_MENU, wxID_EXIT, {"OnMenuFileExit"}},
+        {"Setup item", wxEVT_MENU, ID_MENU_SETUP, {"OnMenuOptionsSetup"}},
+        {"Preferences tool", wxEVT_MENU, wxID_SETUP, {"OnMenuOptionsSetup"}},
+        {"Show log window", wxEVT_MENU, ID_MENU_LOG_SHOW, {"OnMenuLogWindowShow"}},
+        {"Show log window state", wxEVT_UPDATE_UI, ID_MENU_LOG_SHOW, {"OnUpdateLogWindowShow"}},
+        {"Clear log window", wxEVT_MENU, ID_MENU_LOG_CLEAR, {"OnMenuLogWindowClear"}},
+        {"Clear log window state", wxEVT_UPDATE_UI, ID_MENU_LOG_CLEAR, {"OnUpdateLogWindowClear"}},
+        // Bound twice, item and tool; the later binding is tried first.
+        {"Help", wxEVT_MENU, wxID_HELP, {"OnMenuHelp", "OnMenuHelp"}},
+        {"Help state", wxEVT_UPDATE_UI, wxID_HELP, {"OnUpdateToolHelp", "OnUpdateMenuHelp"}},
+        {"Check for updates", wxEVT_MENU, ID_MENU_CHECK_UPDATE, {"OnMenuCheckUpdate"}},
+        {"About", wxEVT_MENU, wxID_ABOUT, {"OnMenuAbout"}},
+        {"Find state", wxEVT_UPDATE_UI, ID_TOOL_FIND, {"OnUpdateToolFind"}},
+        {"Save state", wxEVT_UPDATE_UI, ID_TOOL_SAVE, {"OnUpdateToolSave"}},
+        {"Save Perspective", wxEVT_MENU, ID_TOOL_SAVE_PERSPECTIVE, {"OnToolPerspectiveSave"}},
+        {"Restore Perspective",
+         wxEVT_MENU,
+         ID_TOOL_RESTORE_PERSPECTIVE,
+         {"OnToolPerspectiveRestore"}},
+        {"Reset Layout", wxEVT_MENU, ID_TOOL_RESET_LAYOUT, {"OnToolPerspectiveReset"}},
+        // Commands without a handler.
+        {"Crash", wxEVT_MENU, ID_MENU_CRASH, {}},
+        {"Find click", wxEVT_MENU, ID_TOOL_FIND, {}},
+        {"Save click", wxEVT_MENU, ID_TOOL_SAVE, {}},
+        {"Reload state", wxEVT_UPDATE_UI, ID_MENU_RELOAD, {}},
+        {"About state", wxEVT_UPDATE_UI, wxID_ABOUT, {}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        frame->calls.clear();
+        const int id = r.id ? r.id : frame->GetReloadToolId();
+        if (r.type == wxEVT_UPDATE_UI) {
+            wxUpdateUIEvent event(id);
+            event.SetEventObject(frame);
+            frame->ProcessWindowEvent(event);
+        } else {
+            wxCommandEvent event(r.type, id);
+            event.SetEventObject(frame);
+            frame->ProcessWindowEvent(event);
+        }
+        EXPECT_EQ(frame->calls, r.handlers);
+    }
+
+    frame->calls.clear();
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    enter.SetEventObject(frame);
+    frame->ProcessWindowEvent(enter);
+    EXPECT_EQ(frame->calls, std::vector<std::string>{"OnEnterWindow"});
+}
+
+// --- Start-up steps that act on the window -------------------------------------------------
+
+using MainWindowStartup = StartupFixture;
+
+// The toolkit switches GTK's own tooltip setting; read it back where GTK keeps it.
+bool GtkTooltipsEnabled()
+{
+    using SettingsFn = void* (*)();
+    using GetFn = void (*)(void*, const char*, ...);
+    auto settingsOf = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto get = reinterpret_cast<GetFn>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    EXPECT_NE(settingsOf, nullptr);
+    EXPECT_NE(get, nullptr);
+    if (!settingsOf || !get || !settingsOf())
+        return false;
+    int enabled = -1; // a gboolean
+    get(settingsOf(), "gtk-enable-tooltips", &enabled, nullptr);
+    EXPECT_NE(enabled, -1);
+    return enabled != 0;
+}
+
+TEST_F(MainWindowStartup, TooltipsFollowThePreferenceAtStartUp)
+{
+    struct Case {
+        const char* show;
+        bool enabled;
+    };
+    // Each start flips the setting left by the one before.
+    const Case cases[] = {{"0", false}, {"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.show);
+        WriteIni(std::string("PrefVersion=3\n[Tooltips]\nShow=") + c.show + "\n");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(GtkTooltipsEnabled(), c.enabled);
+        Exit();
+    }
+}
+
+TEST_F(MainWindowStartup, SavedSizesShrinkWithTheDisplayInBothDirections)
+{
+    int sw = 0, sh = 0;
+    wxDisplaySize(&sw, &sh);
+    struct Case {
+        const char* name;
+        long resolX, resolY; // the display at the last exit
+        wxSize expected;
+    };
+    const Case cases[] = {
+        {"wider display", 2L * sw, sh, {500, 800}},
+        {"taller display", sw, 2L * sh, {1000, 400}},
+        {"both larger", 2L * sw, 4L * sh, {500, 200}},
+        {"same display", sw, sh, {1000, 800}},
+        {"smaller display", sw / 2, sh / 2, {1000, 800}},
+        {"never saved", 0, 0, {1000, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(wxString::Format("PrefVersion=3\n[MainFrame]\nx=0\ny=0\nw=1000\nh=800\n"
+                                  "[ScreenResol]\nx=%ld\ny=%ld\n",
+                                  c.resolX, c.resolY)
+                     .ToStdString());
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(frame()->GetSize(), c.expected);
+        Exit();
+    }
+}
+
+TEST_F(MainWindowStartup, ASecondInstanceIsToldInTheProgramsWords)
+{
+    const wxString user = wxGetUserId();
+    InstanceLock first;
+    ASSERT_TRUE(first.Create("morla-" + user + "VaZer", home.RuntimeDir()));
+    ASSERT_FALSE(first.IsAnotherRunning());
+
+    testsupport::ScopedLogCapture log;
+    SeenDialog seen;
+    ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(seen.message,
+              "Another program instance of morla-" + user + " is already running, aborting.");
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_EQ(log.Errors(),
+              std::vector<wxString>{"Another program instance is already running, aborting."});
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_EQ(g_singleInstanceChecker, nullptr);
+}
+
+} // namespace
