@@ -1,6 +1,7 @@
 # The help book (morlaHelp.htb, a zip of the pages in help/ with their project, contents and
 # index files) and the shipped tips file, both placed beside the morla executable at build time
-# and installed beside it. The program looks for them in its own folder.
+# and installed into share/morla (cmake/MorlaInstall.cmake). The program looks for them in its
+# own folder, then in share/morla beside its parent folder.
 
 set(MORLA_HELP_DIR ${PROJECT_SOURCE_DIR}/help)
 set(MORLA_HELP_BOOK ${CMAKE_BINARY_DIR}/morlaHelp.htb)
@@ -39,7 +40,3 @@ function(morla_help_copy target_name folder)
     VERBATIM)
   add_custom_target(${target_name} DEPENDS ${folder}/morlaHelp.htb ${folder}/morla-Tips.txt)
 endfunction()
-
-include(GNUInstallDirs)
-install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})

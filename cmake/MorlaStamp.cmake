@@ -1,6 +1,8 @@
-# Appends the version block (file version from the project version, build time) to an
-# executable each time it is linked.
+# Reserves the version section in an executable and writes the version block (file version
+# from the project version, build time) into it each time the executable is linked.
 function(morla_stamp_version target)
+  target_sources(${target} PRIVATE
+    ${PROJECT_SOURCE_DIR}/src/verLib/placeholder/VersionPlaceholder.cpp)
   add_dependencies(${target} morla_stamp)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND morla_stamp $<TARGET_FILE:${target}>

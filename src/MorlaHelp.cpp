@@ -62,7 +62,9 @@ void MyFrame::InitializeHelp()
             wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, folder);
     }
 
-    m_helpFile = HelpBookPath(folder, wxGetApp().m_appName);
+    // Beside the executable in a build tree, in share/morla once installed.
+    m_helpFile = FindHelpBook(exeFolder, wxGetApp().m_appName, debugger,
+                              [](const wxString& path) { return wxFileName::FileExists(path); });
     if (Verbosity() >= 4)
         wxLogMessage(_("Line: %d Final Path: %s"), __LINE__, m_helpFile);
 

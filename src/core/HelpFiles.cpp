@@ -57,6 +57,40 @@ wxString HelpBookPath(const wxString& folder, const wxString& appName)
     return file.GetFullPath();
 }
 
+std::vector<wxString> ShippedFileFolders(const wxString& exeFolder)
+{
+    std::vector<wxString> folders{exeFolder};
+    wxFileName installed = wxFileName::DirName(exeFolder);
+    // An executable at the root has no parent to go up to; share/morla is then below it.
+    if (installed.GetDirCount() > 0)
+        installed.RemoveLastDir();
+    installed.AppendDir("share");
+    installed.AppendDir("morla");
+    folders.push_back(installed.GetPath(wxPATH_GET_VOLUME));
+    return folders;
+}
+
+wxString FirstExistingFile(const std::vector<wxString>& candidates,
+                           const std::function<bool(const wxString&)>& isFile)
+{
+    for (const wxString& candidate : candidates) {
+        if (isFile(candidate))
+            return candidate;
+    }
+    return candidates.empty() ? wxString() : candidates.front();
+}
+
+wxString FindHelpBook(const wxString& exeFolder, const wxString& appName, bool debugger,
+                      const std::function<bool(const wxString&)>& isFile)
+{
+    if (debugger)
+        return HelpBookPath(HelpBookFolder(exeFolder, appName, true), appName);
+    std::vector<wxString> candidates;
+    for (const wxString& folder : ShippedFileFolders(exeFolder))
+        candidates.push_back(HelpBookPath(folder, appName));
+    return FirstExistingFile(candidates, isFile);
+}
+
 wxString TipsFileName(const wxString& appName)
 {
     return appName + _("-Tips.txt");
@@ -67,7 +101,10 @@ TipsFileSearch FindTipsFile(const wxString& dataDir, const wxString& exeFolder,
                             const std::function<bool(const wxString&)>& isFile)
 {
     TipsFileSearch search;
-    for (const wxString& folder : {dataDir, exeFolder}) {
+    std::vector<wxString> folders{dataDir};
+    for (const wxString& folder : ShippedFileFolders(exeFolder))
+        folders.push_back(folder);
+    for (const wxString& folder : folders) {
         if (folder.empty())
             continue;
         const wxString candidate = Join(folder, TipsFileName(appName));

@@ -22,6 +22,21 @@ wxString HelpBookFolder(const wxString& exeFolder, const wxString& appName, bool
 // The help book in folder: appName followed by "Help", extension "htb".
 wxString HelpBookPath(const wxString& folder, const wxString& appName);
 
+// The folders a file shipped with the program is looked for in, in order: the executable's own
+// (a build tree, or a copy of the program with its files), then share/morla beside the
+// executable's parent folder (an installed tree: <prefix>/bin/morla, <prefix>/share/morla).
+std::vector<wxString> ShippedFileFolders(const wxString& exeFolder);
+
+// The first of the candidates that isFile accepts; the first candidate when none does, so that
+// a message about a missing file names the usual place. Empty for no candidates.
+wxString FirstExistingFile(const std::vector<wxString>& candidates,
+                           const std::function<bool(const wxString&)>& isFile);
+
+// The help book to open: under a debugger the one in HelpBookFolder; otherwise the first book
+// found in ShippedFileFolders, or the one beside the executable when there is none.
+wxString FindHelpBook(const wxString& exeFolder, const wxString& appName, bool debugger,
+                      const std::function<bool(const wxString&)>& isFile);
+
 // The tips file's name: appName followed by the translated "-Tips.txt".
 wxString TipsFileName(const wxString& appName);
 
@@ -31,8 +46,8 @@ struct TipsFileSearch {
     std::vector<wxString> lookedAt; // every candidate, in the order they were tried
 };
 
-// A user's own tips file in the data directory wins; otherwise the one shipped beside the
-// executable. isFile tells whether a path names an existing regular file.
+// A user's own tips file in the data directory wins; otherwise the shipped one, looked for in
+// ShippedFileFolders. isFile tells whether a path names an existing regular file.
 TipsFileSearch FindTipsFile(const wxString& dataDir, const wxString& exeFolder,
                             const wxString& appName,
                             const std::function<bool(const wxString&)>& isFile);

@@ -38,10 +38,11 @@ bool ReadLinkTime(const wxString& exePath, wxDateTime& when)
             return false;
         seconds = static_cast<int32_t>(GetU32(&head[offset + kPeTimeStampOffset]));
     } else {
-        std::vector<unsigned char> tail;
+        std::vector<unsigned char> bytes;
         verblock::Block block;
-        if (!verblock::ReadFileBytes(exePath.fn_str(), true, verblock::kMaxBlockLen, tail, error) ||
-            !verblock::DecodeTail(tail, block))
+        if (verblock::ReadFileBlock(exePath.fn_str(), bytes, error) !=
+                verblock::BlockLookup::Found ||
+            !verblock::Decode(bytes.data(), bytes.size(), block))
             return false;
         seconds = block.buildTime;
     }

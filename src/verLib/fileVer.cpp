@@ -23,6 +23,13 @@ constexpr int kNoVersionBlock = ENOENT;
 
 constexpr uint32_t kFixedInfoSignature = 0xFEEF04BDu;
 
+const char* SourceFileName()
+{
+    const char* name = __FILE__;
+    const char* slash = std::strrchr(name, '/');
+    return slash ? slash + 1 : name;
+}
+
 void LogFailure(const wxString& message, const wxString&)
 {
     wxLogError("%s", message);
@@ -64,7 +71,8 @@ wxFileVersion::FailureReporter wxFileVersion::SetFailureReporter(FailureReporter
 
 void wxFileVersion::ReportFailure(int line, int error)
 {
-    g_failureReporter(wxString::Format(_("%s, %d\n%s\nError Code: %d"), __FILE__, line,
+    // The file's own name only: where the build machine kept its sources is no one's business.
+    g_failureReporter(wxString::Format(_("%s, %d\n%s\nError Code: %d"), SourceFileName(), line,
                                        wxSysErrorMsgStr(static_cast<unsigned long>(error)), error),
                       _("Error"));
 }
@@ -84,21 +92,22 @@ bool wxFileVersion::Open(wxString strModuleName)
     // Going on after the assertion: the old block gives way to the new one.
     Close();
 
-    std::vector<unsigned char> tail;
+    std::vector<unsigned char> found;
     int error = 0;
-    if (!verblock::ReadFileBytes(strModuleName.fn_str(), true, verblock::kMaxBlockLen, tail,
-                                 error)) {
+    switch (verblock::ReadFileBlock(strModuleName.fn_str(), found, error)) {
+    case verblock::BlockLookup::ReadError:
         ReportFailure(__LINE__, error);
         return false;
-    }
-    const size_t blockLen = verblock::LocateTail(tail.data(), tail.size());
-    if (blockLen == 0) {
+    case verblock::BlockLookup::NoBlock:
         ReportFailure(__LINE__, kNoVersionBlock);
         return false;
+    case verblock::BlockLookup::Found:
+        break;
     }
+    const size_t blockLen = found.size();
 
     m_lpVersionData = new unsigned char[blockLen];
-    std::memcpy(m_lpVersionData, tail.data() + tail.size() - blockLen, blockLen);
+    std::memcpy(m_lpVersionData, found.data(), blockLen);
     verblock::Block block;
     if (!verblock::Decode(m_lpVersionData, blockLen, block) || block.translations.empty()) {
         Close();

@@ -1,5 +1,5 @@
 // wxFileVersion: reads the version block of an executable file (the stand-in for the Windows
-// version resource that the build appends to every executable).
+// version resource that the build writes into every executable).
 #pragma once
 
 #include "verLib/VersionInfo.h"

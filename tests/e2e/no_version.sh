@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# A morla binary that lost its version block: the reader's error box, then "Cannot find the
-# .EXE file version, exiting !", and the program ends without a window or an INI.
+# A morla binary whose version section was never stamped: the reader's error box, then
+# "Cannot find the .EXE file version, exiting !", and the program ends without a window or an
+# INI.
 source "$(dirname "$0")/lib.sh"
 
 copy="$E2E_ROOT/morla"
 cp "$MORLA" "$copy"
-size=$(stat -c %s "$copy")
-block=$(od -An -tu4 -j $((size - 12)) -N4 "$copy" | tr -d ' ')
-[ "$(tail -c 8 "$copy")" = "MORLAVBE" ] || fail "the built binary carries no version block"
-truncate -s $((size - block)) "$copy"
+# The version section put back as the build reserves it before stamping: the placeholder
+# marker, then zeros.
+read -r offset size < <(readelf -SW "$copy" |
+  awk '{for (i = 1; i <= NF; i++) if ($i == ".morla_version") print $(i + 3), $(i + 4)}') || true
+[ -n "${offset:-}" ] || fail "the built binary has no version section"
+offset=$((16#$offset)) size=$((16#$size))
+dd if="$copy" bs=1 skip="$offset" count=8 status=none | grep -q MORLAVB1 ||
+  fail "the built binary's version section is not stamped"
+{ printf 'MORLAVB0'; head -c $((size - 8)) /dev/zero; } |
+  dd of="$copy" bs=1 seek="$offset" conv=notrunc status=none
 
 "$copy" >"$E2E_ROOT/out" 2>&1 &
 pid=$!

@@ -68,6 +68,8 @@ protected:
     std::string BookPath() const { return BinDir() + "/morlaHelp.htb"; }
     std::string ShippedTips() const { return BinDir() + "/morla-Tips.txt"; }
     std::string UsersTips() const { return home.DataDir() + "/morla-Tips.txt"; }
+    // Where an installed program's files live: <prefix>/share/morla beside <prefix>/bin.
+    std::string InstalledDir() const { return home.Root() + "/share/morla"; }
 
     void ShipBook() { fs::copy_file(ShippedFile("morlaHelp.htb"), BookPath()); }
 
@@ -120,6 +122,31 @@ TEST_F(HelpTipsFixture, TheBookBesideTheProgramOpensWithF1AndIsLookedForAgainEac
     EXPECT_EQ(seen.message, "Can't find the Help file: \n" + BookPath());
     EXPECT_TRUE(seen.style & wxICON_ERROR);
     EXPECT_TRUE(HelpItemEnabled());
+}
+
+TEST_F(HelpTipsFixture, AnInstalledProgramFindsItsBookAndTipsInShareMorla)
+{
+    fs::create_directories(InstalledDir());
+    fs::copy_file(ShippedFile("morlaHelp.htb"), InstalledDir() + "/morlaHelp.htb");
+    guitest::WriteFile(InstalledDir() + "/morla-Tips.txt", "installed tip\n");
+    showTipOfTheDay = true;
+    wxString tip;
+    ExpectDialog(wxID_CANCEL, [&tip](wxDialog* dialog, const SeenDialog&) {
+        if (auto* text = FindChild<wxTextCtrl>(dialog))
+            tip = text->GetValue();
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame()->HelpFile(), InstalledDir() + "/morlaHelp.htb");
+    EXPECT_TRUE(frame()->IsHelpAvailable());
+    ASSERT_TRUE(guitest::PumpUntil([] { return guitest::PendingExpectedDialogs() == 0; }));
+    EXPECT_EQ(tip, "installed tip");
+
+    EXPECT_TRUE(Help());
+    ASSERT_TRUE(guitest::PumpUntil([] { return HelpWindow() != nullptr; }));
+    auto* page = FindChild<wxHtmlWindow>(HelpWindow());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return page->GetOpenedPageTitle() == "Morla"; }))
+        << page->GetOpenedPageTitle();
 }
 
 TEST_F(HelpTipsFixture, AMissingBookIsToldAtStartUpAndDisablesHelp)
@@ -276,7 +303,7 @@ TEST_F(TipOfTheDay, NoTipsFileAnywhereShowsNothingAndSaysWhereItLooked)
     PumpPastStartupSteps();
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT), 0);
     EXPECT_NE(LogPane().find("No tip of the day: no tips file (looked for " + UsersTips() + ", " +
-                             ShippedTips() + ")."),
+                             ShippedTips() + ", " + InstalledDir() + "/morla-Tips.txt)."),
               wxString::npos)
         << LogPane();
     // Only that note: no error about the missing files.

@@ -43,8 +43,9 @@ Report OpenAndAnswer(const std::string& path, const ErrorCase& c)
     EXPECT_FALSE(version.IsOpen()) << c.name;
     EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u) << c.name << ": no error box";
 
-    // "<source file>, <line>\n<system text>\nError Code: <number>"
-    const std::regex format(R"(^(.*fileVer\.cpp), (\d+)\n([^\n]+)\nError Code: (-?\d+)$)");
+    // "<source file>, <line>\n<system text>\nError Code: <number>", the file named without the
+    // folders it was built in.
+    const std::regex format(R"(^(fileVer\.cpp), (\d+)\n([^\n]+)\nError Code: (-?\d+)$)");
     std::smatch m;
     const std::string text = report.message.ToStdString();
     EXPECT_TRUE(std::regex_match(text, m, format)) << c.name << ": " << text;
@@ -75,6 +76,9 @@ TEST(FileVersionErrors, FilesWithoutAUsableBlockShowTheSystemError)
         {"program without a block", ProgramBody(5000), false, ENODATA},
         {"block whose size field lies", sizeLies, false, ENODATA},
         {"block cut short at the end", cutEnd, false, ENODATA},
+        // The section decides, even when a block follows the file's end.
+        {"program with an unfilled version section",
+         Concat(MakeElf(UnfilledSection()).bytes, block), false, ENODATA},
     };
     std::optional<int> openLine, noBlockLine;
     for (const ErrorCase& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -80,12 +81,11 @@ TEST_P(FindTipsFileTest, PrefersTheUsersOwnFile)
     EXPECT_EQ(search.found, wxString(c.expected)) << c.name;
     // Every file asked about is reported, in order; none after the one found.
     EXPECT_EQ(search.lookedAt, asked) << c.name;
-    const std::vector<wxString> both = {"/home/ann/.config/morla/morla-Tips.txt",
-                                        "/usr/bin/morla-Tips.txt"};
-    if (search.found == both[0])
-        EXPECT_EQ(search.lookedAt, std::vector<wxString>{both[0]}) << c.name;
-    else
-        EXPECT_EQ(search.lookedAt, both) << c.name;
+    std::vector<wxString> order = {"/home/ann/.config/morla/morla-Tips.txt",
+                                   "/usr/bin/morla-Tips.txt", "/usr/share/morla/morla-Tips.txt"};
+    if (!search.found.empty())
+        order.erase(std::find(order.begin(), order.end(), search.found) + 1, order.end());
+    EXPECT_EQ(search.lookedAt, order) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,9 +98,64 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/home/ann/.config/morla/morla-Tips.txt"},
                  "/home/ann/.config/morla/morla-Tips.txt"},
         TipsCase{"shipped only", {"/usr/bin/morla-Tips.txt"}, "/usr/bin/morla-Tips.txt"},
+        TipsCase{"installed only",
+                 {"/usr/share/morla/morla-Tips.txt"},
+                 "/usr/share/morla/morla-Tips.txt"},
+        TipsCase{"beside the executable and installed",
+                 {"/usr/bin/morla-Tips.txt", "/usr/share/morla/morla-Tips.txt"},
+                 "/usr/bin/morla-Tips.txt"},
+        TipsCase{"user's and installed",
+                 {"/home/ann/.config/morla/morla-Tips.txt", "/usr/share/morla/morla-Tips.txt"},
+                 "/home/ann/.config/morla/morla-Tips.txt"},
         TipsCase{"neither", {}, ""},
         // A file of another application's name is not taken.
         TipsCase{"other name", {"/usr/bin/other-Tips.txt", "/usr/bin/morla-tips.txt"}, ""}));
+
+TEST(ShippedFileFolders, AreBesideTheExecutableThenShareMorlaBesideItsParent)
+{
+    struct Case {
+        const char* exeFolder;
+        std::vector<wxString> expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin", {"/usr/bin", "/usr/share/morla"}},
+        {"/opt/tools/morla/bin", {"/opt/tools/morla/bin", "/opt/tools/morla/share/morla"}},
+        {"/home/ann/build/release", {"/home/ann/build/release", "/home/ann/build/share/morla"}},
+        {"/tmp/a b/bin", {"/tmp/a b/bin", "/tmp/a b/share/morla"}},
+        // At the root there is no parent folder to go up to.
+        {"/", {"/", "/share/morla"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShippedFileFolders(c.exeFolder), c.expected) << c.exeFolder;
+}
+
+TEST(FindHelpBook, TakesTheFirstBookFoundAndNamesTheUsualPlaceWithoutOne)
+{
+    struct Case {
+        const char* name;
+        bool debugger;
+        std::set<wxString> existing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"build tree",
+         false,
+         {"/p/bin/morlaHelp.htb", "/p/share/morla/morlaHelp.htb"},
+         "/p/bin/morlaHelp.htb"},
+        {"installed", false, {"/p/share/morla/morlaHelp.htb"}, "/p/share/morla/morlaHelp.htb"},
+        {"nowhere", false, {}, "/p/bin/morlaHelp.htb"},
+        {"another program's book", false, {"/p/share/morla/otherHelp.htb"}, "/p/bin/morlaHelp.htb"},
+        // Under a debugger the developer's help folder alone counts, installed or not.
+        {"debugger", true, {"/p/share/morla/morlaHelp.htb"}, "/p/bin/morlaHelp/morlaHelp.htb"},
+    };
+    for (const Case& c : cases) {
+        const wxString found =
+            FindHelpBook("/p/bin", "morla", c.debugger,
+                         [&](const wxString& path) { return c.existing.count(path) > 0; });
+        EXPECT_EQ(found, wxString(c.expected)) << c.name;
+    }
+    EXPECT_EQ(FirstExistingFile({}, [](const wxString&) { return true; }), "");
+}
 
 TEST(ProgramExecutablePath, CanBePointedElsewhereAndBack)
 {

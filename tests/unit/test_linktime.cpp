@@ -80,6 +80,9 @@ TEST(LinkTime, ReadsThePeHeaderOrTheStampedBuildTime)
         {"stamped build time", StampedFile(kMarch6), kMarch6},
         {"stamped build time -1", StampedFile(-1), -1},
         {"stamped build time of year 9999", StampedFile(253402300799LL), 253402300799LL},
+        {"build time in the version section",
+         Concat(MakeElf(FilledSection(MakeBlock(0, 0, 44, 0, true, kMarch6))).bytes, Bytes(2048)),
+         kMarch6},
     };
     for (const Case& c : cases) {
         const std::string path = dir.Write("prog", c.file);
@@ -115,6 +118,10 @@ TEST(LinkTime, ShortDamagedAndMissingFilesFailCleanly)
         {"stamp whose size field lies", badSize},
         {"build time beyond year 9999", StampedFile(253402300800LL)},
         {"build time far before year 1", StampedFile(INT64_MIN)},
+        // The section decides: a block appended to such a file does not count.
+        {"unfilled version section",
+         Concat(Concat(MakeElf(UnfilledSection()).bytes, Bytes(2048)),
+                verblock::Encode(MakeBlock(0, 0, 44, 0, true, kMarch6)))},
     };
     for (const Case& c : cases) {
         const std::string path = c.file ? dir.Write("prog", *c.file) : dir.Path("missing");
@@ -132,11 +139,11 @@ TEST(LinkTime, TheRunningProgramCarriesItsBuildTime)
     ASSERT_TRUE(ReadLinkTime(exe, when));
     ASSERT_TRUE(when.IsValid());
 
-    Bytes tail;
+    Bytes bytes;
     int error = 0;
     verblock::Block block;
-    ASSERT_TRUE(verblock::ReadFileBytes(exe.fn_str(), true, verblock::kMaxBlockLen, tail, error));
-    ASSERT_TRUE(verblock::DecodeTail(tail, block));
+    ASSERT_EQ(verblock::ReadFileBlock(exe.fn_str(), bytes, error), verblock::BlockLookup::Found);
+    ASSERT_TRUE(verblock::Decode(bytes.data(), bytes.size(), block));
     EXPECT_EQ(when.GetTicks(), static_cast<time_t>(block.buildTime));
     EXPECT_LE(when, wxDateTime::Now());
 }

@@ -1,0 +1,39 @@
+# Where `cmake --install` puts Morla's files, in the usual layout below the prefix:
+#   bin/morla                                   the program (`--strip` strips it; the version
+#                                               block lives in a section that strip keeps)
+#   share/morla/                                the help book and the shipped tips, found from
+#                                               the program as ../share/morla
+#   share/applications/morla.desktop            the menu entry
+#   share/icons/hicolor/{48x48,scalable}/apps/  the icon, named morla as the menu entry says
+#   share/man/man1/morla.1.gz                   the manual page
+#   share/doc/morla/                            README, LICENSE, copyright, changelog
+include(GNUInstallDirs)
+
+set(MORLA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+# The manual page carries the project version; compressed as Debian's policy wants, which man
+# reads just as well.
+string(TIMESTAMP MORLA_MAN_DATE "%Y-%m-%d" UTC)
+configure_file(${MORLA_PACKAGING_DIR}/morla.1.in ${CMAKE_BINARY_DIR}/morla.1 @ONLY)
+set(MORLA_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ}
+  COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/morla.1 > ${CMAKE_BINARY_DIR}/morla.1.gz
+  COMMAND gzip -9 -n -c ${MORLA_PACKAGING_DIR}/changelog > ${MORLA_CHANGELOG_GZ}
+  DEPENDS ${CMAKE_BINARY_DIR}/morla.1 ${MORLA_PACKAGING_DIR}/changelog
+  COMMENT "Compressing the manual page and the changelog")
+add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ})
+
+install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/morla)
+install(FILES ${MORLA_PACKAGING_DIR}/morla.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/src/rc/Morlax.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME morla.png)
+install(FILES ${MORLA_PACKAGING_DIR}/morla.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_BINARY_DIR}/morla.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${MORLA_PACKAGING_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${MORLA_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)

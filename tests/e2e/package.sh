@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Debian package as a packager builds it with `cpack -G DEB`: dependencies computed from the
+# shared libraries, section and maintainer set, no lintian errors, the binary inside stripped;
+# the program unpacked from it starts with its version in the title.
+source "$(dirname "$0")/lib.sh"
+
+build="$(dirname "$MORLA")"
+cmake_bin="${MORLA_CMAKE:-cmake}"
+cpack_bin="$(dirname "$cmake_bin")/cpack"
+[ -x "$cpack_bin" ] || cpack_bin=cpack
+# Built in a folder of the test's own, so that the build folder keeps no package traces.
+"$cpack_bin" -G DEB --config "$build/CPackConfig.cmake" -B "$E2E_ROOT/pkg" \
+  >"$E2E_ROOT/cpack.log" 2>&1 || fail "cpack failed: $(tail -n 20 "$E2E_ROOT/cpack.log")"
+deb=$(ls "$E2E_ROOT"/pkg/morla_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no package built"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = morla ] || fail "package name $(field Package)"
+[ "$(field Section)" = utils ] || fail "section $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+for lib in libwxgtk3.2 libwxbase3.2 libcurl4 libc6; do
+  field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
+done
+dpkg-deb -c "$deb" | grep -q '\./usr/share/morla/morlaHelp.htb$' || fail "no help book in share/morla"
+
+lintian --tag-display-limit 0 "$deb" >"$E2E_ROOT/lintian.out" 2>&1 || true
+! grep -q '^E:' "$E2E_ROOT/lintian.out" || fail "lintian errors: $(grep '^E:' "$E2E_ROOT/lintian.out")"
+
+root="$E2E_ROOT/root"
+dpkg-deb -x "$deb" "$root"
+[ -z "$(readelf -SW "$root/usr/bin/morla" | grep -w '\.symtab')" ] || fail "the packaged binary is not stripped"
+MORLA="$root/usr/bin/morla"
+start_morla
+pid=$MORLA_PID
+main=$(find_window "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || true
+[ -n "$main" ] || fail "the packaged program showed no main window"
+dismiss_tip
+exit_by_accelerator "$pid" "$main" || fail "the packaged program ended with an error"
+echo "package: passed"
