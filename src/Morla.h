@@ -13,6 +13,7 @@ class wxFilterLog;
 class MyFileLog;
 class wxLogChain;
 class wxConfigBase;
+class wxFileConfig;
 class DnDFile;
 class InstanceLock;
 
@@ -75,9 +76,15 @@ private:
     // Files dropped on the main window are named in the log.
     void InstallDropTarget();
     void PlaceMainFrame();
-    // Copies the INI file beside itself before it is rewritten with defaults.
-    void BackUpConfigFile(const wxString& reason);
+    // Copies the INI file beside itself before it is rewritten with defaults; false (after
+    // telling so) when no copy could be made.
+    bool BackUpConfigFile(const wxString& reason);
+    // Moves an INI file that cannot be read to the copy's name; false when it stays.
+    bool MoveConfigFileAside(const wxString& why);
+    void UseConfig(wxFileConfig* config);
+    // The INI file's name in the data directory, and the file it finally names.
     wxString ConfigFileName() const;
+    wxString ConfigFileTarget() const;
 };
 
 wxDECLARE_APP(MyApp);
