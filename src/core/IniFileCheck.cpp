@@ -6,6 +6,8 @@
 #include <wx/log.h>
 
 #include <cerrno>
+#include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -30,10 +32,43 @@ size_t Levels(const std::string& content, size_t begin, size_t end)
     return levels;
 }
 
+// The group a header names, as the INI library takes it: up to the first "]" that no
+// backslash escapes, with empty, "." and ".." components resolved.
+std::string GroupPath(const std::string& content, size_t begin, size_t end)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = begin; i < end && content[i] != ']'; ++i) {
+        char c = content[i];
+        if (c == '\\' && i + 1 < end)
+            c = content[++i];
+        else if (c == '/') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+    }
+    std::string path;
+    std::vector<std::string> stack;
+    for (const std::string& part : parts) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!stack.empty())
+                stack.pop_back();
+            continue;
+        }
+        stack.push_back(part);
+    }
+    for (const std::string& part : stack)
+        path += "/" + part;
+    return path;
+}
+
 } // namespace
 
 wxString IniShapeProblem(const std::string& content)
 {
+    std::set<std::string> headers;
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < content.size()) {
@@ -54,6 +89,18 @@ wxString IniShapeProblem(const std::string& content)
                 const size_t equals = content.find('=', pos);
                 if (equals != std::string::npos && equals < end)
                     nameEnd = equals;
+                size_t key = nameEnd;
+                while (key > pos && IsBlank(content[key - 1]))
+                    --key;
+                // The INI library takes such a line only with an internal assertion.
+                if (key == pos)
+                    return wxString::Format(_("line %lu has a value without a name"),
+                                            UL(lineNumber));
+            } else {
+                // A group given twice is merged by the INI library only with an internal
+                // assertion, which a damaged file must not reach.
+                if (!headers.insert(GroupPath(content, pos + 1, end)).second)
+                    return wxString::Format(_("line %lu repeats a group"), UL(lineNumber));
             }
             if (Levels(content, pos, nameEnd) > INI_MAX_NESTING)
                 return wxString::Format(_("line %lu nests groups more than %lu levels deep"),

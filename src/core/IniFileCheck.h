@@ -15,8 +15,9 @@ constexpr size_t INI_MAX_LINE = 64 * 1024;
 constexpr size_t INI_MAX_FILE = 1024 * 1024;
 
 // What stands in the way of parsing content as an INI file of this program: a group or key
-// nested deeper than INI_MAX_NESTING, or a line longer than INI_MAX_LINE, in words with its
-// line number; empty when there is nothing.
+// nested deeper than INI_MAX_NESTING, a line longer than INI_MAX_LINE, a group header given
+// twice or a value without a name (both of which the INI library meets with an assertion), in
+// words with its line number; empty when there is nothing.
 wxString IniShapeProblem(const std::string& content);
 
 // How the preferences file at path can be used.

@@ -50,7 +50,7 @@ wxString DecodeUtf8Lossless(const char* data, size_t length)
     while (i < length && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
     if (i == length)
-        return wxString::FromAscii(data, length);
+        return wxString(std::wstring(data, data + length)); // NULs included
 
     wxString out;
     out.reserve(length);
