@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     wxFileVersion version;
     if (version.Open(path)) {
+        // A block with a translation table but unusable fixed information opens, as the
+        // Windows reader does, and leaves the numbers as they were.
         VS_FIXEDFILEINFO info;
-        if (!version.GetFixedInfo(&info))
-            std::abort(); // open, yet no fixed information
-        version.GetFileVersionString();
+        if (!version.GetFixedInfo(&info) && !version.GetFileVersionString().empty())
+            std::abort();
         for (int i = 0; i < 4; ++i)
             version.GetVersionNumber(i);
     } else if (version.IsOpen()) {
