@@ -1,6 +1,7 @@
 #include "EnvGridData.h"
 
 #include "core/EnvDisplayText.h"
+#include "platform/LenientUtf8.h"
 
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/property.h>
@@ -89,7 +90,8 @@ wxString EnvGridData::CopyText(const Row& row, bool withName)
 {
     if (!row.variable)
         return wxString();
+    // Bytes that are not UTF-8 are copied as they are shown: no clipboard takes them.
     if (withName)
-        return row.variable->name + "=" + row.variable->value;
-    return row.entry ? row.entry->text : row.variable->value;
+        return ShownText(row.variable->name + "=" + row.variable->value);
+    return ShownText(row.entry ? row.entry->text : row.variable->value);
 }

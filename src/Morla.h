@@ -14,6 +14,7 @@ class wxFilterLog;
 class MyFileLog;
 class wxLogChain;
 class wxConfigBase;
+class wxFileConfig;
 class DnDFile;
 class InstanceLock;
 
@@ -76,9 +77,15 @@ private:
     // Files dropped on the main window are named in the log.
     void InstallDropTarget();
     void PlaceMainFrame();
-    // Copies the INI file beside itself before it is rewritten with defaults.
-    void BackUpConfigFile(const wxString& reason);
+    // Copies the INI file beside itself before it is rewritten with defaults; false (after
+    // telling so) when no copy could be made.
+    bool BackUpConfigFile(const wxString& reason);
+    // Moves an INI file that cannot be read to the copy's name; false when it stays.
+    bool MoveConfigFileAside(const wxString& why);
+    void UseConfig(wxFileConfig* config);
+    // The INI file's name in the data directory, and the file it finally names.
     wxString ConfigFileName() const;
+    wxString ConfigFileTarget() const;
     // True while there is no preferences file yet, or an empty one.
     bool IsConfigFileMissing() const;
     // Logs the notices kept back while no window could show them (a box before the window

@@ -2,7 +2,9 @@
 #include "Morla.h"
 #include "MorlaFrame.h"
 #include "core/FrameGeometry.h"
+#include "core/IniFileCheck.h"
 #include "core/MorlaConfig.h"
+#include "platform/LinkTarget.h"
 
 #include <wx/display.h>
 #include <wx/fileconf.h>
@@ -10,26 +12,82 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/sstream.h>
+
+#include <cstdio>
 
 wxString MyApp::ConfigFileName() const
 {
     return m_dataDir + wxFileName::GetPathSeparator() + m_appName + ".ini";
 }
 
-void MyApp::BackUpConfigFile(const wxString& reason)
+namespace {
+
+// The first name beside file that nothing takes yet, not even a dangling link, so that a copy
+// never writes through a link or over an earlier copy; empty when all are taken.
+wxString FreeBackupName(const wxString& file)
+{
+    wxString copy = file + ".bak";
+    for (int n = 1; PathEntryExists(copy) && n < 1000; ++n)
+        copy = wxString::Format("%s.bak.%d", file, n);
+    return PathEntryExists(copy) ? wxString() : copy;
+}
+
+// A configuration object with no file behind it: reads give the defaults and nothing is ever
+// written, for a run whose preferences file cannot be used without losing it.
+wxFileConfig* ConfigWithoutFile()
+{
+    wxStringInputStream empty(wxEmptyString);
+    return new wxFileConfig(empty, wxConvAuto());
+}
+
+} // namespace
+
+wxString MyApp::ConfigFileTarget() const
+{
+    // wxFileConfig replaces the file it writes by renaming a new one over it; handed a link,
+    // it would replace the link with a plain file and the file linked to would stop changing.
+    return FinalLinkTarget(ConfigFileName());
+}
+
+bool MyApp::BackUpConfigFile(const wxString& reason)
 {
     const wxString file = ConfigFileName();
     if (!wxFileExists(file) || wxFileName::GetSize(file) == 0)
-        return;
-    // Never overwrite an earlier copy: each rewrite keeps its own.
-    wxString copy = file + ".bak";
-    for (int n = 1; wxFileExists(copy) && n < 1000; ++n)
-        copy = wxString::Format("%s.bak.%d", file, n);
-    if (wxCopyFile(file, copy, false))
+        return true;
+    const wxString copy = FreeBackupName(file);
+    // The copy holds the content, read through a link if the file is one.
+    if (!copy.empty() && wxCopyFile(file, copy, false)) {
         m_pendingNotices.Add(wxString::Format(
             _("The preferences file %s was %s; a copy of it is kept as %s."), file, reason, copy));
-    else
-        wxLogError(_("Could not keep a copy of the preferences file %s."), file);
+        return true;
+    }
+    wxLogError(_("Could not keep a copy of the preferences file %s."), file);
+    return false;
+}
+
+bool MyApp::MoveConfigFileAside(const wxString& why)
+{
+    // Its content cannot be read, so no copy can be made: the file itself (or the link to it)
+    // goes to the copy's name, which needs no read access.
+    const wxString file = ConfigFileName();
+    const wxString aside = FreeBackupName(file);
+    if (!aside.empty() && ::rename(file.fn_str(), aside.fn_str()) == 0) {
+        m_pendingNotices.Add(wxString::Format(_("The preferences file %s cannot be read (%s); "
+                                                "it is kept as %s and written anew."),
+                                              file, why, aside));
+        return true;
+    }
+    wxLogError(_("The preferences file %s cannot be read (%s) and cannot be moved aside; this "
+                 "run starts from the defaults and does not write it."),
+               file, why);
+    return false;
+}
+
+void MyApp::UseConfig(wxFileConfig* config)
+{
+    m_config = config;
+    wxConfigBase::Set(config);
 }
 
 bool MyApp::IsConfigFileMissing() const
@@ -47,11 +105,45 @@ void MyApp::LogPendingNotices()
 
 void MyApp::CreateConfig()
 {
+    const wxString target = ConfigFileTarget();
+    const IniFileCheck check = CheckIniFile(target);
+    bool usable = true;
+    switch (check.state) {
+    case INI_FILE_MISSING:
+    case INI_FILE_USABLE:
+        break;
+    case INI_FILE_NOT_REGULAR:
+        wxLogError(_("The preferences file %s cannot be used: %s. This run starts from the "
+                     "defaults and does not write it."),
+                   ConfigFileName(), check.reason);
+        usable = false;
+        break;
+    case INI_FILE_UNREADABLE:
+        usable = MoveConfigFileAside(check.reason);
+        break;
+    case INI_FILE_DAMAGED:
+        // Parsing it could exhaust the stack or the time of the INI library: the copy keeps
+        // it and the file is started anew.
+        usable = BackUpConfigFile(
+                     wxString::Format(_("damaged (%s) and is written anew"), check.reason)) &&
+                 wxRemoveFile(target);
+        if (!usable)
+            wxLogError(_("The preferences file %s is left as it is; this run starts from the "
+                         "defaults and does not write it."),
+                       ConfigFileName());
+        break;
+    }
+    if (!usable) {
+        wxFileConfig* config = ConfigWithoutFile();
+        UseConfig(config);
+        WriteIniDefaults(*config, g_iniPrefs);
+        return;
+    }
+
     auto* config =
-        new wxFileConfig(m_appName, wxEmptyString, ConfigFileName(), wxEmptyString,
+        new wxFileConfig(m_appName, wxEmptyString, target, wxEmptyString,
                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
-    m_config = config;
-    wxConfigBase::Set(config);
+    UseConfig(config);
 
     bool rewrite = true;
     if (config->HasEntry("/PrefVersion") || config->HasGroup("/PrefVersion")) {
@@ -64,7 +156,18 @@ void MyApp::CreateConfig()
     if (!rewrite)
         return;
 
-    BackUpConfigFile(_("unreadable or of an unknown version and is written anew"));
+    if (!BackUpConfigFile(_("unreadable or of an unknown version and is written anew"))) {
+        // Without a copy, rewriting would lose what the user had.
+        wxLogError(_("The preferences file %s is left as it is; this run starts from the "
+                     "defaults and does not write it."),
+                   ConfigFileName());
+        wxConfigBase::Set(nullptr);
+        delete config;
+        config = ConfigWithoutFile();
+        UseConfig(config);
+        WriteIniDefaults(*config, g_iniPrefs);
+        return;
+    }
     config->DeleteAll();
     WriteIniDefaults(*config, g_iniPrefs);
     config->Flush();
@@ -84,8 +187,8 @@ void MyApp::RestoreConfig()
         if (version < PREF_VERSION &&
             wxMessageBox(_("The configuration file version is incompatible\nwith the current "
                            "application.\nOK to overwrite?"),
-                         _("Confirm"), wxYES_NO) == wxYES) {
-            BackUpConfigFile(_("of an older version and is overwritten"));
+                         _("Confirm"), wxYES_NO) == wxYES &&
+            BackUpConfigFile(_("of an older version and is overwritten"))) {
             m_config->DeleteAll();
             wxConfigBase* old = wxConfigBase::Set(nullptr);
             m_config = nullptr;

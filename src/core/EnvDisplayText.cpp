@@ -19,7 +19,10 @@ bool IsBidiControl(wxUint32 code)
 void AppendEscaped(wxString& out, wxUniChar c)
 {
     const wxUint32 code = c.GetValue();
-    if (code < 0x20 || code == 0x7F) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        // A byte that was not UTF-8, kept for the file system; no display takes it as it is.
+        out << wxUniChar(0xFFFD);
+    } else if (code < 0x20 || code == 0x7F) {
         out << wxString::Format("\\x%02X", static_cast<unsigned>(code));
     } else if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
                IsBidiControl(code)) {

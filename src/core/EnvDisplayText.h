@@ -13,8 +13,9 @@ constexpr size_t ENV_DESCRIPTION_TEXT_LIMIT = 20000;
 
 // The text with every character that could steer a terminal or change how a line reads
 // written as an escape: C0 controls and DEL as \xNN, the C1 controls, the line and paragraph
-// separators and the bidirectional embeddings, overrides and isolates as \uNNNN. Everything
-// else is kept as it is.
+// separators and the bidirectional embeddings, overrides and isolates as \uNNNN; a byte that
+// was not UTF-8 (kept as a lone surrogate by the reader) as U+FFFD. Everything else is kept as
+// it is.
 wxString EscapeControls(const wxString& text);
 
 // At most limit characters of the escaped text, followed by "…" when some of the text is left

@@ -36,7 +36,10 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err)
             err << "morla: cannot read the program's version\n";
             return 2;
         }
-        const wxString appName = wxTheApp ? wxTheApp->GetAppName() : wxString("morla");
+        // Silent mode runs on a console application object: wxTheApp would cast it to the GUI
+        // application type, which it is not.
+        wxAppConsole* app = wxAppConsole::GetInstance();
+        const wxString appName = app ? app->GetAppName() : wxString("morla");
         out << VersionSwitchText(appName, numbers).utf8_str() << "\n";
         return 0;
     }

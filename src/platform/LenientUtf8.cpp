@@ -41,7 +41,7 @@ size_t ValidSequenceLength(const unsigned char* p, const unsigned char* end, wxU
 
 } // namespace
 
-wxString DecodeUtf8Lenient(const char* data, size_t length)
+wxString DecodeUtf8Lossless(const char* data, size_t length)
 {
     if (length == 0)
         return wxString();
@@ -50,7 +50,7 @@ wxString DecodeUtf8Lenient(const char* data, size_t length)
     while (i < length && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
     if (i == length)
-        return wxString::FromAscii(data, length);
+        return wxString(std::wstring(data, data + length)); // NULs included
 
     wxString out;
     out.reserve(length);
@@ -60,12 +60,64 @@ wxString DecodeUtf8Lenient(const char* data, size_t length)
         wxUint32 code = 0;
         const size_t n = ValidSequenceLength(p, end, code);
         if (n == 0) {
-            out += wxUniChar(0xFFFD);
+            out += wxUniChar(0xDC00 + *p);
             ++p;
         } else {
             out += wxUniChar(code);
             p += n;
         }
+    }
+    return out;
+}
+
+std::string EncodeUtf8Lossless(const wxString& text)
+{
+    std::string out;
+    out.reserve(text.length());
+    for (const wxUniChar uc : text) {
+        wxUint32 c = uc.GetValue();
+        if (IsKeptByte(c)) {
+            out += static_cast<char>(c - 0xDC00);
+            continue;
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+wxString ShownText(const wxString& text)
+{
+    wxString out;
+    bool changed = false;
+    for (const wxUniChar uc : text) {
+        const wxUint32 c = uc.GetValue();
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            changed = true;
+            break;
+        }
+    }
+    if (!changed)
+        return text;
+    out.reserve(text.length());
+    for (const wxUniChar uc : text) {
+        const wxUint32 c = uc.GetValue();
+        out += ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) ? wxUniChar(0xFFFD) : uc;
     }
     return out;
 }

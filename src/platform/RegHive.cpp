@@ -49,7 +49,7 @@ public:
         const auto it = m_index.find(name);
         if (it == m_index.end()) {
             m_index.emplace(name, m_values.size());
-            m_values.push_back(RegValue::Text(DecodeUtf8Lenient(name), data));
+            m_values.push_back(RegValue::Text(DecodeUtf8Lossless(name), data));
         } else if (m_lastWins) {
             m_values[it->second].data = data;
         }
@@ -132,7 +132,7 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
         wxString why;
         if (!ReadRegularFile(path, SAFE_FILE_READ_LIMIT, content, why)) {
             reason = wxString::Format(_("The system variables file \"%s\" cannot be read: %s."),
-                                      path, why);
+                                      ShownText(path), why);
             if (reasonIsMessage)
                 *reasonIsMessage = true;
             return false;
@@ -140,8 +140,9 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
         std::vector<BadLine> badLines;
         values = ParseEnvironmentFile(content, &badLines);
         for (const BadLine& bad : badLines) {
-            wxLogWarning(_("%s, line %lu: not of the form NAME=value, ignored: %s"), path,
-                         static_cast<unsigned long>(bad.number), DecodeUtf8Lenient(bad.text));
+            wxLogWarning(_("%s, line %lu: not of the form NAME=value, ignored: %s"),
+                         ShownText(path), static_cast<unsigned long>(bad.number),
+                         DecodeUtf8Lenient(bad.text));
         }
         return true;
     }
@@ -153,7 +154,7 @@ wxString RegHive::SystemEnvFile()
 {
     const char* override = std::getenv("MORLA_SYSTEM_ENV_FILE");
     if (override && *override)
-        return DecodeUtf8Lenient(override, std::strlen(override));
+        return DecodeUtf8Lossless(override, std::strlen(override));
     return kDefaultSystemEnvFile;
 }
 

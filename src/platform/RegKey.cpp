@@ -157,18 +157,18 @@ bool RegKey::QueryValue(const wxString& name, wxString& text, bool raw) const
 {
     const RegValue* value = m_opened ? Find(name) : nullptr;
     if (!value) {
-        wxLogError(_("Can't read value \"%s\" of key \"%s\": there is no such value."), name,
-                   GetName());
+        wxLogError(_("Can't read value \"%s\" of key \"%s\": there is no such value."),
+                   ShownText(name), GetName());
         return false;
     }
     if (value->type != REG_SZ && value->type != REG_EXPAND_SZ) {
-        wxLogError(_("Can't read value \"%s\" of key \"%s\" as text: its type is %s."), name,
-                   GetName(), RegValueTypeName(value->type));
+        wxLogError(_("Can't read value \"%s\" of key \"%s\" as text: its type is %s."),
+                   ShownText(name), GetName(), RegValueTypeName(value->type));
         return false;
     }
     // Registry text ends at its first NUL.
     const size_t length = std::min(value->data.size(), std::strlen(value->data.c_str()));
-    text = DecodeUtf8Lenient(value->data.data(), length);
+    text = DecodeUtf8Lossless(value->data.data(), length);
     if (value->type == REG_EXPAND_SZ && !raw)
         text = ExpandPercentReferences(text);
     return true;
@@ -178,13 +178,13 @@ bool RegKey::QueryValue(const wxString& name, long* number) const
 {
     const RegValue* value = m_opened ? Find(name) : nullptr;
     if (!value) {
-        wxLogError(_("Can't read value \"%s\" of key \"%s\": there is no such value."), name,
-                   GetName());
+        wxLogError(_("Can't read value \"%s\" of key \"%s\": there is no such value."),
+                   ShownText(name), GetName());
         return false;
     }
     if (value->type != REG_DWORD || value->data.size() != 4) {
-        wxLogError(_("Can't read value \"%s\" of key \"%s\" as a number: its type is %s."), name,
-                   GetName(), RegValueTypeName(value->type));
+        wxLogError(_("Can't read value \"%s\" of key \"%s\" as a number: its type is %s."),
+                   ShownText(name), GetName(), RegValueTypeName(value->type));
         return false;
     }
     unsigned long bits = 0;
@@ -214,9 +214,14 @@ wxString ExpandPercentReferences(const wxString& text)
             break;
         }
         const wxString name = text.substr(open + 1, close - open - 1);
-        const char* value = name.empty() ? nullptr : std::getenv(name.utf8_str());
+        // The name's own bytes, so that a name with a byte that is not UTF-8 is found too; a
+        // name with a NUL names no variable.
+        const std::string bytes = EncodeUtf8Lossless(name);
+        const char* value = name.empty() || bytes.find('\0') != std::string::npos
+                                ? nullptr
+                                : std::getenv(bytes.c_str());
         if (value) {
-            out += DecodeUtf8Lenient(value, std::strlen(value));
+            out += DecodeUtf8Lossless(value, std::strlen(value));
             pos = close + 1;
         } else {
             // Not a reference: keep the "%" and look for one starting at the closing "%".

@@ -1,5 +1,7 @@
 #include "platform/SafeFileRead.h"
 
+#include "platform/LenientUtf8.h"
+
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -54,9 +56,13 @@ private:
 bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, wxString& reason)
 {
     content.clear();
-    const wxScopedCharBuffer bytes = path.utf8_str();
+    const std::string bytes = EncodeUtf8Lossless(path);
+    if (bytes.find('\0') != std::string::npos) {
+        reason = wxSysErrorMsgStr(ENOENT);
+        return false;
+    }
     // Opening without blocking: a FIFO with no writer would otherwise wait for one forever.
-    const Fd fd(::open(bytes.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Fd fd(::open(bytes.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
         reason = wxSysErrorMsgStr(errno);
         return false;

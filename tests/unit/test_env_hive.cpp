@@ -1,5 +1,6 @@
 // The registry stand-in: keys over fixed content of any types, the machine's own variables
 // (start environment and system file), expansion and bytes that are not UTF-8.
+#include "core/EnvDisplayText.h"
 #include "core/EnvReader.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
@@ -210,7 +211,9 @@ TEST(RegKeyFixed, ValueWithInvalidUtf8IsShown)
     hive.User({RegValue::Text("BAD", "/opt/caf\xE9/bin")});
     const EnvSection section = ReadEnvSection(false, hive.Options());
     ASSERT_EQ(section.variables.size(), 1u);
-    EXPECT_EQ(section.variables[0].value, "/opt/caf" + kReplacement + "/bin");
+    // Kept as the bytes it is, shown with the replacement character.
+    EXPECT_EQ(EncodeUtf8Lossless(section.variables[0].value), "/opt/caf\xE9/bin");
+    EXPECT_EQ(EnvCellText(section.variables[0].value), "/opt/caf" + kReplacement + "/bin");
 }
 
 TEST(ParseEnvironmentFileTest, LinesCommentsQuotesAndRepeats)
@@ -287,8 +290,9 @@ TEST_F(MachineHive, NamesAndValuesThatAreNotUtf8AreShown)
     WriteSystemFile("BAD\xFF=caf\xE9\nGOOD=caf\xC3\xA9\n");
     const EnvSection section = ReadEnvSection(true);
     ASSERT_EQ(section.variables.size(), 2u);
-    EXPECT_EQ(section.variables[0].name, "BAD" + kReplacement);
-    EXPECT_EQ(section.variables[0].value, "caf" + kReplacement);
+    EXPECT_EQ(EnvCellText(section.variables[0].name), "BAD" + kReplacement);
+    EXPECT_EQ(EnvCellText(section.variables[0].value), "caf" + kReplacement);
+    EXPECT_EQ(EncodeUtf8Lossless(section.variables[0].name), "BAD\xFF");
     EXPECT_EQ(section.variables[1].value, wxString::FromUTF8("caf\xC3\xA9"));
 }
 
@@ -362,7 +366,7 @@ TEST_F(MachineHive, UserKeyIsTheStartEnvironmentInItsOrder)
     while (std::getline(raw, entry, '\0')) {
         const size_t equals = entry.find('=');
         if (equals != std::string::npos && seen.insert(entry.substr(0, equals)).second)
-            expected.push_back(DecodeUtf8Lenient(entry.substr(0, equals)));
+            expected.push_back(DecodeUtf8Lossless(entry.substr(0, equals)));
     }
 
     ScopedEnv late("MORLA_SET_AFTER_START", std::string("1"));

@@ -1,0 +1,40 @@
+// Deciding whether the preferences file may be handed to the INI library at all.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+// Groups nested deeper than this make the INI library recurse once per level when the file is
+// written and freed; no file of this program has more than one level.
+constexpr size_t INI_MAX_NESTING = 64;
+// A line longer than this is no preference of this program; the longest real one, the saved
+// layout, is a few kilobytes.
+constexpr size_t INI_MAX_LINE = 64 * 1024;
+// The largest preferences file read at all.
+constexpr size_t INI_MAX_FILE = 1024 * 1024;
+
+// What stands in the way of parsing content as an INI file of this program: a group or key
+// nested deeper than INI_MAX_NESTING, a line longer than INI_MAX_LINE, a group header given
+// twice or a value without a name (both of which the INI library meets with an assertion), in
+// words with its line number; empty when there is nothing.
+wxString IniShapeProblem(const std::string& content);
+
+// How the preferences file at path can be used.
+enum IniFileState {
+    INI_FILE_MISSING,     // nothing there yet: it is created
+    INI_FILE_USABLE,      // a regular file of a sane shape
+    INI_FILE_DAMAGED,     // readable, but too large or of an absurd shape: kept as a copy
+    INI_FILE_UNREADABLE,  // it exists but cannot be read (permissions, a loop of links)
+    INI_FILE_NOT_REGULAR, // a directory, FIFO, device or socket: neither read nor written
+};
+
+struct IniFileCheck {
+    IniFileState state = INI_FILE_MISSING;
+    // Why the file cannot be used as it is, in words; empty for the first two states.
+    wxString reason;
+};
+
+// Looks at the file at path without blocking on it (a FIFO is never opened for a read that
+// waits) and reads it only to check its size and shape.
+IniFileCheck CheckIniFile(const wxString& path);

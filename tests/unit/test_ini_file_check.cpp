@@ -1,0 +1,140 @@
+// What the program decides about a preferences file before the INI library parses it, and how
+// it follows links to the file it writes.
+#include "core/IniFileCheck.h"
+#include "platform/LinkTarget.h"
+#include "support/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t n)
+{
+    std::string out;
+    out.reserve(piece.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        out += piece;
+    return out;
+}
+
+} // namespace
+
+TEST(IniShape, SaneAndAbsurdFiles)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool damaged;
+    };
+    const std::string maxDeep = "[" + Repeat("a/", INI_MAX_NESTING - 1) + "a]\n";
+    const Case cases[] = {
+        {"empty file", "", false},
+        {"the program's own file",
+         "PrefVersion=3\n[MainFrame]\nw=400\n[Perspective]\nSaved=a/b|c\n", false},
+        {"slashes in a value count for nothing", "[LogDir]\nPath=" + Repeat("/d", 10000) + "\n",
+         false},
+        {"slashes in a comment count for nothing", "; " + Repeat("/", 1000) + "\n", false},
+        {"nesting at the limit", maxDeep, false},
+        {"nesting one past the limit", "[" + Repeat("a/", INI_MAX_NESTING) + "a]\n", true},
+        {"300,000 nested groups", "[" + Repeat("a/", 300000) + "a]\nk=1\n", true},
+        {"an entry name nested too deep", Repeat("a/", INI_MAX_NESTING) + "k=1\n", true},
+        {"indented header nested too deep", "  \t[" + Repeat("/x", INI_MAX_NESTING) + "]\n", true},
+        {"a group given twice", "[MainFrame]\nw=1\n[Log]\n[MainFrame] \nh=2\n", true},
+        {"a subgroup given twice", "[A/B]\nk=1\n[A/B]\nk=2\n", true},
+        {"a group given twice, once with text after it", "[A]\n[A]junk\n", true},
+        {"a group given twice in other words", "[A/B]\n[/A/./C/../B/]\n", true},
+        {"a group and its subgroup", "[A/B]\nk=1\n[A]\nk=2\n", false},
+        {"a value without a name", "[A]\n  = 1\n", true},
+        {"a line at the length limit", "k=" + std::string(INI_MAX_LINE - 2, 'v') + "\n", false},
+        {"a line past the length limit", "k=" + std::string(INI_MAX_LINE - 1, 'v') + "\n", true},
+        {"a last line without newline past the limit", "[G]\n" + std::string(INI_MAX_LINE + 1, 'v'),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString problem = IniShapeProblem(c.text);
+        EXPECT_EQ(!problem.empty(), c.damaged) << problem;
+    }
+    // The reason names the line.
+    EXPECT_EQ(IniShapeProblem("[A]\n\n" + Repeat("/", INI_MAX_NESTING) + "=1\n"),
+              wxString::Format("line 3 nests groups more than %lu levels deep",
+                               static_cast<unsigned long>(INI_MAX_NESTING)));
+}
+
+TEST(IniFileCheck, WhatLiesAtThePath)
+{
+    TempDir dir;
+    const std::string sane = dir / "sane.ini", deep = dir / "deep.ini", big = dir / "big.ini";
+    testsupport::WriteFile(sane, "PrefVersion=3\n");
+    testsupport::WriteFile(deep, "[" + Repeat("a/", 1000) + "]\n");
+    testsupport::WriteFile(big, std::string(INI_MAX_FILE + 1, '\n'));
+    fs::create_directory(dir / "dir.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink(dir / "nothing", dir / "dangling.ini");
+    fs::create_symlink(dir / "loop1", dir / "loop2");
+    fs::create_symlink(dir / "loop2", dir / "loop1");
+
+    struct Case {
+        std::string path;
+        IniFileState state;
+    };
+    const Case cases[] = {
+        {dir / "missing.ini", INI_FILE_MISSING},
+        {dir / "dangling.ini", INI_FILE_MISSING},
+        {sane, INI_FILE_USABLE},
+        {deep, INI_FILE_DAMAGED},
+        {big, INI_FILE_DAMAGED},
+        {dir / "dir.ini", INI_FILE_NOT_REGULAR},
+        // A FIFO with no writer: must come back at once, not wait for one.
+        {dir / "fifo.ini", INI_FILE_NOT_REGULAR},
+        {dir / "loop1", INI_FILE_UNREADABLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const IniFileCheck check = CheckIniFile(c.path);
+        EXPECT_EQ(check.state, c.state);
+        EXPECT_EQ(check.reason.empty(), c.state == INI_FILE_MISSING || c.state == INI_FILE_USABLE)
+            << check.reason;
+    }
+    EXPECT_EQ(CheckIniFile(dir / "dir.ini").reason, "it is a directory, not a regular file");
+}
+
+TEST(LinkTarget, FollowsEveryLinkToTheLastName)
+{
+    TempDir dir;
+    fs::create_directories(dir / "a/b");
+    testsupport::WriteFile(dir / "a/b/real.ini", "x");
+    fs::create_symlink("b/real.ini", dir / "a/rel");       // relative to the link's directory
+    fs::create_symlink(dir / "a/rel", dir / "abs");        // absolute, to another link
+    fs::create_symlink("a/b/later.ini", dir / "dangling"); // what it names is not there yet
+    fs::create_symlink("self", dir / "self");
+
+    struct Case {
+        std::string path, expected;
+    };
+    const Case cases[] = {
+        {dir / "a/b/real.ini", dir / "a/b/real.ini"},
+        {dir / "a/rel", dir / "a/b/real.ini"},
+        {dir / "abs", dir / "a/b/real.ini"},
+        {dir / "dangling", dir / "a/b/later.ini"},
+        {dir / "missing", dir / "missing"},
+        // A loop cannot be followed: the name stays as it is.
+        {dir / "self", dir / "self"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const wxString target = FinalLinkTarget(c.path);
+        EXPECT_EQ(fs::path(target.ToStdString()).lexically_normal(),
+                  fs::path(c.expected).lexically_normal());
+    }
+    EXPECT_TRUE(PathEntryExists(dir / "dangling"));
+    EXPECT_FALSE(PathEntryExists(dir / "missing"));
+}
