@@ -184,7 +184,7 @@ void CloseMainWindowNow()
 {
     // A modal dialog would keep its loop running over a destroyed window: end it first.
     for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
     }
     if (wxWindow* top = wxTheApp->GetTopWindow())
