@@ -4,34 +4,6 @@
 # that size; another page left with Escape does not replace the page of the OK.
 source "$(dirname "$0")/lib.sh"
 
-# The visible window of pid whose title is exactly title (waits for it, `tries` times 0.2 s).
-window_titled() {
-  local pid="$1" title="$2" tries="${3:-100}" i w
-  for i in $(seq 1 "$tries"); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.2
-  done
-  return 1
-}
-
-window_gone() {
-  local pid="$1" title="$2" i w found
-  for i in $(seq 1 50); do
-    found=
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && found=1
-    done
-    [ -z "$found" ] && return 0
-    sleep 0.2
-  done
-  fail "the window \"$title\" stayed open"
-}
-
 # Help > About through the keyboard: F10 opens the first menu, Left wraps to the last one
 # (Help), Up goes from its top to its last item, About. The key is sent again if the menu
 # was not up yet.

@@ -169,3 +169,33 @@ dismiss_tip() {
   done
   fail "the tip of the day did not close"
 }
+
+# Prints the id of the visible window of pid whose title is exactly title, trying `tries` times
+# (default 100) a fifth of a second apart. With NUDGE_WHILE_WAITING=1 the pointer is stirred
+# between tries, for windows that idle-driven steps open.
+window_titled() {
+  local pid="$1" title="$2" tries="${3:-100}" i w
+  for i in $(seq 1 "$tries"); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    [ "${NUDGE_WHILE_WAITING:-0}" = 1 ] && nudge_pointer "$i"
+    [ "$i" -lt "$tries" ] && sleep 0.2
+  done
+  return 1
+}
+
+# Waits until pid shows no window titled title; fails the test (after a screenshot into
+# $SHOTS, when that is set) if it stays open for 10 s.
+window_gone() {
+  local pid="$1" title="$2" i
+  for i in $(seq 1 50); do
+    window_titled "$pid" "$title" 1 >/dev/null || return 0
+    sleep 0.2
+  done
+  [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/stayed-open.png" 2>/dev/null || true
+  fail "the window \"$title\" stayed open"
+}

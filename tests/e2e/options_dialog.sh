@@ -19,32 +19,6 @@ start_clean() {
   PIDS+=("$MORLA_PID")
 }
 
-# Prints the id of the visible window of pid titled exactly $2 (waits up to $3 tenths of a
-# second, 100 by default).
-window_titled() {
-  local pid="$1" title="$2" tries="${3:-100}" i w
-  for i in $(seq 1 "$tries"); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-window_gone() {
-  local pid="$1" title="$2" i
-  for i in $(seq 1 50); do
-    window_titled "$pid" "$title" 1 >/dev/null || return 0
-    sleep 0.1
-  done
-  import -window root "$SHOTS/stayed-open.png" 2>/dev/null || true
-  fail "the window \"$title\" stayed open"
-}
-
 key() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4

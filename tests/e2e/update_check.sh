@@ -3,6 +3,8 @@
 # a newer version announced at start-up, "Check at startup" switched off in that dialog, then
 # "Check for updates" from the menu with the same version and with the server gone.
 source "$(dirname "$0")/lib.sh"
+# The start-up check runs at an idle event: stir the pointer while waiting for its dialog.
+NUDGE_WHILE_WAITING=1
 
 SOURCE_DIR="${MORLA_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 command -v php >/dev/null || fail "php is not installed (scripts/setup installs php-cli)"
@@ -34,36 +36,6 @@ stop_server() {
 # Number of version requests the server answered so far.
 requests() {
   grep -c 'GET /MorlaVer/Morlaversion.php' "$SERVER_LOG" || true
-}
-
-# Prints the id of the visible window of pid whose title is exactly $2, waiting up to 20 s.
-window_titled() {
-  local pid="$1" title="$2" i w
-  for i in $(seq 1 100); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-        echo "$w"
-        return 0
-      fi
-    done
-    nudge_pointer "$i"
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits until pid shows no window titled $2 any more.
-window_gone() {
-  local pid="$1" title="$2" i w found
-  for i in $(seq 1 50); do
-    found=""
-    for w in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] && found=1
-    done
-    [ -z "$found" ] && return 0
-    sleep 0.2
-  done
-  fail "the window \"$title\" stayed open"
 }
 
 # Help > Check for updates through the keyboard: F10 opens the first menu, Left wraps to the
