@@ -11,11 +11,17 @@ export XDG_RUNTIME_DIR="$E2E_ROOT/run"
 export NO_AT_BRIDGE=1
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# An X server started without -noreset resets when its last client leaves, and a program
+# starting during the reset cannot open the display: between two runs of the program in one
+# test nothing else may be connected, so one idle client stays connected for the whole test.
+xprop -root -spy >/dev/null 2>&1 &
+DISPLAY_HOLDER_PID=$!
 DATA_DIR="$XDG_CONFIG_HOME/morla"
 INI="$DATA_DIR/morla.ini"
 PIDS=()
 
 cleanup() {
+  kill "$DISPLAY_HOLDER_PID" 2>/dev/null || true
   for p in "${PIDS[@]:-}"; do
     [ -n "$p" ] && kill "$p" 2>/dev/null || true
   done
@@ -23,8 +29,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Fails the test; what the started programs wrote on stderr goes with it, since a program that
+# ended early says why there.
 fail() {
   echo "FAIL: $*" >&2
+  local f
+  for f in "$E2E_ROOT"/stderr.*; do
+    [ -s "$f" ] && { echo "--- ${f##*/}:" >&2; tail -n 40 "$f" >&2; }
+  done
   exit 1
 }
 
