@@ -55,8 +55,27 @@ MyApp::~MyApp()
     g_singleInstanceChecker = nullptr;
 }
 
+namespace {
+
+// True from the first to the last step of start-up.
+bool g_starting = false;
+
+// A window close that came while start-up was still running, acted on when the main loop
+// starts.
+bool g_closeWhenLoopStarts = false;
+
+struct StartingScope {
+    StartingScope() { g_starting = true; }
+    ~StartingScope() { g_starting = false; }
+    StartingScope(const StartingScope&) = delete;
+    StartingScope& operator=(const StartingScope&) = delete;
+};
+
+} // namespace
+
 bool MyApp::OnInit()
 {
+    const StartingScope starting;
     m_appName = GetAppName();
     if (!GuardSingleInstance())
         return false;
@@ -177,9 +196,6 @@ bool MyApp::CreateMainFrame()
 
 namespace {
 
-// A signal that came while start-up was still running, acted on when the main loop starts.
-bool g_closeWhenLoopStarts = false;
-
 void CloseMainWindowNow()
 {
     // A modal dialog would keep its loop running over a destroyed window: end it first.
@@ -209,6 +225,14 @@ void CloseOnSignal(int)
 }
 
 } // namespace
+
+bool MyApp::DeferCloseWhileStarting()
+{
+    if (!g_starting)
+        return false;
+    g_closeWhenLoopStarts = true;
+    return true;
+}
 
 void MyApp::OnEventLoopEnter(wxEventLoopBase* loop)
 {

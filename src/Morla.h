@@ -30,6 +30,10 @@ public:
     int OnExit() override;
     // Closes the main window when a signal came before the main loop started.
     void OnEventLoopEnter(wxEventLoopBase* loop) override;
+    // Start-up yields to the toolkit once the window is shown, so the user can already ask to
+    // close it; destroyed then, the window would be gone under the steps still to run. True
+    // (and the close kept for when the main loop starts) while start-up runs.
+    bool DeferCloseWhileStarting();
 
     // The executable's build date ("March 6, 2021") and year; false when it cannot be read.
     bool RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText);

@@ -223,10 +223,13 @@ void MyFrameBase::BindHandlers(bool bind)
             Unbind(wxEVT_UPDATE_UI, handler, this, id);
     };
 
-    if (bind)
+    if (bind) {
         Bind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
-    else
+        Bind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+    } else {
         Unbind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
+        Unbind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+    }
     menu(ID_MENU_RELOAD, &MyFrameBase::OnMenuFileReload);
     menu(wxID_EXIT, &MyFrameBase::OnMenuFileExit);
     menu(ID_MENU_SETUP, &MyFrameBase::OnMenuOptionsSetup);

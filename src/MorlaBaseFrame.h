@@ -46,6 +46,7 @@ public:
 
 protected:
     virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnCloseWindow(wxCloseEvent& event) { event.Skip(); }
     virtual void OnMenuFileReload(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFileExit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuOptionsSetup(wxCommandEvent& event) { event.Skip(); }

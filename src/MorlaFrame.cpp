@@ -115,7 +115,18 @@ void MyFrame::OnMenuFileReload(wxCommandEvent& event)
 
 void MyFrame::OnMenuFileExit(wxCommandEvent&)
 {
+    if (wxGetApp().DeferCloseWhileStarting())
+        return;
     Destroy();
+}
+
+void MyFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (event.CanVeto() && wxGetApp().DeferCloseWhileStarting()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }
 
 void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)

@@ -65,6 +65,7 @@ public:
 protected:
     void OnMenuFileReload(wxCommandEvent& event) override;
     void OnMenuFileExit(wxCommandEvent& event) override;
+    void OnCloseWindow(wxCloseEvent& event) override;
     void OnMenuOptionsSetup(wxCommandEvent& event) override;
     void OnMenuLogWindowShow(wxCommandEvent& event) override;
     void OnUpdateLogWindowShow(wxUpdateUIEvent& event) override;

@@ -19,6 +19,12 @@ DISPLAY_HOLDER_PID=$!
 DATA_DIR="$XDG_CONFIG_HOME/morla"
 INI="$DATA_DIR/morla.ini"
 PIDS=()
+# The sanitizer build's settings (suppressions among them) pass into the scripts' clean
+# environments: env -i "${SANITIZER_ENV[@]}" ...
+SANITIZER_ENV=()
+for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!var:-}" ] && SANITIZER_ENV+=("$var=${!var}")
+done
 
 cleanup() {
   kill "$DISPLAY_HOLDER_PID" 2>/dev/null || true

@@ -6,17 +6,27 @@ source "$(dirname "$0")/lib.sh"
 mkdir -p "$DATA_DIR"
 printf 'PrefVersion=3\n[LogFile]\nWanted=1\n[Log]\nVerbosity=5\n[TipOfDay]\nShow=0\n' >"$INI"
 
+log="$DATA_DIR/MorlaLog.txt"
+
+# True when the log file holds n records of a loaded environment.
+loads_logged() {
+  [ "$(grep -c 'Message: Environment loaded: ' "$log" 2>/dev/null)" -ge "$1" ]
+}
+
 for run in 1 2; do
   start_morla
   pid=$MORLA_PID
   win=$(find_window "$pid" "morla - Taldrove")
   [ -n "$win" ] || fail "no main window in run $run"
   wait_until 20 "main window ready for keys in run $run" window_ready "$win"
+  # Start-up's own load is in the file before the reload is asked for: a key pressed while
+  # start-up still loads is not a reload of its own.
+  wait_until 20 "start-up's load logged in run $run" loads_logged $((2 * run - 1))
   send_keys "$win" F3   # Reload
+  wait_until 20 "the reload logged in run $run" loads_logged $((2 * run))
   exit_by_accelerator "$pid" "$win" || fail "run $run ended with an error"
 done
 
-log="$DATA_DIR/MorlaLog.txt"
 [ -f "$log" ] || fail "no log file"
 [ "$(grep -c '=== LOGGING STARTED ===$' "$log")" -eq 2 ] || fail "expected two start lines: $(cat "$log")"
 [ "$(grep -c '=== LOGGING FINISHED ===$' "$log")" -eq 2 ] || fail "expected two end lines: $(cat "$log")"

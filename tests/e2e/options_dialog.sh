@@ -12,7 +12,7 @@ mkdir -p "$SHOTS"
 # A small, known environment: HOME is an existing directory without a trailing separator, so
 # its row takes the "no trailing slash" colours, and it comes first in the grid.
 start_clean() {
-  env -i HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+  env -i "${SANITIZER_ENV[@]}" HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
     DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" NO_AT_BRIDGE=1 PATH="/usr/bin:/bin" \
     "$MORLA" >"$E2E_ROOT/stdout.${#PIDS[@]}" 2>"$E2E_ROOT/stderr.${#PIDS[@]}" &
   MORLA_PID=$!

@@ -5,6 +5,8 @@
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>
+#include <wx/propgrid/manager.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 
@@ -327,4 +329,33 @@ TEST_F(StartupFixture, ALockDirectoryThatCannotBeUsedDoesNotStopTheProgram)
     ASSERT_TRUE(Start());
     EXPECT_NE(frame(), nullptr);
     EXPECT_EQ(g_singleInstanceChecker, nullptr);
+}
+
+// Start-up lets the toolkit run once the window is shown, so a user can press Exit or the close
+// box before the grid is filled. The window must outlive start-up (the steps after the yield
+// still use it) and close once the main loop runs.
+TEST_F(StartupFixture, ClosingTheWindowDuringStartUpWaitsForStartUpToEnd)
+{
+    bool ranDuringStartUp = false;
+    bool closeBoxAccepted = true;
+    wxWeakRef<MyFrame> window;
+    app().CallAfter([&] {
+        if (!frame())
+            return;
+        ranDuringStartUp = true;
+        window = frame();
+        wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+        window->GetEventHandler()->ProcessEvent(exit);
+        if (window)
+            closeBoxAccepted = window->Close();
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ranDuringStartUp) << "start-up never let the toolkit run with the window shown";
+    // A window destroyed during start-up goes at the next idle time.
+    guitest::PumpPending();
+    ASSERT_TRUE(window) << "the window was destroyed while start-up still ran";
+    EXPECT_FALSE(closeBoxAccepted);
+    EXPECT_GT(frame()->GridManager()->GetPage(0)->GetRoot()->GetChildCount(), 0u);
+    // Once start-up is over, closing works at once again.
+    EXPECT_FALSE(app().DeferCloseWhileStarting());
 }
