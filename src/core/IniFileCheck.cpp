@@ -18,9 +18,54 @@ unsigned long UL(size_t n)
     return static_cast<unsigned long>(n);
 }
 
-bool IsBlank(char c)
+// The INI library skips white space as the C library classifies it in a UTF-8 locale: the
+// ASCII controls and the Unicode spaces. Returns the length in bytes of such a character at
+// pos (0 when there is none).
+size_t BlankAt(const std::string& content, size_t pos, size_t end)
 {
-    return c == ' ' || c == '\t';
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(content[i]); };
+    const unsigned char c = byte(pos);
+    if (c == ' ' || (c >= '\t' && c <= '\r'))
+        return 1;
+    if (c == 0xE1 && pos + 2 < end && byte(pos + 1) == 0x9A && byte(pos + 2) == 0x80)
+        return 3; // U+1680
+    if (c == 0xE3 && pos + 2 < end && byte(pos + 1) == 0x80 && byte(pos + 2) == 0x80)
+        return 3; // U+3000
+    if (c == 0xE2 && pos + 2 < end) {
+        const unsigned char b1 = byte(pos + 1), b2 = byte(pos + 2);
+        // U+2000-2006, U+2008-200A, U+2028, U+2029, U+205F
+        if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x86) || (b2 >= 0x88 && b2 <= 0x8A) ||
+                           b2 == 0xA8 || b2 == 0xA9))
+            return 3;
+        if (b1 == 0x81 && b2 == 0x9F)
+            return 3;
+    }
+    return 0;
+}
+
+// The length of a white-space character that ends just before pos (0 when there is none).
+size_t BlankBefore(const std::string& content, size_t begin, size_t pos)
+{
+    if (pos > begin && BlankAt(content, pos - 1, pos) == 1)
+        return 1;
+    if (pos >= begin + 3 && BlankAt(content, pos - 3, pos) == 3)
+        return 3;
+    return 0;
+}
+
+// The end of the line that starts at start: the library ends a line at "\n", "\r\n" or a lone
+// "\r". Sets next to where the following line starts.
+size_t LineEnd(const std::string& content, size_t start, size_t& next)
+{
+    const size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+        next = content.size();
+        return content.size();
+    }
+    next = end + 1;
+    if (content[end] == '\r' && next < content.size() && content[next] == '\n')
+        ++next;
+    return end;
 }
 
 // How many levels a group header or an entry name asks for: every "/" may open one.
@@ -72,16 +117,19 @@ wxString IniShapeProblem(const std::string& content)
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
+        size_t next = 0;
+        const size_t end = LineEnd(content, start, next);
         ++lineNumber;
         if (end - start > INI_MAX_LINE)
             return wxString::Format(_("line %lu is longer than %lu characters"), UL(lineNumber),
                                     UL(INI_MAX_LINE));
         size_t pos = start;
-        while (pos < end && IsBlank(content[pos]))
-            ++pos;
+        while (pos < end) {
+            const size_t blank = BlankAt(content, pos, end);
+            if (blank == 0)
+                break;
+            pos += blank;
+        }
         if (pos < end && content[pos] != ';' && content[pos] != '#') {
             // A group header counts as a whole; an entry only up to its "=".
             size_t nameEnd = end;
@@ -90,8 +138,12 @@ wxString IniShapeProblem(const std::string& content)
                 if (equals != std::string::npos && equals < end)
                     nameEnd = equals;
                 size_t key = nameEnd;
-                while (key > pos && IsBlank(content[key - 1]))
-                    --key;
+                while (key > pos) {
+                    const size_t blank = BlankBefore(content, pos, key);
+                    if (blank == 0)
+                        break;
+                    key -= blank;
+                }
                 // The INI library takes such a line only with an internal assertion.
                 if (key == pos)
                     return wxString::Format(_("line %lu has a value without a name"),
@@ -106,7 +158,7 @@ wxString IniShapeProblem(const std::string& content)
                 return wxString::Format(_("line %lu nests groups more than %lu levels deep"),
                                         UL(lineNumber), UL(INI_MAX_NESTING));
         }
-        start = end + 1;
+        start = next;
     }
     return wxString();
 }

@@ -5,6 +5,8 @@
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
 
 #include <filesystem>
 #include <string>
@@ -57,11 +59,27 @@ TEST(IniShape, SaneAndAbsurdFiles)
         {"a line past the length limit", "k=" + std::string(INI_MAX_LINE - 1, 'v') + "\n", true},
         {"a last line without newline past the limit", "[G]\n" + std::string(INI_MAX_LINE + 1, 'v'),
          true},
+        // The library ends lines at "\r" too, and skips every kind of white space.
+        {"lines ended by CR LF", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", false},
+        {"a nameless value after a lone CR", "[A]\r= 1\r", true},
+        {"a nameless value after two CRs", "[A]\nk=1\r\r=\"quoted\"\n", true},
+        {"a group given twice on CR-ended lines", "[A]\r[A]\r", true},
+        {"a name of a vertical tab and a form feed", "[A]\n\v\f=1\n", true},
+        {"a name of Unicode spaces", "[A]\n\xe3\x80\x80\xe2\x80\x82=1\n", true},
+        {"a group given twice behind an ideographic space", "[A]\n\xe3\x80\x80[A]\n", true},
+        {"a name with a Unicode space inside", "[A]\nk\xe2\x80\x82y=1\n", false},
+        {"a name that is a no-break space", "[A]\n\xc2\xa0=1\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const wxString problem = IniShapeProblem(c.text);
         EXPECT_EQ(!problem.empty(), c.damaged) << problem;
+        // What passes the check, the INI library reads without tripping over it: the tests'
+        // assertion handler fails the test on any toolkit assertion.
+        if (problem.empty()) {
+            wxStringInputStream in(wxString::FromUTF8(c.text.data(), c.text.size()));
+            const wxFileConfig config(in, wxConvUTF8);
+        }
     }
     // The reason names the line.
     EXPECT_EQ(IniShapeProblem("[A]\n\n" + Repeat("/", INI_MAX_NESTING) + "=1\n"),
