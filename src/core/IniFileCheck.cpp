@@ -34,8 +34,8 @@ size_t BlankAt(const std::string& content, size_t pos, size_t end)
     if (c == 0xE2 && pos + 2 < end) {
         const unsigned char b1 = byte(pos + 1), b2 = byte(pos + 2);
         // U+2000-2006, U+2008-200A, U+2028, U+2029, U+205F
-        if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x86) || (b2 >= 0x88 && b2 <= 0x8A) ||
-                           b2 == 0xA8 || b2 == 0xA9))
+        if (b1 == 0x80 &&
+            ((b2 >= 0x80 && b2 <= 0x86) || (b2 >= 0x88 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9))
             return 3;
         if (b1 == 0x81 && b2 == 0x9F)
             return 3;
