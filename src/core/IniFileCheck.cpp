@@ -123,6 +123,10 @@ wxString IniShapeProblem(const std::string& content)
         if (end - start > INI_MAX_LINE)
             return wxString::Format(_("line %lu is longer than %lu characters"), UL(lineNumber),
                                     UL(INI_MAX_LINE));
+        // The library reads a line only up to a NUL byte, so what follows one would be judged
+        // here but not there; a preferences file has no business holding one.
+        if (content.find('\0', start) < end)
+            return wxString::Format(_("line %lu holds a NUL byte"), UL(lineNumber));
         size_t pos = start;
         while (pos < end) {
             const size_t blank = BlankAt(content, pos, end);
