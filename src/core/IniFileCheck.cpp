@@ -113,7 +113,16 @@ std::string GroupPath(const std::string& content, size_t begin, size_t end)
 
 wxString IniShapeProblem(const std::string& content)
 {
-    std::set<std::string> headers;
+    // The library compares group names without regard to case, after decoding the file as
+    // UTF-8 or, when it is not valid UTF-8, as Latin-1.
+    const bool utf8 =
+        content.empty() || !wxString::FromUTF8(content.data(), content.size()).empty();
+    const auto groupKey = [&](const std::string& path) {
+        wxString name = utf8 ? wxString::FromUTF8(path.data(), path.size())
+                             : wxString(path.data(), wxConvISO8859_1, path.size());
+        return name.Lower();
+    };
+    std::set<wxString> headers;
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < content.size()) {
@@ -155,7 +164,7 @@ wxString IniShapeProblem(const std::string& content)
             } else {
                 // A group given twice is merged by the INI library only with an internal
                 // assertion, which a damaged file must not reach.
-                if (!headers.insert(GroupPath(content, pos + 1, end)).second)
+                if (!headers.insert(groupKey(GroupPath(content, pos + 1, end))).second)
                     return wxString::Format(_("line %lu repeats a group"), UL(lineNumber));
             }
             if (Levels(content, pos, nameEnd) > INI_MAX_NESTING)

@@ -69,6 +69,14 @@ TEST(IniShape, SaneAndAbsurdFiles)
         {"a group given twice behind an ideographic space", "[A]\n\xe3\x80\x80[A]\n", true},
         {"a name with a Unicode space inside", "[A]\nk\xe2\x80\x82y=1\n", false},
         {"a name that is a no-break space", "[A]\n\xc2\xa0=1\n", false},
+        // The library compares group names without regard to case.
+        {"a group given twice in other case", "[MainFrame]\nw=1\n[mainframe]\nh=2\n", true},
+        {"a group given twice in other case, not UTF-8", "[M\xe6pA]\n[M\xe6pa]\n", true},
+        {"a group given twice in other case, UTF-8",
+         "[\xc3\xa6"
+         "A]\n[\xc3\xa6"
+         "a]\n",
+         true},
         // The library reads a line only up to a NUL byte.
         {"a group given twice, once cut by a NUL byte", std::string("[e\0x]\n[e]\n", 10), true},
         {"a NUL byte in a value", std::string("[A]\nk=1\0\n", 9), true},
