@@ -5,6 +5,7 @@
 
 #include "MorlaAbout/MorlaAboutDlg.h"
 #include "platform/Debugger.h"
+#include "support/BuildVersion.h"
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -161,7 +162,7 @@ TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
             EXPECT_EQ(Text(dlg.m_staticTextCopyright->GetLabel()),
                       "Copyright \xC2\xA9 2016 - " + Text(year) + " The Morla developers");
             EXPECT_EQ(Text(dlg.m_staticTextVersionInfo->GetLabel()),
-                      "Version: 0.0 - Build: 44 - " + Text(date));
+                      "Version: " + buildversion::VersionAndBuild().substr(8) + " - " + Text(date));
             EXPECT_EQ(dlg.m_staticTextCompiledAs->GetLabel(), "Compiled as 64-bit app");
             EXPECT_TRUE(dlg.m_staticTextCompiler->GetLabel().StartsWith("GCC ") ||
                         dlg.m_staticTextCompiler->GetLabel().StartsWith("Clang "))

@@ -2,6 +2,7 @@
 #include "StartupFixture.h"
 #include "core/MyFileLog.h"
 #include "core/wxFilterLog.h"
+#include "support/BuildVersion.h"
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>
@@ -36,7 +37,7 @@ TEST_F(StartupFixture, FirstStartCreatesTheDataDirectoryAndAFullIni)
     ASSERT_TRUE(Start());
     ASSERT_NE(frame(), nullptr);
     EXPECT_TRUE(frame()->IsShown());
-    EXPECT_EQ(frame()->GetTitle(), "morla - Taldrove - Version 0.0 - Build: 44");
+    EXPECT_EQ(frame()->GetTitle(), "morla - Taldrove - " + buildversion::VersionAndBuild());
     EXPECT_EQ(app().m_dataDir, home.DataDir());
     EXPECT_TRUE(fs::is_directory(home.DataDir()));
 
@@ -149,7 +150,8 @@ TEST_F(StartupFixture, VersionSwitchShowsTheVersionAndEndsWithoutIniOrWindow)
     ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
     EXPECT_FALSE(Start({"-v"}));
     EXPECT_EQ(seen.title, "Version");
-    EXPECT_TRUE(seen.message.StartsWith("morla, Version 0.0 - Build: 44, ")) << seen.message;
+    EXPECT_TRUE(seen.message.StartsWith("morla, " + buildversion::VersionAndBuild() + ", "))
+        << seen.message;
     EXPECT_TRUE(seen.message.EndsWith(__DATE__)) << seen.message;
     EXPECT_FALSE(fs::exists(IniPath()));
     EXPECT_EQ(frame(), nullptr);

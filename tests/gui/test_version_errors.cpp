@@ -1,5 +1,6 @@
 // wxFileVersion on files it cannot use: the error box with the system's text and number.
 #include "GuiTestSupport.h"
+#include "support/BuildVersion.h"
 #include "support/VersionFixtures.h"
 #include "verLib/fileVer.h"
 
@@ -100,6 +101,6 @@ TEST(FileVersionErrors, TheRunningProgramOpensWithoutABox)
 {
     wxFileVersion version;
     ASSERT_TRUE(version.Open(wxEmptyString));
-    EXPECT_EQ(version.GetFileVersionString(), "0,0,44,0");
+    EXPECT_EQ(version.GetFileVersionString(), buildversion::FileVersionString());
     EXPECT_TRUE(guitest::SeenDialogs().empty());
 }

@@ -1,6 +1,7 @@
 // wxFileVersion on the running test program (stamped by the build like morla itself) and on
 // files whose block has no translation table or does not add up: the paths without a message.
 // The paths that show the error box are in the GUI tests.
+#include "support/BuildVersion.h"
 #include "support/VersionFixtures.h"
 #include "verLib/fileVer.h"
 
@@ -29,23 +30,23 @@ private:
 
 } // namespace
 
-TEST(FileVersion, TheRunningProgramIsVersion0_0_44_0)
+TEST(FileVersion, TheRunningProgramHasTheBuildsVersion)
 {
     AssertRecorder asserts;
     wxFileVersion version;
     ASSERT_TRUE(version.Open(wxEmptyString));
-    EXPECT_EQ(version.GetFileVersionString(), "0,0,44,0");
-    EXPECT_EQ(version.GetVersionNumber(0), 0);
-    EXPECT_EQ(version.GetVersionNumber(1), 0);
-    EXPECT_EQ(version.GetVersionNumber(2), 44);
+    EXPECT_EQ(version.GetFileVersionString(), buildversion::FileVersionString());
+    EXPECT_EQ(version.GetVersionNumber(0), buildversion::kMajor);
+    EXPECT_EQ(version.GetVersionNumber(1), buildversion::kMinor);
+    EXPECT_EQ(version.GetVersionNumber(2), buildversion::kBuild);
     EXPECT_EQ(version.GetVersionNumber(3), 0);
     EXPECT_EQ(version.GetLangCharset(), 0x04090000u);
 
     VS_FIXEDFILEINFO info;
     ASSERT_TRUE(version.GetFixedInfo(&info));
     EXPECT_EQ(info.dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(info.dwFileVersionMS, 0u);
-    EXPECT_EQ(info.dwFileVersionLS, 44u << 16);
+    EXPECT_EQ(info.dwFileVersionMS, (unsigned(buildversion::kMajor) << 16) | buildversion::kMinor);
+    EXPECT_EQ(info.dwFileVersionLS, unsigned(buildversion::kBuild) << 16);
     EXPECT_TRUE(g_asserts.empty());
 }
 
