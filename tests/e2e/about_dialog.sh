@@ -5,26 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 
 # Help > About through the keyboard: F10 opens the first menu, Left wraps to the last one
-# (Help), Up goes from its top to its last item, About. The key is sent again if the menu
-# was not up yet.
+# (Help), Up goes from its top to its last item, About.
 open_about() {
-  local pid="$1" win="$2" i dlg
-  for i in 1 2 3; do
-    xdotool windowfocus --sync "$win"
-    xdotool key --clearmodifiers F10
-    sleep 0.3
-    xdotool key --clearmodifiers Left
-    sleep 0.3
-    xdotool key --clearmodifiers Up
-    sleep 0.2
-    xdotool key --clearmodifiers Return
-    if dlg=$(window_titled "$pid" "About Morla" 25); then
-      echo "$dlg"
-      return 0
-    fi
-    xdotool key --clearmodifiers Escape Escape 2>/dev/null || true
-  done
-  return 1
+  open_by_keys "$1" "$2" "About Morla" F10 Left Up Return
 }
 
 # The dialog's width and height as the X server has them, once they stopped changing (the
@@ -43,8 +26,8 @@ window_size() {
 # --- Run 1: License page, OK ---------------------------------------------------------------
 start_morla
 pid=$MORLA_PID
-main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
-sleep 1 # let the window take input before the first key
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
+wait_until 10 "the main window takes input" window_ready "$main"
 
 dlg=$(open_about "$pid" "$main") || fail "About did not open from the Help menu"
 xdotool windowfocus --sync "$dlg"
@@ -71,8 +54,8 @@ exit_by_accelerator "$pid" "$main" || fail "run 1 ended with an error"
 sed -i "s/^w=$shownW\$/w=$((shownW + 200))/; s/^h=$shownH\$/h=$((shownH + 100))/" "$INI"
 start_morla
 pid=$MORLA_PID
-main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
-sleep 1
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
+wait_until 10 "the main window takes input" window_ready "$main"
 dlg=$(open_about "$pid" "$main") || fail "About did not open in run 2"
 read -r w h < <(window_size "$dlg")
 [ "$w" = "$((shownW + 200))" ] && [ "$h" = "$((shownH + 100))" ] ||

@@ -12,19 +12,12 @@ first_tip_next=$(awk '!/^#/ && NF {print NR; exit}' "$tips")
 
 start_morla
 pid=$MORLA_PID
-main=$(find_window "$pid" "morla - Taldrove - Version 0.0 - Build: 44")
+main=$(find_window "$pid" "$MAIN_TITLE")
 [ -n "$main" ] || fail "no main window"
 dismiss_tip
 
 # F1 opens the manual in a window of its own, at its contents page.
-help=""
-for i in $(seq 1 10); do
-  send_keys "$main" F1
-  sleep 1
-  help=$(xdotool search --onlyvisible --name "^Help: Morla$" 2>/dev/null | head -n 1) || true
-  [ -n "$help" ] && break
-done
-[ -n "$help" ] || fail "F1 opened no help window"
+open_help "$main" >/dev/null || fail "F1 opened no help window"
 exit_by_accelerator "$pid" "$main" || fail "morla ended with an error"
 [ "$(ini_value TipOfDay Next)" = "$first_tip_next" ] ||
   fail "TipOfDay/Next is $(ini_value TipOfDay Next), expected $first_tip_next"
@@ -42,16 +35,8 @@ start_morla_copy() {
 }
 start_morla_copy
 pid=$MORLA_PID
-# The box is found by its title alone: a search by process also yields the main window.
-box=$(wait_title "^Error$") || true
-[ -n "$box" ] || fail "no message about the missing help book"
-for i in $(seq 1 40); do
-  [ -z "$(xdotool search --onlyvisible --name "^Error$" 2>/dev/null)" ] && break
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key --clearmodifiers Return 2>/dev/null || true
-  sleep 0.25
-done
-[ -z "$(xdotool search --onlyvisible --name "^Error$" 2>/dev/null)" ] || fail "the message box stayed"
+# The message about the missing help book.
+dismiss_box "^Error$"
 main=$(find_window "$pid" "morla - Taldrove")
 [ -n "$main" ] || fail "start-up did not go on after the message"
 for i in $(seq 1 12); do  # well past the fifth idle event

@@ -33,7 +33,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/morla.1.gz" 2>/dev/nul
 MORLA="$prefix/bin/morla"
 start_morla
 pid=$MORLA_PID
-main=$(find_window "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || true
+main=$(find_window "$pid" "$MAIN_TITLE") || true
 [ -n "$main" ] || fail "the installed program showed no main window"
 # The desktop groups the window under the menu entry by the window's class.
 class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
@@ -42,14 +42,7 @@ grep -qx "StartupWMClass=$class" "$desktop" ||
   fail "StartupWMClass is not the window's class $class"
 dismiss_tip
 
-help=""
-for i in $(seq 1 10); do
-  send_keys "$main" F1
-  sleep 1
-  help=$(xdotool search --onlyvisible --name "^Help: Morla$" 2>/dev/null | head -n 1) || true
-  [ -n "$help" ] && break
-done
-[ -n "$help" ] || fail "F1 opened no help window"
+open_help "$main" >/dev/null || fail "F1 opened no help window"
 exit_by_accelerator "$pid" "$main" || fail "the installed program ended with an error"
 grep -q "Cannot find" "$E2E_ROOT"/stderr.* && fail "a shipped file was not found"
 echo "install: passed"

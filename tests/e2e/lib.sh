@@ -4,6 +4,14 @@ set -euo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
 MORLA="${1:?path to the morla binary}"
+# The version the build stamps in (CMakeLists.txt's project version), as the program spells it.
+if [ -z "${MORLA_VERSION:-}" ]; then
+  MORLA_VERSION=$(sed -n 's/^project(morla VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+fi
+IFS=. read -r VERSION_MAJOR VERSION_MINOR VERSION_BUILD <<<"$MORLA_VERSION"
+VERSION_TEXT="Version $VERSION_MAJOR.$VERSION_MINOR - Build: $VERSION_BUILD"
+MAIN_TITLE="morla - Taldrove - $VERSION_TEXT"
 E2E_ROOT="$(mktemp -d /tmp/morla-e2e-XXXXXX)"
 export HOME="$E2E_ROOT/home"
 export XDG_CONFIG_HOME="$E2E_ROOT/config"
@@ -177,15 +185,7 @@ wait_title() {
 # the main window; Escape is resent until the dialog is gone, since an early key can be lost.
 # The dialog is found by its title alone: a search by process also yields the main window.
 dismiss_tip() {
-  local win i
-  win=$(wait_title "Tip of the Day") || fail "no tip of the day"
-  for i in $(seq 1 40); do
-    xdotool search --onlyvisible --name "Tip of the Day" >/dev/null 2>&1 || return 0
-    xdotool windowfocus --sync "$win" 2>/dev/null || true
-    xdotool key --clearmodifiers Escape 2>/dev/null || true
-    sleep 0.25
-  done
-  fail "the tip of the day did not close"
+  dismiss_box "Tip of the Day" Escape
 }
 
 # Prints the id of the visible window of pid whose title is exactly title, trying `tries` times
@@ -216,4 +216,67 @@ window_gone() {
   done
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/stayed-open.png" 2>/dev/null || true
   fail "the window \"$title\" stayed open"
+}
+
+# Sends keys to win one at a time (a menu takes the next key only once it is up) until pid
+# shows a window titled exactly title, and prints that window's id. A key sent before the main
+# window takes input is lost, so the whole sequence is tried again (Escape closes a half-open
+# menu). Usage: open_by_keys PID WIN TITLE KEY...
+open_by_keys() {
+  local pid="$1" win="$2" title="$3" i k dlg
+  shift 3
+  for i in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    for k in "$@"; do
+      xdotool key --clearmodifiers "$k" 2>/dev/null || true
+      sleep 0.3
+    done
+    if dlg=$(window_titled "$pid" "$title" 25); then
+      echo "$dlg"
+      return 0
+    fi
+    xdotool key --clearmodifiers Escape Escape 2>/dev/null || true
+  done
+  return 1
+}
+
+# Sends key (default Return) to the visible window whose title matches the pattern until no
+# such window is left; an early key can be lost, so it is sent again. Fails the test when the
+# window never came or stayed open. The window is found by its title alone: a search by process
+# also yields the main window.
+dismiss_box() {
+  local name="$1" key="${2:-Return}" win i
+  wait_title "$name" >/dev/null || fail "no window titled \"$name\""
+  for i in $(seq 1 40); do
+    win=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    [ -z "$win" ] && return 0
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers "$key" 2>/dev/null || true
+    sleep 0.25
+  done
+  fail "the window \"$name\" did not close"
+}
+
+# Presses F1 in the main window until the manual's window is up; prints its id.
+open_help() {
+  local win="$1" i help
+  for i in $(seq 1 10); do
+    send_keys "$win" F1 2>/dev/null || true
+    help=$(wait_title_for 1 "^Help: Morla$") && {
+      echo "$help"
+      return 0
+    }
+  done
+  return 1
+}
+
+# Prints the id of a visible window whose title matches, polling for up to the given seconds.
+wait_title_for() {
+  local seconds="$1" name="$2" win i
+  for i in $(seq 1 $((seconds * 10))); do
+    win=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }

@@ -28,20 +28,7 @@ key() {
 # highlights its first item. A key sent before the window takes input is lost, so the whole
 # sequence is tried again (Escape closes a half-open menu).
 open_options() {
-  local pid="$1" main="$2" i dlg
-  for i in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$main"
-    key F10
-    key Right
-    key Down
-    key Return
-    dlg=$(window_titled "$pid" "Options" 30) && {
-      echo "$dlg"
-      return 0
-    }
-    key Escape Escape
-  done
-  return 1
+  open_by_keys "$1" "$2" "Options" F10 Right Down Return
 }
 
 pref_to_hex() {
@@ -64,9 +51,9 @@ mkdir -p "$DATA_DIR"
 printf 'PrefVersion=3\n[OptDlg]\nLastPage=3\n' >"$INI"
 start_clean
 pid=$MORLA_PID
-main=$(find_window "$pid" "morla - Taldrove - Version 0.0 - Build: 44")
+main=$(find_window "$pid" "$MAIN_TITLE")
 [ -n "$main" ] || fail "no main window"
-sleep 1
+wait_until 10 "the main window takes input" window_ready "$main"
 
 dlg=$(open_options "$pid" "$main") || fail "Options > Setup ... opened no window titled Options"
 import -window root "$SHOTS/options-opened.png"

@@ -32,7 +32,7 @@ dpkg-deb -x "$deb" "$root"
 MORLA="$root/usr/bin/morla"
 start_morla
 pid=$MORLA_PID
-main=$(find_window "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || true
+main=$(find_window "$pid" "$MAIN_TITLE") || true
 [ -n "$main" ] || fail "the packaged program showed no main window"
 dismiss_tip
 exit_by_accelerator "$pid" "$main" || fail "the packaged program ended with an error"

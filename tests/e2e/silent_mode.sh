@@ -89,5 +89,5 @@ env -i "$MORLA" -s --bogus >"$E2E_ROOT/out" 2>"$E2E_ROOT/err" || status=$?
 [ "$status" -eq 2 ] || fail "bad switch gave status $status"
 grep -q "Usage" "$E2E_ROOT/err" || fail "no usage text on a bad switch"
 env -i "$MORLA" -s -v >"$E2E_ROOT/out" || fail "-s -v failed"
-grep -q '^morla, Version 0.0 - Build: 44, ' "$E2E_ROOT/out" || fail "version line: $(cat "$E2E_ROOT/out")"
+grep -q "^morla, $VERSION_TEXT, " "$E2E_ROOT/out" || fail "version line: $(cat "$E2E_ROOT/out")"
 echo "silent_mode: passed"

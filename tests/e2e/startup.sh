@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_morla
 first=$MORLA_PID
-win=$(find_window "$first" "morla - Taldrove - Version 0.0 - Build: 44")
+win=$(find_window "$first" "$MAIN_TITLE")
 [ -n "$win" ] || fail "no main window"
 dismiss_tip
 

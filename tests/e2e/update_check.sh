@@ -57,11 +57,11 @@ mkdir -p "$DATA_DIR"
 printf 'PrefVersion=3\n[Check4Update]\nWanted=1\n[LogFile]\nWanted=1\n[TipOfDay]\nShow=0\n' >"$INI"
 
 # --- Run 1: a newer version is announced at start-up -------------------------------------
-start_server 0.0.45
+start_server "$VERSION_MAJOR.$VERSION_MINOR.$((VERSION_BUILD + 1))"
 export MORLA_UPDATE_URL="$SERVER_URL"
 start_morla
 pid=$MORLA_PID
-main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window"
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
 dlg=$(window_titled "$pid" "Check for Updates") || fail "no update dialog at start-up"
 [ "$(requests)" -eq 1 ] || fail "expected one version request, the server saw $(requests)"
 
@@ -82,11 +82,11 @@ stop_server
   fail "Check at startup not stored as off: $(ini_value Check4Update Wanted)"
 
 # --- Run 2: no check at start-up; the menu with the same version, then without a server ---
-start_server 0.0.44
+start_server "$MORLA_VERSION"
 export MORLA_UPDATE_URL="$SERVER_URL"
 start_morla
 pid=$MORLA_PID
-main=$(window_titled "$pid" "morla - Taldrove - Version 0.0 - Build: 44") || fail "no main window in run 2"
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window in run 2"
 
 menu_check_for_updates "$main"
 dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog for the same version"
