@@ -3,7 +3,7 @@
 // classification: the full fill divided by the rows-only fill, and the file-system queries per
 // load. Two hives: the directories repeat across variables (as PATH, MANPATH and XDG_*_DIRS
 // do in a real session), or every path is distinct. Needs a display: run under xvfb-run.
-#include "MorlaEnv.h"
+#include "EnvGridView.h"
 #include "core/EnvReader.h"
 #include "core/MorlaConfig.h"
 #include "platform/FileSystemProbe.h"
@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,6 +31,7 @@ constexpr int kDirectories = 64;
 
 wxFrame* g_frame = nullptr;
 wxPropertyGridManager* g_mgr = nullptr;
+EnvGridView* g_view = nullptr;
 std::string g_root;
 IniPrefs g_prefs;
 
@@ -105,7 +107,6 @@ void SetRowCounters(benchmark::State& state, int n)
 void FillRowsOnly()
 {
     g_mgr->Clear();
-    wxYieldIfNeeded();
     g_mgr->Freeze();
     wxPropertyGridPage* page = g_mgr->AddPage("Environment Variables");
     wxPGProperty* top = page->Append(
@@ -151,7 +152,7 @@ void BM_FillVsRows(benchmark::State& state)
     for (auto _ : state) {
         probe.Reset();
         auto start = std::chrono::steady_clock::now();
-        FillEnvGrid(g_mgr, g_prefs, options);
+        g_view->Fill(g_prefs, options);
         fill += Seconds(start);
         probeSeconds += probe.Seconds();
         queries = probe.Queries();
@@ -224,6 +225,8 @@ int main(int argc, char** argv)
 
     g_frame = new wxFrame(nullptr, wxID_ANY, "morla bench", wxDefaultPosition, wxSize(800, 600));
     g_mgr = new wxPropertyGridManager(g_frame, wxID_ANY);
+    auto view = std::make_unique<EnvGridView>(g_mgr);
+    g_view = view.get();
     g_frame->Show();
 
     benchmark::RunSpecifiedBenchmarks();
@@ -231,6 +234,7 @@ int main(int argc, char** argv)
 
     g_frame->Destroy();
     wxTheApp->ProcessPendingEvents();
+    view.reset();
     wxEntryCleanup();
     std::error_code ignored;
     std::filesystem::remove_all(g_root, ignored);

@@ -2,7 +2,7 @@
 // fill of a new window (start), a reload, a resize of the window and a move to the next row
 // with the keyboard's effect (selection, description, repaint). Needs a display: run under
 // xvfb-run. Prints the median and the worst of each, in milliseconds.
-#include "MorlaEnv.h"
+#include "EnvGridView.h"
 #include "core/MorlaConfig.h"
 #include "platform/RegHive.h"
 
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,15 +70,16 @@ int main(int argc, char** argv)
         new wxFrame(nullptr, wxID_ANY, "morla bench", wxDefaultPosition, wxSize(1000, 700));
     wxPropertyGridManager* mgr = new wxPropertyGridManager(frame, wxID_ANY, wxDefaultPosition,
                                                            wxDefaultSize, wxPG_DESCRIPTION);
+    auto view = std::make_unique<EnvGridView>(mgr);
     frame->Show();
-    FillEnvGrid(mgr, prefs);
+    view->Fill(prefs);
     Settle(frame);
     Report("start (window + first fill)", {Ms(start)});
 
     std::vector<double> reload;
     for (int i = 0; i < 5; ++i) {
         start = Clock::now();
-        FillEnvGrid(mgr, prefs);
+        view->Fill(prefs);
         Settle(frame);
         reload.push_back(Ms(start));
     }
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     // The huge value's row is the first variable: select it, so that its cell, its editor and
     // its description are all on screen while the window is resized.
     wxPGProperty* huge = mgr->GetPage(0)->GetRoot()->Item(0)->Item(0)->Item(0);
-    SelectEnvRow(mgr, huge);
+    view->SelectRow(huge);
     Settle(frame);
 
     std::vector<double> resize;
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
     for (int i = 0; below && i < 40; ++i) {
         wxPGProperty* target = i % 2 == 0 ? below : huge;
         start = Clock::now();
-        SelectEnvRow(mgr, target);
+        view->SelectRow(target);
         Settle(frame);
         keys.push_back(Ms(start));
     }
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
 
     frame->Destroy();
     wxTheApp->ProcessPendingEvents();
+    view.reset();
     wxEntryCleanup();
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "MorlaFrame.h"
 
+#include "EnvGridView.h"
 #include "LogPaneTarget.h"
 #include "Morla.h"
-#include "MorlaEnv.h"
-#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "core/SavedLayout.h"
 
@@ -20,7 +19,8 @@ const char kLogPane[] = "logPanel";
 
 } // namespace
 
-MyFrame::MyFrame(wxWindow* parent) : MyFrameBase(parent)
+MyFrame::MyFrame(wxWindow* parent)
+    : MyFrameBase(parent), m_envView(std::make_unique<EnvGridView>(m_pgMgr))
 {
     FileVersionNumbers numbers;
     if (!ReadProgramVersion(numbers)) {
@@ -211,14 +211,12 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
-    if (const EnvTree* tree = FillEnvGrid(m_pgMgr, g_iniPrefs))
-        SetStatusText(EnvLoadSummary(*tree));
-    if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) >= 5 && m_pgMgr->GetPageCount() > 0) {
-        // The top row holds the two sections; tell how many variables each got.
-        wxPGProperty* root = m_pgMgr->GetPage(0)->GetRoot();
-        wxPGProperty* top = root->GetChildCount() > 0 ? root->Item(0) : nullptr;
-        if (top && top->GetChildCount() >= 2)
-            wxLogMessage(_("Environment loaded: %u user and %u system variables."),
-                         top->Item(0)->GetChildCount(), top->Item(1)->GetChildCount());
-    }
+    const EnvTree* tree = m_envView->Fill(g_iniPrefs);
+    if (!tree)
+        return;
+    SetStatusText(m_envView->Summary());
+    if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) >= 5)
+        wxLogMessage(_("Environment loaded: %u user and %u system variables."),
+                     static_cast<unsigned>(tree->user.variables.size()),
+                     static_cast<unsigned>(tree->system.variables.size()));
 }

@@ -3,7 +3,8 @@
 // Members of MyFrame live in several source files: MorlaFrame.cpp (construction, title, the
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
-// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout).
+// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout). The environment grid's rows, their
+// descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
 #pragma once
 
 #include "MorlaBaseFrame.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class EnvGridView;
 class wxLog;
 class wxLogTextCtrl;
 class wxConfigBase;
@@ -29,6 +31,8 @@ public:
     void UpdateTitle(const wxString& extra);
     // Rebuilds the environment grid from the user's and the system's variables.
     void LoadEnv();
+    // The environment grid's view: what each row stands for, its description and Copy.
+    EnvGridView& EnvView() const { return *m_envView; }
     // Asks the update server for the latest version; true when a newer one was announced.
     bool Check4Update(bool manual);
 
@@ -100,6 +104,7 @@ private:
     // Detaches the program-wide help provider from this window's controller.
     void ReleaseHelp();
 
+    std::unique_ptr<EnvGridView> m_envView;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;
 };

@@ -1,8 +1,8 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
 #include "EnvColours.h"
+#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaEnv.h"
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "support/EnvTestSupport.h"
@@ -13,7 +13,10 @@
 #include <wx/frame.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
+#include <wx/weakref.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -40,6 +43,7 @@ protected:
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
         m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
+        m_view = std::make_unique<EnvGridView>(m_mgr);
         m_frame->Show();
         for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
             SetPrefLong(m_prefs, static_cast<IniPrefIndex>(i), m_prefs.data[i].dflt.lVal);
@@ -47,14 +51,15 @@ protected:
     }
     void TearDown() override
     {
-        m_frame->Destroy();
+        if (m_frame)
+            m_frame->Destroy();
         guitest::PumpPending();
     }
 
     void Fill(const PathProbe* probe = nullptr)
     {
         m_options.probe = probe;
-        FillEnvGrid(m_mgr, m_prefs, m_options);
+        m_view->Fill(m_prefs, m_options);
     }
 
     wxPGProperty* Top() const
@@ -107,8 +112,9 @@ protected:
         return out.str();
     }
 
-    wxFrame* m_frame = nullptr;
+    wxWeakRef<wxFrame> m_frame;
     wxPropertyGridManager* m_mgr = nullptr;
+    std::unique_ptr<EnvGridView> m_view; // outlives the grid, as it may in the program
     IniPrefs m_prefs;
     EnvReadOptions m_options;
 };
@@ -401,9 +407,10 @@ TEST_F(EnvGrid, KeyThatCannotBeOpenedLeavesItsSectionEmpty)
     EXPECT_NE(log.Errors()[0].Find("HKEY_LOCAL_MACHINE"), wxNOT_FOUND);
 }
 
-// Events that run during the fill's one yield may ask for another fill (a second Reload):
-// it must not nest, and the tree comes out once.
-TEST_F(EnvGrid, FillAskedForDuringTheYieldIsNotNested)
+// A fill runs no pending events: a close that is pending when it starts (a signal, a logout)
+// must not destroy the window under it, and a pending call that asks for another fill runs
+// after it, not nested inside it.
+TEST_F(EnvGrid, FillRunsNoPendingEvents)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
     m_options.rules = PATH_RULES_WINDOWS;
@@ -412,29 +419,81 @@ TEST_F(EnvGrid, FillAskedForDuringTheYieldIsNotNested)
     Fill();
     const std::string expected = DumpTree();
 
-    bool ranDuringFill = false;
+    int pageCountWhenRun = -1;
     m_frame->CallAfter([&] {
-        ranDuringFill = m_mgr->GetPageCount() == 0;
-        FillEnvGrid(m_mgr, m_prefs, m_options);
+        pageCountWhenRun = static_cast<int>(m_mgr->GetPageCount());
+        m_view->Fill(m_prefs, m_options);
     });
     Fill();
-    EXPECT_TRUE(ranDuringFill) << "the yield should have run the pending call";
-    guitest::PumpPending();
+    EXPECT_EQ(pageCountWhenRun, -1) << "a pending call ran during the fill";
     EXPECT_EQ(DumpTree(), expected);
+    guitest::PumpUntil([&] { return pageCountWhenRun != -1; });
+    EXPECT_EQ(pageCountWhenRun, 1);
+    EXPECT_EQ(DumpTree(), expected);
+
+    m_frame->Destroy(); // deleted by the toolkit when it next runs its pending work
+    const EnvTree* tree = m_view->Fill(m_prefs, m_options);
+    ASSERT_TRUE(m_frame) << "the window was destroyed during the fill";
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->user.variables.size(), 1u);
+    EXPECT_EQ(DumpTree(), expected);
+    guitest::PumpUntil([&] { return !m_frame; });
+    EXPECT_FALSE(m_frame);
 }
 
-TEST_F(EnvGrid, GridDestroyedDuringTheYieldIsLeftAlone)
+// A log target that asks for another fill while the fill logs a read error (as one that shows
+// a box and runs events could): the inner request does nothing, the tree comes out once.
+TEST_F(EnvGrid, FillAskedForDuringAFillIsNotNested)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    m_options.rules = PATH_RULES_WINDOWS;
+    hive.User({RegValue::Text("A", "1")}); // and no system key: reading it logs an error
+    struct RefillingLog : wxLog {
+        std::function<const EnvTree*()> refill;
+        int asked = 0;
+        const EnvTree* inner = nullptr;
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override
+        {
+            if (asked++ == 0) // once: a nested fill would log, and ask, again
+                inner = refill();
+        }
+    } log;
+    log.refill = [this] { return m_view->Fill(m_prefs, m_options); };
+    const EnvTree* outer;
+    {
+        testsupport::ActiveTargetScope scope(&log);
+        outer = m_view->Fill(m_prefs, m_options);
+    }
+    EXPECT_EQ(log.asked, 1);
+    EXPECT_EQ(log.inner, nullptr);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->user.variables.size(), 1u);
+    ASSERT_NE(Variable(false, "A"), nullptr);
+    EXPECT_EQ(Section(false)->GetChildCount(), 1u);
+
+    // The guard is let go: the next fill runs.
+    LogCapture quiet;
+    EXPECT_NE(m_view->Fill(m_prefs, m_options), nullptr);
+}
+
+// The view may outlive its grid: it then fills nothing and answers for no row.
+TEST_F(EnvGrid, ViewOfAGridThatIsGoneDoesNothing)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("A", "1")});
     hive.System({});
-    m_frame->CallAfter([this] {
-        delete m_mgr;
-        m_mgr = nullptr;
-    });
-    FillEnvGrid(m_mgr, m_prefs, m_options);
-    EXPECT_EQ(m_mgr, nullptr);
+    Fill();
+    wxPGProperty* row = Variable(false, "A");
+    ASSERT_NE(m_view->TargetOf(row), nullptr);
+    delete m_mgr;
+    m_mgr = nullptr;
+    EXPECT_EQ(m_view->Fill(m_prefs, m_options), nullptr);
+    EXPECT_EQ(m_view->Grid(), nullptr);
+    EXPECT_EQ(m_view->FindRow(false, "A"), nullptr);
+    int visited = 0;
+    m_view->ForEachRow([&](wxPGProperty*, const EnvGridView::RowTarget&) { ++visited; });
+    EXPECT_EQ(visited, 0);
 }
 
 TEST(EnvColours, PreferenceToOpaqueColourAndBack)

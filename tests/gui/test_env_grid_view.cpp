@@ -2,8 +2,9 @@
 // collapsed list that has missing entries, Copy through the clipboard, bounded cells, the
 // colours of every kind, and the status text after a load.
 #include "EnvColours.h"
+#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaEnv.h"
+#include "MorlaFrame.h"
 #include "StartupFixture.h"
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
@@ -18,6 +19,10 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace {
@@ -28,13 +33,14 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-class EnvGridView : public ::testing::Test {
+class EnvGridViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
         m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxPG_DESCRIPTION);
+        m_view = std::make_unique<EnvGridView>(m_mgr);
         m_frame->Show();
         m_options.userId = wxString("tester");
         m_options.rules = PATH_RULES_POSIX;
@@ -47,7 +53,7 @@ protected:
         guitest::PumpPending();
     }
 
-    const EnvTree* Fill() { return FillEnvGrid(m_mgr, m_prefs, m_options); }
+    const EnvTree* Fill() { return m_view->Fill(m_prefs, m_options); }
 
     wxPGProperty* Variable(bool system, const wxString& label) const
     {
@@ -97,11 +103,12 @@ protected:
     std::string m_there, m_gone;
     wxFrame* m_frame = nullptr;
     wxPropertyGridManager* m_mgr = nullptr;
+    std::unique_ptr<EnvGridView> m_view;
     IniPrefs m_prefs;
     EnvReadOptions m_options;
 };
 
-TEST_F(EnvGridView, DescriptionOfAListRowAndOfItsEntries)
+TEST_F(EnvGridViewTest, DescriptionOfAListRowAndOfItsEntries)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
     const std::string path = "~/bin:" + m_there + "::" + m_gone;
@@ -127,7 +134,7 @@ TEST_F(EnvGridView, DescriptionOfAListRowAndOfItsEntries)
 
 // After a reload the box describes the fresh tree: the same row again when it still exists,
 // nothing when it is gone.
-TEST_F(EnvGridView, ReloadRefreshesTheDescriptionAndLeavesNothingStale)
+TEST_F(EnvGridViewTest, ReloadRefreshesTheDescriptionAndLeavesNothingStale)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.User({RegValue::Text("A", m_gone), RegValue::Text("B", "text")});
@@ -152,7 +159,7 @@ TEST_F(EnvGridView, ReloadRefreshesTheDescriptionAndLeavesNothingStale)
 
 // Collapsed, a list with a missing entry still shows it: the label takes the missing-path
 // text colour of its section, the value keeps the list's colours.
-TEST_F(EnvGridView, CollapsedListWithMissingEntriesIsMarked)
+TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
 {
     SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00AA00);
     SetPrefLong(m_prefs, IE_COLOR_MULTI_PATH_TEXT, 0x112233);
@@ -192,7 +199,7 @@ TEST_F(EnvGridView, CollapsedListWithMissingEntriesIsMarked)
     }
 }
 
-TEST_F(EnvGridView, EveryKindTakesItsTextColourFromItsPreference)
+TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
 {
     struct Kind {
         const char* name;
@@ -222,7 +229,7 @@ TEST_F(EnvGridView, EveryKindTakesItsTextColourFromItsPreference)
     }
 }
 
-TEST_F(EnvGridView, CopyPutsTheWholeValueOnTheClipboard)
+TEST_F(EnvGridViewTest, CopyPutsTheWholeValueOnTheClipboard)
 {
     const std::string list = m_there + "::" + m_gone + ":";
     const std::string huge = std::string(3 * 1024 * 1024, 'h') + "\nend";
@@ -249,7 +256,7 @@ TEST_F(EnvGridView, CopyPutsTheWholeValueOnTheClipboard)
         {big, false, wxString(huge)}, // whole, although the cell shows only a part
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(CopyEnvRow(m_mgr, c.row, c.withName)) << c.row->GetName();
+        ASSERT_TRUE(m_view->CopyRow(c.row, c.withName)) << c.row->GetName();
         const wxString copied = Clipboard();
         EXPECT_EQ(copied.length(), c.expected.length()) << c.row->GetName();
         EXPECT_TRUE(copied == c.expected) << c.row->GetName() << ": " << copied.Left(80);
@@ -258,21 +265,21 @@ TEST_F(EnvGridView, CopyPutsTheWholeValueOnTheClipboard)
     // The top row and the sections have nothing to copy.
     wxPGProperty* top = m_mgr->GetPage(0)->GetRoot()->Item(0);
     for (wxPGProperty* row : {top, top->Item(0), top->Item(1)}) {
-        EXPECT_FALSE(CopyEnvRow(m_mgr, row, false)) << row->GetName();
-        std::unique_ptr<wxMenu> menu(CreateEnvRowMenu(m_mgr, row));
-        EXPECT_FALSE(menu->IsEnabled(ID_ENV_COPY_VALUE));
-        EXPECT_FALSE(menu->IsEnabled(ID_ENV_COPY_ASSIGNMENT));
+        EXPECT_FALSE(m_view->CopyRow(row, false)) << row->GetName();
+        std::unique_ptr<wxMenu> menu(m_view->CreateRowMenu(row));
+        EXPECT_FALSE(menu->IsEnabled(EnvGridView::ID_ENV_COPY_VALUE));
+        EXPECT_FALSE(menu->IsEnabled(EnvGridView::ID_ENV_COPY_ASSIGNMENT));
     }
-    std::unique_ptr<wxMenu> menu(CreateEnvRowMenu(m_mgr, path->Item(0)));
-    EXPECT_EQ(menu->GetLabelText(ID_ENV_COPY_VALUE), "Copy value");
-    EXPECT_EQ(menu->GetLabelText(ID_ENV_COPY_ASSIGNMENT), "Copy NAME=value");
-    EXPECT_TRUE(menu->IsEnabled(ID_ENV_COPY_VALUE));
-    EXPECT_TRUE(menu->IsEnabled(ID_ENV_COPY_ASSIGNMENT));
+    std::unique_ptr<wxMenu> menu(m_view->CreateRowMenu(path->Item(0)));
+    EXPECT_EQ(menu->GetLabelText(EnvGridView::ID_ENV_COPY_VALUE), "Copy value");
+    EXPECT_EQ(menu->GetLabelText(EnvGridView::ID_ENV_COPY_ASSIGNMENT), "Copy NAME=value");
+    EXPECT_TRUE(menu->IsEnabled(EnvGridView::ID_ENV_COPY_VALUE));
+    EXPECT_TRUE(menu->IsEnabled(EnvGridView::ID_ENV_COPY_ASSIGNMENT));
 }
 
 // Control characters stay on one line, and a value of megabytes gives a bounded cell and a
 // bounded description that says how much is left out.
-TEST_F(EnvGridView, CellsAndDescriptionAreBoundedAndOnOneLine)
+TEST_F(EnvGridViewTest, CellsAndDescriptionAreBoundedAndOnOneLine)
 {
     const std::string huge(10 * 1024 * 1024, 'x');
     ScopedFixedHive hive(PATH_RULES_POSIX);
@@ -304,6 +311,81 @@ TEST_F(EnvGridView, CellsAndDescriptionAreBoundedAndOnOneLine)
     EXPECT_EQ(list->GetDisplayedString(), wxString(m_there) + ":x\\x0Ay");
 }
 
+// Each variable and entry row knows what it stands for, whatever its label: empty, repeated in
+// both sections, or holding "." and "_". The top row, the sections and a row the view did not
+// make stand for nothing, even with client data of their own.
+TEST_F(EnvGridViewTest, EveryRowKnowsWhatItStandsFor)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    const std::string list = m_there + "::" + m_gone;
+    hive.User({RegValue::Text("a.b_1", "x"), RegValue::Text("", "empty name"),
+               RegValue::Text("PATH", list)});
+    hive.System({RegValue::Text("PATH", m_there), RegValue::Text("a.b_1", "y")});
+    Fill();
+
+    struct Expected {
+        bool system;
+        const char* variable;
+        int entry; // -1: the variable's row
+        wxString text;
+    };
+    const std::vector<Expected> expected = {
+        {false, "a.b_1", -1, "x"},   {false, "", -1, "empty name"},
+        {false, "PATH", -1, list},   {false, "PATH", 0, wxString(m_there)},
+        {false, "PATH", 1, ""},      {false, "PATH", 2, wxString(m_gone)},
+        {true, "PATH", -1, m_there}, {true, "a.b_1", -1, "y"},
+    };
+    std::vector<wxPGProperty*> rows;
+    m_view->ForEachRow([&](wxPGProperty* row, const EnvGridView::RowTarget& target) {
+        const size_t i = rows.size();
+        rows.push_back(row);
+        ASSERT_LT(i, expected.size());
+        const Expected& e = expected[i];
+        SCOPED_TRACE(wxString::Format("row %zu", i));
+        EXPECT_EQ(m_view->TargetOf(row), &target);
+        EXPECT_EQ(target.isSystem, e.system);
+        ASSERT_NE(target.variable, nullptr);
+        EXPECT_EQ(wxString(target.variable->name), e.variable);
+        EXPECT_EQ(target.entry != nullptr, e.entry >= 0);
+        if (e.entry >= 0) {
+            EXPECT_EQ(target.entryIndex, static_cast<size_t>(e.entry));
+        }
+        EXPECT_EQ(row,
+                  m_view->FindRow(e.system, e.variable,
+                                  e.entry >= 0 ? std::optional<size_t>(e.entry) : std::nullopt));
+        ASSERT_TRUE(m_view->CopyRow(row, false));
+        EXPECT_EQ(Clipboard(), e.text);
+    });
+    ASSERT_EQ(rows.size(), expected.size());
+    EXPECT_EQ(m_view->FindRow(true, "PATH", 0), rows[6]); // no such entry: the variable
+    EXPECT_EQ(m_view->FindRow(true, ""), nullptr);
+    EXPECT_EQ(m_view->FindRow(false, "a.b"), nullptr);
+
+    wxPGProperty* top = m_mgr->GetPage(0)->GetRoot()->Item(0);
+    int foreign = 0;
+    wxPGProperty* other =
+        m_mgr->AppendIn(top->Item(0), new wxStringProperty("other", "other", "value"));
+    other->SetClientData(&foreign);
+    top->Item(1)->SetClientData(rows.data());
+    for (wxPGProperty* row : {top, top->Item(0), top->Item(1), other}) {
+        EXPECT_EQ(m_view->TargetOf(row), nullptr) << row->GetName();
+        EXPECT_EQ(m_view->Describe(row), "") << row->GetName();
+    }
+
+    // Hiding is the view's to do; the next fill shows every row again.
+    m_view->SetRowShown(rows[2], false);
+    EXPECT_TRUE(rows[2]->HasFlag(wxPG_PROP_HIDDEN));
+    EXPECT_TRUE(rows[3]->HasFlag(wxPG_PROP_HIDDEN));
+    EXPECT_FALSE(rows[0]->HasFlag(wxPG_PROP_HIDDEN));
+    m_view->SetRowShown(rows[2], true);
+    EXPECT_FALSE(rows[3]->HasFlag(wxPG_PROP_HIDDEN));
+    m_view->SetRowShown(rows[0], false);
+    Fill();
+    wxPGProperty* again = m_view->FindRow(false, "a.b_1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->HasFlag(wxPG_PROP_HIDDEN));
+}
+
 // The real start-up: the status bar tells how many variables were read and how many paths
 // are missing; choosing a row does not overwrite it.
 TEST_F(StartupFixture, StatusBarSummarisesTheLoad)
@@ -320,7 +402,7 @@ TEST_F(StartupFixture, StatusBarSummarisesTheLoad)
 
     wxPGProperty* row = frame()->GridManager()->GetPropertyByName("EnvironmentVariables.User.u0");
     ASSERT_NE(row, nullptr);
-    SelectEnvRow(frame()->GridManager(), row);
+    frame()->EnvView().SelectRow(row);
     guitest::PumpPending(std::chrono::milliseconds(50));
     EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(), expected);
 
