@@ -46,6 +46,11 @@ void Settle(wxFrame* frame)
 
 int main(int argc, char** argv)
 {
+    // --smoke: a small environment and one round of each step, so the test suite can check that
+    // the benchmark still builds and runs; the figures need the full run.
+    const bool smoke = argc > 1 && std::string(argv[1]) == "--smoke";
+    if (smoke)
+        argc = 1;
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "morla_bench_interaction: cannot start the toolkit (no display?)\n");
@@ -53,9 +58,10 @@ int main(int argc, char** argv)
     }
     IniPrefs prefs;
 
-    const int variables = 10000;
+    const int variables = smoke ? 100 : 10000;
     std::vector<RegValue> values;
-    values.push_back(RegValue::Text("HUGE", std::string(10 * 1024 * 1024, 'x')));
+    values.push_back(
+        RegValue::Text("HUGE", std::string(smoke ? 100 * 1024 : 10 * 1024 * 1024, 'x')));
     for (int i = 1; i < variables; ++i) {
         const std::string n = std::to_string(i % 50);
         values.push_back(
@@ -77,7 +83,7 @@ int main(int argc, char** argv)
     Report("start (window + first fill)", {Ms(start)});
 
     std::vector<double> reload;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < (smoke ? 1 : 5); ++i) {
         start = Clock::now();
         view->Fill(prefs);
         Settle(frame);
@@ -92,7 +98,7 @@ int main(int argc, char** argv)
     Settle(frame);
 
     std::vector<double> resize;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < (smoke ? 2 : 20); ++i) {
         start = Clock::now();
         frame->SetSize(wxSize(1000 + (i % 2 ? 60 : -60), 700 + (i % 2 ? 40 : -40)));
         Settle(frame);
@@ -105,7 +111,7 @@ int main(int argc, char** argv)
     std::vector<double> keys;
     wxPGProperty* section = huge->GetParent();
     wxPGProperty* below = section->GetChildCount() > 1 ? section->Item(1) : nullptr;
-    for (int i = 0; below && i < 40; ++i) {
+    for (int i = 0; below && i < (smoke ? 2 : 40); ++i) {
         wxPGProperty* target = i % 2 == 0 ? below : huge;
         start = Clock::now();
         view->SelectRow(target);
