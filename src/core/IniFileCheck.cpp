@@ -167,6 +167,8 @@ private:
     // A line's trouble in words, or empty; notes a repeated key on the way.
     wxString ScanLine(size_t start, size_t end, size_t next)
     {
+        if (m_lineNumber > INI_MAX_LINES)
+            return wxString::Format(_("the file has more than %lu lines"), UL(INI_MAX_LINES));
         if (end - start > INI_MAX_LINE)
             return wxString::Format(_("line %lu is longer than %lu characters"), UL(m_lineNumber),
                                     UL(INI_MAX_LINE));

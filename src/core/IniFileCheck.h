@@ -13,11 +13,15 @@ constexpr size_t INI_MAX_NESTING = 64;
 constexpr size_t INI_MAX_LINE = 64 * 1024;
 // The largest preferences file read at all.
 constexpr size_t INI_MAX_FILE = 1024 * 1024;
+// The INI library takes microseconds per line, seconds for a megabyte of short lines; no file
+// of this program has more than a few dozen.
+constexpr size_t INI_MAX_LINES = 10000;
 
 // What the INI library would make of preferences content, found before it sees the content.
 struct IniShape {
     // What stands in the way of parsing the content at all: a group or key nested deeper than
-    // INI_MAX_NESTING, a line longer than INI_MAX_LINE, a NUL byte, a group header given twice
+    // INI_MAX_NESTING, a line longer than INI_MAX_LINE, more than INI_MAX_LINES lines, a NUL
+    // byte, a group header given twice
     // or a value without a name (both of which the INI library meets with an internal
     // assertion), in words with its line number; empty when there is nothing.
     wxString problem;

@@ -78,6 +78,8 @@ TEST(IniShape, SaneAndAbsurdFiles)
         {"a line past the length limit", "k=" + std::string(INI_MAX_LINE - 1, 'v') + "\n", true},
         {"a last line without newline past the limit", "[G]\n" + std::string(INI_MAX_LINE + 1, 'v'),
          true},
+        {"lines up to the count limit", "[G]\n" + Repeat("k=1\n", INI_MAX_LINES - 1), false},
+        {"one line past the count limit", "[G]\n" + Repeat(";\n", INI_MAX_LINES), true},
         // The library ends lines at "\r" too, and skips every kind of white space.
         {"lines ended by CR LF", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", false},
         {"a nameless value after a lone CR", "[A]\r= 1\r", true},
@@ -174,21 +176,26 @@ TEST(IniShape, AFileAtTheSizeLimitIsCheckedInOnePass)
     struct Case {
         const char* what;
         std::string text;
+        bool damaged;
     };
+    const std::string line = "k=" + std::string(INI_MAX_FILE / (INI_MAX_LINES - 10), 'v') + "\n";
     const Case cases[] = {
-        {"empty lines", std::string(INI_MAX_FILE, '\n')},
-        {"short keys", Repeat("[g]\n", 1) + Repeat("k=1\n", INI_MAX_FILE / 4 - 1)},
+        {"empty lines", std::string(INI_MAX_FILE, '\n'), true},
+        {"one key on every line", "[g]\n" + Repeat(line, INI_MAX_LINES - 10), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto start = std::chrono::steady_clock::now();
         const IniShape shape = ReadIniShape(c.text);
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(shape.problem.empty()) << shape.problem;
+        EXPECT_EQ(!shape.problem.empty(), c.damaged) << shape.problem;
         // Looking at each line once takes milliseconds; looking at the rest of the file for
-        // every line, minutes.
-        EXPECT_LT(took, std::chrono::seconds(10));
+        // every line, seconds.
+        EXPECT_LT(took, std::chrono::seconds(5));
     }
+    EXPECT_EQ(IniShapeProblem(std::string(INI_MAX_FILE, '\n')),
+              wxString::Format("the file has more than %lu lines",
+                               static_cast<unsigned long>(INI_MAX_LINES)));
 }
 
 TEST(IniFileCheck, WhatLiesAtThePath)
