@@ -128,13 +128,24 @@ bool IsHorizontalDock(long long dir)
     return dir == kDirTop || dir == kDirBottom;
 }
 
+// The text from pos up to the next separator (or the end), as BeforeFirst would give it of the
+// text from pos; pos moves past the separator. Walking a text this way copies it once, where
+// cutting off the rest each time copies it once per piece.
+wxString NextPiece(const wxString& text, wxUniChar separator, size_t& pos)
+{
+    if (pos >= text.length())
+        return wxString();
+    const size_t end = text.find(separator, pos);
+    const wxString piece = text.substr(pos, end == wxString::npos ? wxString::npos : end - pos);
+    pos = end == wxString::npos ? text.length() : end + 1;
+    return piece;
+}
+
 Pane ReadPane(const wxString& part)
 {
     Pane pane;
-    wxString rest = part;
-    while (true) {
-        const wxString item = rest.BeforeFirst(';');
-        rest = rest.AfterFirst(';');
+    for (size_t pos = 0;;) {
+        const wxString item = NextPiece(part, ';', pos);
         wxString key = item.BeforeFirst('=');
         wxString value = item.AfterFirst('=');
         key.MakeLower().Trim(true).Trim(false);
@@ -190,9 +201,8 @@ bool ParseLayout(const wxString& saved, ParsedLayout& parsed)
     wxString input = saved.AfterFirst('|');
     input.Replace("\\|", wxString(kEscapedBar));
     input.Replace("\\;", wxString(kEscapedSemicolon));
-    while (true) {
-        wxString part = input.BeforeFirst('|');
-        input = input.AfterFirst('|');
+    for (size_t pos = 0;;) {
+        wxString part = NextPiece(input, '|', pos);
         part.Trim(true);
         // The pane manager reads no further than the first empty part.
         if (part.empty())
