@@ -15,6 +15,7 @@ class MyFileLog;
 class wxLogChain;
 class wxConfigBase;
 class wxFileConfig;
+struct IniFileCheck;
 class DnDFile;
 class InstanceLock;
 
@@ -86,6 +87,12 @@ private:
     bool BackUpConfigFile(const wxString& reason);
     // Moves an INI file that cannot be read to the copy's name; false when it stays.
     bool MoveConfigFileAside(const wxString& why);
+    // Readies the INI file for the INI library as the check found it; false (after telling so)
+    // when this run must do without it.
+    bool PrepareConfigFile(const wxString& target, const IniFileCheck& check);
+    // The INI file opened, started anew when of an unknown version; null (after telling so)
+    // when that would lose it.
+    wxFileConfig* OpenConfigFile(const wxString& target);
     void UseConfig(wxFileConfig* config);
     // The INI file's name in the data directory, and the file it finally names.
     wxString ConfigFileName() const;

@@ -7,6 +7,7 @@
 #include "platform/LinkTarget.h"
 
 #include <wx/display.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -15,6 +16,7 @@
 #include <wx/sstream.h>
 
 #include <cstdio>
+#include <string>
 
 wxString MyApp::ConfigFileName() const
 {
@@ -39,6 +41,20 @@ wxFileConfig* ConfigWithoutFile()
 {
     wxStringInputStream empty(wxEmptyString);
     return new wxFileConfig(empty, wxConvAuto());
+}
+
+void LogConfigLeftAlone(const wxString& file)
+{
+    wxLogError(_("The preferences file %s is left as it is; this run starts from the defaults and "
+                 "does not write it."),
+               file);
+}
+
+// Puts content in the place of the file at path in one step: a reader never sees half of it.
+bool ReplaceFileContent(const wxString& path, const std::string& content)
+{
+    wxTempFile file(path);
+    return file.IsOpened() && file.Write(content.data(), content.size()) && file.Commit();
 }
 
 } // namespace
@@ -103,74 +119,75 @@ void MyApp::LogPendingNotices()
     m_pendingNotices.clear();
 }
 
-void MyApp::CreateConfig()
+bool MyApp::PrepareConfigFile(const wxString& target, const IniFileCheck& check)
 {
-    const wxString target = ConfigFileTarget();
-    const IniFileCheck check = CheckIniFile(target);
-    bool usable = true;
     switch (check.state) {
     case INI_FILE_MISSING:
     case INI_FILE_USABLE:
-        break;
+        return true;
     case INI_FILE_NOT_REGULAR:
         wxLogError(_("The preferences file %s cannot be used: %s. This run starts from the "
                      "defaults and does not write it."),
                    ConfigFileName(), check.reason);
-        usable = false;
-        break;
+        return false;
     case INI_FILE_UNREADABLE:
-        usable = MoveConfigFileAside(check.reason);
-        break;
+        return MoveConfigFileAside(check.reason);
     case INI_FILE_DAMAGED:
         // Parsing it could exhaust the stack or the time of the INI library: the copy keeps
         // it and the file is started anew.
-        usable = BackUpConfigFile(
-                     wxString::Format(_("damaged (%s) and is written anew"), check.reason)) &&
-                 wxRemoveFile(target);
-        if (!usable)
-            wxLogError(_("The preferences file %s is left as it is; this run starts from the "
-                         "defaults and does not write it."),
-                       ConfigFileName());
+        if (BackUpConfigFile(
+                wxString::Format(_("damaged (%s) and is written anew"), check.reason)) &&
+            wxRemoveFile(target))
+            return true;
+        break;
+    case INI_FILE_REPEATED_KEY:
+        // Read as it is, wxFileConfig would warn at every start and write the repeats back.
+        if (BackUpConfigFile(wxString::Format(_("damaged (%s; the last value of a repeated key "
+                                                "is kept) and is written without the repeats"),
+                                              check.reason)) &&
+            ReplaceFileContent(target, check.repaired))
+            return true;
         break;
     }
-    if (!usable) {
-        wxFileConfig* config = ConfigWithoutFile();
-        UseConfig(config);
-        WriteIniDefaults(*config, g_iniPrefs);
-        return;
-    }
+    LogConfigLeftAlone(ConfigFileName());
+    return false;
+}
 
+wxFileConfig* MyApp::OpenConfigFile(const wxString& target)
+{
     auto* config =
         new wxFileConfig(m_appName, wxEmptyString, target, wxEmptyString,
                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
-    UseConfig(config);
-
-    bool rewrite = true;
     if (config->HasEntry("/PrefVersion") || config->HasGroup("/PrefVersion")) {
         long version = 0;
         if (config->Read("/PrefVersion", &version) && version <= PREF_VERSION) {
             g_iniPrefs.iVersion = static_cast<int32_t>(ClampPref(version, INT32_MIN, INT32_MAX));
-            rewrite = false;
+            return config;
         }
     }
-    if (!rewrite)
-        return;
-
     if (!BackUpConfigFile(_("unreadable or of an unknown version and is written anew"))) {
         // Without a copy, rewriting would lose what the user had.
-        wxLogError(_("The preferences file %s is left as it is; this run starts from the "
-                     "defaults and does not write it."),
-                   ConfigFileName());
-        wxConfigBase::Set(nullptr);
+        LogConfigLeftAlone(ConfigFileName());
         delete config;
-        config = ConfigWithoutFile();
-        UseConfig(config);
-        WriteIniDefaults(*config, g_iniPrefs);
-        return;
+        return nullptr;
     }
     config->DeleteAll();
     WriteIniDefaults(*config, g_iniPrefs);
     config->Flush();
+    return config;
+}
+
+void MyApp::CreateConfig()
+{
+    const wxString target = ConfigFileTarget();
+    wxFileConfig* config = nullptr;
+    if (PrepareConfigFile(target, CheckIniFile(target)))
+        config = OpenConfigFile(target);
+    if (!config) {
+        config = ConfigWithoutFile();
+        WriteIniDefaults(*config, g_iniPrefs);
+    }
+    UseConfig(config);
 }
 
 void MyApp::RestoreConfig()

@@ -5,8 +5,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -43,16 +47,6 @@ size_t BlankAt(const std::string& content, size_t pos, size_t end)
     return 0;
 }
 
-// The length of a white-space character that ends just before pos (0 when there is none).
-size_t BlankBefore(const std::string& content, size_t begin, size_t pos)
-{
-    if (pos > begin && BlankAt(content, pos - 1, pos) == 1)
-        return 1;
-    if (pos >= begin + 3 && BlankAt(content, pos - 3, pos) == 3)
-        return 3;
-    return 0;
-}
-
 // The end of the line that starts at start: the library ends a line at "\n", "\r\n" or a lone
 // "\r". Sets next to where the following line starts.
 size_t LineEnd(const std::string& content, size_t start, size_t& next)
@@ -66,15 +60,6 @@ size_t LineEnd(const std::string& content, size_t start, size_t& next)
     if (content[end] == '\r' && next < content.size() && content[next] == '\n')
         ++next;
     return end;
-}
-
-// How many levels a group header or an entry name asks for: every "/" may open one.
-size_t Levels(const std::string& content, size_t begin, size_t end)
-{
-    size_t levels = 1;
-    for (size_t i = begin; i < end; ++i)
-        levels += content[i] == '/';
-    return levels;
 }
 
 // The group a header names, as the INI library takes it: up to the first "]" that no
@@ -109,71 +94,205 @@ std::string GroupPath(const std::string& content, size_t begin, size_t end)
     return path;
 }
 
-} // namespace
-
-wxString IniShapeProblem(const std::string& content)
+// Where the group header that starts at begin ends: at the first "]" that no backslash
+// escapes; npos when the line has none (the library then skips the line and stays in the group
+// it was in).
+size_t HeaderEnd(const std::string& content, size_t begin, size_t end)
 {
-    // The library compares group names without regard to case, after decoding the file as
-    // UTF-8 or, when it is not valid UTF-8, as Latin-1.
-    const bool utf8 =
-        content.empty() || !wxString::FromUTF8(content.data(), content.size()).empty();
-    const auto groupKey = [&](const std::string& path) {
-        wxString name = utf8 ? wxString::FromUTF8(path.data(), path.size())
-                             : wxString(path.data(), wxConvISO8859_1, path.size());
-        return name.Lower();
-    };
-    std::set<wxString> headers;
-    size_t lineNumber = 0;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t next = 0;
-        const size_t end = LineEnd(content, start, next);
-        ++lineNumber;
+    for (size_t i = begin + 1; i < end; ++i) {
+        if (content[i] == '\\')
+            ++i;
+        else if (content[i] == ']')
+            return i;
+    }
+    return std::string::npos;
+}
+
+// The name of the entry that starts at begin, as the library takes it: up to the first "=" no
+// backslash escapes, ASCII white space at its end trimmed, backslashes removed. False when the
+// line has no "=" (the library skips it with a message).
+bool EntryName(const std::string& content, size_t begin, size_t end, std::string& name,
+               size_t& equals)
+{
+    size_t i = begin;
+    while (i < end && content[i] != '=') {
+        if (content[i] == '\\' && i + 1 < end)
+            ++i;
+        ++i;
+    }
+    if (i >= end)
+        return false;
+    equals = i;
+    size_t last = i;
+    while (last > begin && std::strchr(" \t\n\v\f\r", content[last - 1]))
+        --last;
+    name.clear();
+    for (size_t j = begin; j < last; ++j) {
+        if (content[j] == '\\' && ++j == last)
+            break;
+        name += content[j];
+    }
+    return true;
+}
+
+// One pass over preferences content, line by line, as the INI library will read it.
+class ShapeScan {
+public:
+    explicit ShapeScan(const std::string& content)
+        : m_content(content),
+          // The library decodes the file as UTF-8 or, when it is not valid UTF-8, as Latin-1.
+          m_utf8(content.empty() || !wxString::FromUTF8(content.data(), content.size()).empty())
+    {
+    }
+
+    IniShape Run()
+    {
+        IniShape shape;
+        size_t start = 0;
+        while (start < m_content.size() && shape.problem.empty()) {
+            size_t next = 0;
+            const size_t end = LineEnd(m_content, start, next);
+            ++m_lineNumber;
+            shape.problem = ScanLine(start, end, next);
+            start = next;
+        }
+        if (shape.problem.empty() && !m_dropped.empty()) {
+            shape.repeatedKey = m_firstRepeat;
+            shape.withoutRepeats = WithoutDroppedLines();
+        }
+        return shape;
+    }
+
+private:
+    // A line's trouble in words, or empty; notes a repeated key on the way.
+    wxString ScanLine(size_t start, size_t end, size_t next)
+    {
+        if (m_lineNumber > INI_MAX_LINES)
+            return wxString::Format(_("the file has more than %lu lines"), UL(INI_MAX_LINES));
         if (end - start > INI_MAX_LINE)
-            return wxString::Format(_("line %lu is longer than %lu characters"), UL(lineNumber),
+            return wxString::Format(_("line %lu is longer than %lu characters"), UL(m_lineNumber),
                                     UL(INI_MAX_LINE));
         // The library reads a line only up to a NUL byte, so what follows one would be judged
         // here but not there; a preferences file has no business holding one.
-        if (content.find('\0', start) < end)
-            return wxString::Format(_("line %lu holds a NUL byte"), UL(lineNumber));
+        if (std::memchr(m_content.data() + start, '\0', end - start))
+            return wxString::Format(_("line %lu holds a NUL byte"), UL(m_lineNumber));
         size_t pos = start;
         while (pos < end) {
-            const size_t blank = BlankAt(content, pos, end);
+            const size_t blank = BlankAt(m_content, pos, end);
             if (blank == 0)
                 break;
             pos += blank;
         }
-        if (pos < end && content[pos] != ';' && content[pos] != '#') {
-            // A group header counts as a whole; an entry only up to its "=".
-            size_t nameEnd = end;
-            if (content[pos] != '[') {
-                const size_t equals = content.find('=', pos);
-                if (equals != std::string::npos && equals < end)
-                    nameEnd = equals;
-                size_t key = nameEnd;
-                while (key > pos) {
-                    const size_t blank = BlankBefore(content, pos, key);
-                    if (blank == 0)
-                        break;
-                    key -= blank;
-                }
-                // The INI library takes such a line only with an internal assertion.
-                if (key == pos)
-                    return wxString::Format(_("line %lu has a value without a name"),
-                                            UL(lineNumber));
-            } else {
-                // A group given twice is merged by the INI library only with an internal
-                // assertion, which a damaged file must not reach.
-                if (!headers.insert(groupKey(GroupPath(content, pos + 1, end))).second)
-                    return wxString::Format(_("line %lu repeats a group"), UL(lineNumber));
-            }
-            if (Levels(content, pos, nameEnd) > INI_MAX_NESTING)
-                return wxString::Format(_("line %lu nests groups more than %lu levels deep"),
-                                        UL(lineNumber), UL(INI_MAX_NESTING));
-        }
-        start = next;
+        if (pos == end || m_content[pos] == ';' || m_content[pos] == '#')
+            return wxString();
+        return m_content[pos] == '[' ? ScanHeader(pos, end) : ScanEntry(pos, end, start, next);
     }
-    return wxString();
+
+    wxString ScanHeader(size_t pos, size_t end)
+    {
+        const std::string path = GroupPath(m_content, pos + 1, end);
+        // A group given twice is merged by the INI library only with an internal assertion,
+        // which a damaged file must not reach.
+        if (!m_headers.insert(Folded(path)).second)
+            return wxString::Format(_("line %lu repeats a group"), UL(m_lineNumber));
+        if (HeaderEnd(m_content, pos, end) != std::string::npos)
+            m_group = Folded(path);
+        return NestingProblem(pos, end);
+    }
+
+    wxString ScanEntry(size_t pos, size_t end, size_t start, size_t next)
+    {
+        std::string name;
+        size_t equals = end;
+        if (EntryName(m_content, pos, end, name, equals)) {
+            // The INI library takes such a line only with an internal assertion.
+            if (name.empty())
+                return wxString::Format(_("line %lu has a value without a name"), UL(m_lineNumber));
+            NoteKey(name, start, next);
+        }
+        return NestingProblem(pos, equals);
+    }
+
+    // How many levels a group header or an entry name asks for: every "/" may open one.
+    wxString NestingProblem(size_t begin, size_t end) const
+    {
+        size_t levels = 1;
+        for (size_t i = begin; i < end; ++i)
+            levels += m_content[i] == '/';
+        if (levels > INI_MAX_NESTING)
+            return wxString::Format(_("line %lu nests groups more than %lu levels deep"),
+                                    UL(m_lineNumber), UL(INI_MAX_NESTING));
+        return wxString();
+    }
+
+    // The library keeps the last value of a key given twice in a group; only that line stays.
+    // A leading "!" marks a key the library takes as the same key without it.
+    void NoteKey(const std::string& name, size_t start, size_t next)
+    {
+        const std::string key = name[0] == '!' ? name.substr(1) : name;
+        const Line line{m_lineNumber, start, next};
+        const auto [it, added] = m_keys.emplace(std::make_pair(m_group, Folded(key)), line);
+        if (added)
+            return;
+        if (m_dropped.empty())
+            m_firstRepeat = wxString::Format(_("line %lu repeats the key of line %lu"),
+                                             UL(m_lineNumber), UL(it->second.number));
+        m_dropped.push_back(it->second);
+        it->second = line;
+    }
+
+    std::string WithoutDroppedLines() const
+    {
+        std::vector<Line> dropped = m_dropped;
+        std::sort(dropped.begin(), dropped.end(),
+                  [](const Line& a, const Line& b) { return a.start < b.start; });
+        std::string out;
+        out.reserve(m_content.size());
+        size_t from = 0;
+        for (const Line& line : dropped) {
+            out.append(m_content, from, line.start - from);
+            from = line.next;
+        }
+        out.append(m_content, from, std::string::npos);
+        return out;
+    }
+
+    // The library compares group and key names without regard to case.
+    wxString Folded(const std::string& text) const
+    {
+        const wxString name = m_utf8 ? wxString::FromUTF8(text.data(), text.size())
+                                     : wxString(text.data(), wxConvISO8859_1, text.size());
+        return name.Lower();
+    }
+
+    struct Line {
+        size_t number;
+        size_t start; // first byte of the line
+        size_t next;  // first byte of the line after it
+    };
+
+    const std::string& m_content;
+    const bool m_utf8;
+    size_t m_lineNumber = 0;
+    std::set<wxString> m_headers;
+    // The group entries go to; the root group until a header names another.
+    wxString m_group;
+    // The last line of each key, by group and name.
+    std::map<std::pair<wxString, wxString>, Line> m_keys;
+    std::vector<Line> m_dropped;
+    wxString m_firstRepeat;
+};
+
+} // namespace
+
+IniShape ReadIniShape(const std::string& content)
+{
+    return ShapeScan(content).Run();
+}
+
+wxString IniShapeProblem(const std::string& content)
+{
+    return ReadIniShape(content).problem;
 }
 
 IniFileCheck CheckIniFile(const wxString& path)
@@ -206,7 +325,16 @@ IniFileCheck CheckIniFile(const wxString& path)
         check.reason = why;
         return check;
     }
-    check.reason = IniShapeProblem(content);
-    check.state = check.reason.empty() ? INI_FILE_USABLE : INI_FILE_DAMAGED;
+    IniShape shape = ReadIniShape(content);
+    if (!shape.problem.empty()) {
+        check.state = INI_FILE_DAMAGED;
+        check.reason = shape.problem;
+    } else if (!shape.repeatedKey.empty()) {
+        check.state = INI_FILE_REPEATED_KEY;
+        check.reason = shape.repeatedKey;
+        check.repaired = std::move(shape.withoutRepeats);
+    } else {
+        check.state = INI_FILE_USABLE;
+    }
     return check;
 }

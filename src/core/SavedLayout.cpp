@@ -128,13 +128,24 @@ bool IsHorizontalDock(long long dir)
     return dir == kDirTop || dir == kDirBottom;
 }
 
+// The text from pos up to the next separator (or the end), as BeforeFirst would give it of the
+// text from pos; pos moves past the separator. Walking a text this way copies it once, where
+// cutting off the rest each time copies it once per piece.
+wxString NextPiece(const wxString& text, wxUniChar separator, size_t& pos)
+{
+    if (pos >= text.length())
+        return wxString();
+    const size_t end = text.find(separator, pos);
+    const wxString piece = text.substr(pos, end == wxString::npos ? wxString::npos : end - pos);
+    pos = end == wxString::npos ? text.length() : end + 1;
+    return piece;
+}
+
 Pane ReadPane(const wxString& part)
 {
     Pane pane;
-    wxString rest = part;
-    while (true) {
-        const wxString item = rest.BeforeFirst(';');
-        rest = rest.AfterFirst(';');
+    for (size_t pos = 0;;) {
+        const wxString item = NextPiece(part, ';', pos);
         wxString key = item.BeforeFirst('=');
         wxString value = item.AfterFirst('=');
         key.MakeLower().Trim(true).Trim(false);
@@ -173,26 +184,25 @@ wxString WritePane(const Pane& pane)
     return text;
 }
 
-} // namespace
+// A layout's parts as read.
+struct ParsedLayout {
+    std::vector<Pane> panes;
+    std::vector<Dock> docks;
+};
 
-SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centrePane, int clientW,
-                                  int clientH)
+// Splits a layout into its panes and docks; false when it is not one of the pane manager's.
+bool ParseLayout(const wxString& saved, ParsedLayout& parsed)
 {
-    SavedLayoutCheck result;
     wxString head = saved.BeforeFirst('|');
     head.Trim(true).Trim(false);
     if (head != "layout2")
-        return result;
+        return false;
 
     wxString input = saved.AfterFirst('|');
     input.Replace("\\|", wxString(kEscapedBar));
     input.Replace("\\;", wxString(kEscapedSemicolon));
-
-    std::vector<Pane> panes;
-    std::vector<Dock> docks;
-    while (true) {
-        wxString part = input.BeforeFirst('|');
-        input = input.AfterFirst('|');
+    for (size_t pos = 0;;) {
+        wxString part = NextPiece(input, '|', pos);
         part.Trim(true);
         // The pane manager reads no further than the first empty part.
         if (part.empty())
@@ -201,71 +211,101 @@ SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centreP
             Dock dock{};
             // An unreadable entry would leave the pane manager's numbers undefined.
             if (ReadDock(part, dock) && dock.dir >= kDirTop && dock.dir <= kDirCentre)
-                docks.push_back(dock);
+                parsed.docks.push_back(dock);
             continue;
         }
-        panes.push_back(ReadPane(part));
+        parsed.panes.push_back(ReadPane(part));
     }
+    return true;
+}
 
-    const long long width = clientW > 0 ? clientW : kPixelCap;
-    const long long height = clientH > 0 ? clientH : kPixelCap;
+// The room the layout is fitted into.
+struct Room {
+    long long width;
+    long long height;
     // The docks along each axis together keep at most three quarters of the window.
-    const long long budgetW = clientW > 0 ? width * 3 / 4 : kPixelCap;
-    const long long budgetH = clientH > 0 ? height * 3 / 4 : kPixelCap;
+    long long budgetW;
+    long long budgetH;
+};
 
-    const Pane* centre = nullptr;
-    for (const Pane& pane : panes) {
-        const auto name = pane.fields.find("name");
-        if (name != pane.fields.end() && name->second == centrePane)
-            centre = &pane;
+Room RoomOf(int clientW, int clientH)
+{
+    Room room;
+    room.width = clientW > 0 ? clientW : kPixelCap;
+    room.height = clientH > 0 ? clientH : kPixelCap;
+    room.budgetW = clientW > 0 ? room.width * 3 / 4 : kPixelCap;
+    room.budgetH = clientH > 0 ? room.height * 3 / 4 : kPixelCap;
+    return room;
+}
+
+// The index of the centre pane among the panes; npos when there is none or it is not shown
+// docked in the centre.
+size_t FindDockedCentre(const std::vector<Pane>& panes, const wxString& centrePane)
+{
+    size_t centre = wxString::npos;
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const auto name = panes[i].fields.find("name");
+        if (name != panes[i].fields.end() && name->second == centrePane)
+            centre = i;
     }
-    if (!centre)
-        return result;
+    if (centre == wxString::npos)
+        return centre;
+    const Pane& pane = panes[centre];
     // A pane without a direction is docked on the left, as the pane manager makes it.
-    if ((static_cast<uint64_t>(centre->Number("state", 0)) & (kHidden | kFloating)) != 0 ||
-        centre->Number("dir", kDirLeft) != kDirCentre)
-        return result;
+    if ((static_cast<uint64_t>(pane.Number("state", 0)) & (kHidden | kFloating)) != 0 ||
+        pane.Number("dir", kDirLeft) != kDirCentre)
+        return wxString::npos;
+    return centre;
+}
 
-    // Docks that hold a shown, docked pane, along each axis.
-    std::set<std::tuple<long long, long long, long long>> liveDocks;
-    for (Pane& pane : panes) {
-        const bool isCentre = &pane == centre;
-        const long long state = pane.Number("state", 0);
-        // Written unsigned, read back through a signed int: anything else is damage.
-        if (state < std::numeric_limits<int32_t>::min() ||
-            state > std::numeric_limits<uint32_t>::max())
-            return result;
-        uint32_t bits = static_cast<uint32_t>(state);
-        // No pane has a maximise button, and the rest is the pane manager's scratch state;
-        // two panes marked as being dragged trip its check.
-        bits &= ~(kMaximized | kSavedHidden | kActionPane);
-        if (pane.Has("state"))
-            pane.fields["state"] = wxString::Format("%u", bits);
+using DockKey = std::tuple<long long, long long, long long>;
 
-        const long long dir = pane.Number("dir", kDirLeft);
-        if (dir < 0 || dir > kDirCentre)
-            return result;
-        pane.ClampField("layer", 0, kMaxLayer);
-        pane.ClampField("row", 0, kMaxRow);
-        // Toolbar rows keep pixel offsets here; other docks a small index.
-        pane.ClampField("pos", 0, IsHorizontalDock(dir) ? width : height);
-        pane.ClampField("prop", isCentre ? 1 : 0, kMaxProportion);
-        for (const char* key : {"bestw", "maxw"})
-            pane.ClampField(key, -1, width);
-        for (const char* key : {"besth", "maxh"})
-            pane.ClampField(key, -1, height);
-        pane.ClampField("minw", -1, isCentre ? width : std::max(kModestMinSize, budgetW / 2));
-        pane.ClampField("minh", -1, isCentre ? height : std::max(kModestMinSize, budgetH / 2));
-        pane.ClampField("floatx", -kPixelCap, kPixelCap);
-        pane.ClampField("floaty", -kPixelCap, kPixelCap);
-        pane.ClampField("floatw", -1, kPixelCap);
-        pane.ClampField("floath", -1, kPixelCap);
+// Brings a pane's numbers into range; false when its state or direction is damage. A shown,
+// docked pane adds its dock to liveDocks.
+bool SanitisePane(Pane& pane, bool isCentre, const Room& room, std::set<DockKey>& liveDocks)
+{
+    const long long state = pane.Number("state", 0);
+    // Written unsigned, read back through a signed int: anything else is damage.
+    if (state < std::numeric_limits<int32_t>::min() || state > std::numeric_limits<uint32_t>::max())
+        return false;
+    uint32_t bits = static_cast<uint32_t>(state);
+    // No pane has a maximise button, and the rest is the pane manager's scratch state; two
+    // panes marked as being dragged trip its check.
+    bits &= ~(kMaximized | kSavedHidden | kActionPane);
+    if (pane.Has("state"))
+        pane.fields["state"] = wxString::Format("%u", bits);
 
-        if ((bits & (kHidden | kFloating)) == 0 && dir >= kDirTop && dir <= kDirLeft)
-            liveDocks.insert({dir, pane.Number("layer", 0), pane.Number("row", 0)});
-    }
+    const long long dir = pane.Number("dir", kDirLeft);
+    if (dir < 0 || dir > kDirCentre)
+        return false;
+    pane.ClampField("layer", 0, kMaxLayer);
+    pane.ClampField("row", 0, kMaxRow);
+    // Toolbar rows keep pixel offsets here; other docks a small index.
+    pane.ClampField("pos", 0, IsHorizontalDock(dir) ? room.width : room.height);
+    pane.ClampField("prop", isCentre ? 1 : 0, kMaxProportion);
+    for (const char* key : {"bestw", "maxw"})
+        pane.ClampField(key, -1, room.width);
+    for (const char* key : {"besth", "maxh"})
+        pane.ClampField(key, -1, room.height);
+    pane.ClampField("minw", -1, isCentre ? room.width : std::max(kModestMinSize, room.budgetW / 2));
+    pane.ClampField("minh", -1,
+                    isCentre ? room.height : std::max(kModestMinSize, room.budgetH / 2));
+    pane.ClampField("floatx", -kPixelCap, kPixelCap);
+    pane.ClampField("floaty", -kPixelCap, kPixelCap);
+    pane.ClampField("floatw", -1, kPixelCap);
+    pane.ClampField("floath", -1, kPixelCap);
 
-    std::set<std::tuple<long long, long long, long long>> seen;
+    if ((bits & (kHidden | kFloating)) == 0 && dir >= kDirTop && dir <= kDirLeft)
+        liveDocks.insert({dir, pane.Number("layer", 0), pane.Number("row", 0)});
+    return true;
+}
+
+// The docks to keep, in range, each one once, and scaled down so that the docks holding shown
+// panes along each axis keep within its budget and the centre dock within what they leave.
+std::vector<Dock> FitDockSizes(const std::vector<Dock>& docks, const std::set<DockKey>& liveDocks,
+                               const Room& room)
+{
+    std::set<DockKey> seen;
     std::vector<Dock> kept;
     long long sumW = 0, sumH = 0;
     for (Dock dock : docks) {
@@ -275,7 +315,7 @@ SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centreP
         if (!seen.insert({dock.dir, dock.layer, dock.row}).second)
             continue;
         const bool horizontal = IsHorizontalDock(dock.dir);
-        dock.size = Clamp(dock.size, 0, horizontal ? budgetH : budgetW);
+        dock.size = Clamp(dock.size, 0, horizontal ? room.budgetH : room.budgetW);
         if (dock.dir != kDirCentre && liveDocks.count({dock.dir, dock.layer, dock.row}))
             (horizontal ? sumH : sumW) += dock.size;
         kept.push_back(dock);
@@ -285,24 +325,55 @@ SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centreP
         if (dock.dir == kDirCentre) {
             // The centre dock's size is its minimum width: no wider than what the side docks
             // leave.
-            dock.size = std::min(dock.size, std::max(0LL, width - std::min(sumW, budgetW)));
+            dock.size =
+                std::min(dock.size, std::max(0LL, room.width - std::min(sumW, room.budgetW)));
             continue;
         }
         if (!liveDocks.count({dock.dir, dock.layer, dock.row}))
             continue;
         const long long sum = horizontal ? sumH : sumW;
-        const long long budget = horizontal ? budgetH : budgetW;
+        const long long budget = horizontal ? room.budgetH : room.budgetW;
         if (sum > budget)
             dock.size = dock.size * budget / sum;
     }
+    return kept;
+}
 
+wxString WriteLayout(const std::vector<Pane>& panes, const std::vector<Dock>& docks)
+{
     wxString layout = "layout2|";
-    for (const Pane& pane : panes)
-        layout << WritePane(pane) << '|';
-    for (const Dock& dock : kept)
+    for (const Pane& pane : panes) {
+        // A pane with nothing the pane manager knows names no pane; written, it would be an
+        // empty part, where the pane manager stops reading.
+        const wxString part = WritePane(pane);
+        if (!part.empty())
+            layout << part << '|';
+    }
+    for (const Dock& dock : docks)
         layout << wxString::Format("dock_size(%lld,%lld,%lld)=%lld|", dock.dir, dock.layer,
                                    dock.row, dock.size);
+    return layout;
+}
+
+} // namespace
+
+SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centrePane, int clientW,
+                                  int clientH)
+{
+    SavedLayoutCheck result;
+    ParsedLayout parsed;
+    if (!ParseLayout(saved, parsed))
+        return result;
+    const size_t centre = FindDockedCentre(parsed.panes, centrePane);
+    if (centre == wxString::npos)
+        return result;
+    const Room room = RoomOf(clientW, clientH);
+    std::set<DockKey> liveDocks;
+    for (size_t i = 0; i < parsed.panes.size(); ++i) {
+        if (!SanitisePane(parsed.panes[i], i == centre, room, liveDocks))
+            return result;
+    }
+    result.layout = WriteLayout(parsed.panes, FitDockSizes(parsed.docks, liveDocks, room));
     result.usable = true;
-    result.layout = layout;
     return result;
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <sys/types.h>
+#include <type_traits>
 #include <utility>
+
+#include <elf.h>
+#include <sys/types.h>
 
 namespace verblock {
 
@@ -168,21 +171,211 @@ bool ReadAt(std::FILE* f, uint64_t offset, size_t len, std::vector<unsigned char
     return true;
 }
 
-// Little- or big-endian unsigned number of `width` bytes.
-uint64_t GetUnsigned(const unsigned char* p, size_t width, bool bigEndian)
-{
-    uint64_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v = (v << 8) | p[bigEndian ? i : width - 1 - i];
-    return v;
-}
-
 // A section table larger than this is damage: real programs have a few dozen sections.
 constexpr uint64_t kMaxSectionTableLen = 4u << 20;
 // The same for the section name table.
 constexpr uint64_t kMaxNameTableLen = 4u << 20;
-constexpr uint32_t kSectionTypeNoBits = 8;
-constexpr uint16_t kSectionIndexEscape = 0xFFFF;
+
+constexpr bool kHostBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+// A field as stored in the file, in the host's byte order.
+template <class T> T FromFile(T value, bool swap)
+{
+    static_assert(std::is_integral<T>::value && std::is_unsigned<T>::value, "an ELF field");
+    if (!swap)
+        return value;
+    if constexpr (sizeof(T) == 2)
+        return static_cast<T>(__builtin_bswap16(value));
+    else if constexpr (sizeof(T) == 4)
+        return static_cast<T>(__builtin_bswap32(value));
+    else
+        return static_cast<T>(__builtin_bswap64(value));
+}
+
+// The structures of one ELF class.
+struct Elf32 {
+    using Ehdr = Elf32_Ehdr;
+    using Shdr = Elf32_Shdr;
+};
+struct Elf64 {
+    using Ehdr = Elf64_Ehdr;
+    using Shdr = Elf64_Shdr;
+};
+
+// What the lookup needs of the file header, in the host's byte order.
+struct SectionTable {
+    uint64_t offset = 0;
+    uint64_t entryLen = 0;
+    uint64_t count = 0;
+    uint64_t namesIndex = 0;
+};
+
+// What the lookup needs of one section header.
+struct Section {
+    uint64_t name = 0;
+    uint64_t type = 0;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    uint64_t link = 0;
+};
+
+// The lookup reads the fields of a section header up to sh_link; a table whose entries are
+// shorter cannot hold them.
+template <class C> constexpr uint64_t MinEntryLen()
+{
+    return offsetof(typename C::Shdr, sh_link) + sizeof(std::declval<typename C::Shdr>().sh_link);
+}
+
+template <class C> SectionTable ReadSectionTable(const unsigned char* header, bool swap)
+{
+    typename C::Ehdr ehdr;
+    std::memcpy(&ehdr, header, sizeof ehdr);
+    SectionTable table;
+    table.offset = FromFile(ehdr.e_shoff, swap);
+    table.entryLen = FromFile(ehdr.e_shentsize, swap);
+    table.count = FromFile(ehdr.e_shnum, swap);
+    table.namesIndex = FromFile(ehdr.e_shstrndx, swap);
+    return table;
+}
+
+// One section header from an entry of entryLen bytes (at least MinEntryLen); fields beyond the
+// entry read as zero.
+template <class C> Section ReadSection(const unsigned char* entry, uint64_t entryLen, bool swap)
+{
+    typename C::Shdr shdr{};
+    std::memcpy(&shdr, entry, std::min<uint64_t>(entryLen, sizeof shdr));
+    Section section;
+    section.name = FromFile(shdr.sh_name, swap);
+    section.type = FromFile(shdr.sh_type, swap);
+    section.offset = FromFile(shdr.sh_offset, swap);
+    section.size = FromFile(shdr.sh_size, swap);
+    section.link = FromFile(shdr.sh_link, swap);
+    return section;
+}
+
+// A short read means a file cut short, not a failing one.
+SectionLookup ReadFailure(int error)
+{
+    return error ? SectionLookup::ReadError : SectionLookup::NotElf;
+}
+
+// The file's length; false (errno value in error) when it cannot be told.
+bool FileLength(std::FILE* f, uint64_t& length, int& error)
+{
+    errno = 0;
+    if (fseeko(f, 0, SEEK_END) != 0) {
+        error = errno ? errno : EIO;
+        return false;
+    }
+    const off_t end = ftello(f);
+    if (end < 0) {
+        error = errno ? errno : EIO;
+        return false;
+    }
+    length = static_cast<uint64_t>(end);
+    return true;
+}
+
+// The section lookup in a file of one ELF class, once its header is known to be one.
+template <class C> class SectionFinder {
+public:
+    SectionFinder(std::FILE* f, uint64_t fileSize, bool swap)
+        : m_file(f), m_fileSize(fileSize), m_swap(swap)
+    {
+    }
+
+    SectionLookup Find(const unsigned char* header, const char* name, FileRange& range, int& error)
+    {
+        SectionTable table = ReadSectionTable<C>(header, m_swap);
+        if (!TableEntryInFile(table))
+            return SectionLookup::NotElf;
+        if (!ResolveEscapes(table, error))
+            return ReadFailure(error);
+        if (!TableInFile(table))
+            return SectionLookup::NotElf;
+        if (!ReadAt(m_file, table.offset, table.count * table.entryLen, m_table, error))
+            return ReadFailure(error);
+        m_entryLen = table.entryLen;
+        std::vector<unsigned char> names;
+        const SectionLookup namesRead = ReadNames(table.namesIndex, names, error);
+        if (namesRead != SectionLookup::Found)
+            return namesRead;
+        return FindNamed(table.count, names, name, range);
+    }
+
+private:
+    bool TableEntryInFile(const SectionTable& table) const
+    {
+        return table.offset != 0 && table.entryLen >= MinEntryLen<C>() &&
+               table.offset < m_fileSize && table.entryLen <= m_fileSize - table.offset;
+    }
+
+    // More sections than the header can count: the real count and name table index are in
+    // the first section header.
+    bool ResolveEscapes(SectionTable& table, int& error) const
+    {
+        if (table.count != 0 && table.namesIndex != SHN_XINDEX)
+            return true;
+        std::vector<unsigned char> entry;
+        if (!ReadAt(m_file, table.offset, table.entryLen, entry, error))
+            return false;
+        const Section first = ReadSection<C>(entry.data(), table.entryLen, m_swap);
+        if (table.count == 0)
+            table.count = first.size;
+        if (table.namesIndex == SHN_XINDEX)
+            table.namesIndex = first.link;
+        return true;
+    }
+
+    bool TableInFile(const SectionTable& table) const
+    {
+        return table.count != 0 && table.count <= kMaxSectionTableLen / table.entryLen &&
+               table.namesIndex < table.count &&
+               table.count * table.entryLen <= m_fileSize - table.offset;
+    }
+
+    Section At(uint64_t index) const
+    {
+        return ReadSection<C>(m_table.data() + index * m_entryLen, m_entryLen, m_swap);
+    }
+
+    // Found when the section name table was read into names.
+    SectionLookup ReadNames(uint64_t index, std::vector<unsigned char>& names, int& error) const
+    {
+        const Section table = At(index);
+        if (table.size == 0 || table.size > kMaxNameTableLen || table.offset > m_fileSize ||
+            table.size > m_fileSize - table.offset)
+            return SectionLookup::NotElf;
+        if (!ReadAt(m_file, table.offset, table.size, names, error))
+            return ReadFailure(error);
+        return SectionLookup::Found;
+    }
+
+    SectionLookup FindNamed(uint64_t count, const std::vector<unsigned char>& names,
+                            const char* name, FileRange& range) const
+    {
+        const size_t nameLen = std::strlen(name) + 1; // with its terminating zero
+        for (uint64_t i = 1; i < count; ++i) {
+            const Section section = At(i);
+            if (section.name >= names.size() || nameLen > names.size() - section.name ||
+                std::memcmp(names.data() + section.name, name, nameLen) != 0)
+                continue;
+            if (section.type == SHT_NOBITS || section.offset > m_fileSize ||
+                section.size > m_fileSize - section.offset)
+                return SectionLookup::NoSection;
+            range.offset = section.offset;
+            range.size = section.size;
+            return SectionLookup::Found;
+        }
+        return SectionLookup::NoSection;
+    }
+
+    std::FILE* m_file;
+    uint64_t m_fileSize;
+    bool m_swap;
+    std::vector<unsigned char> m_table;
+    uint64_t m_entryLen = 0;
+};
 
 } // namespace
 
@@ -203,96 +396,28 @@ SectionLookup FindElfSection(const char* path, const char* name, FileRange& rang
         ~Closer() { std::fclose(f); }
     } closer{f};
 
-    // The header: as much of its 64 bytes as the file has.
-    unsigned char header[64] = {};
+    // The header: as much of it as the file has.
+    unsigned char header[sizeof(Elf64_Ehdr)] = {};
     errno = 0;
     const size_t got = std::fread(header, 1, sizeof header, f);
     if (std::ferror(f)) {
         error = errno ? errno : EIO;
         return SectionLookup::ReadError;
     }
-    const bool wide = got >= 5 && header[4] == 2;
-    if (got < (wide ? 64u : 52u) ||
-        std::memcmp(header,
-                    "\x7F"
-                    "ELF",
-                    4) != 0 ||
-        (header[4] != 1 && header[4] != 2) || (header[5] != 1 && header[5] != 2))
+    const bool wide = got > EI_CLASS && header[EI_CLASS] == ELFCLASS64;
+    if (got < (wide ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr)) ||
+        std::memcmp(header, ELFMAG, SELFMAG) != 0 ||
+        (header[EI_CLASS] != ELFCLASS32 && header[EI_CLASS] != ELFCLASS64) ||
+        (header[EI_DATA] != ELFDATA2LSB && header[EI_DATA] != ELFDATA2MSB))
         return SectionLookup::NotElf;
-    const bool big = header[5] == 2;
-    auto get = [big](const unsigned char* p, size_t width) { return GetUnsigned(p, width, big); };
-    const size_t word = wide ? 8 : 4;
+    const bool swap = (header[EI_DATA] == ELFDATA2MSB) != kHostBigEndian;
 
-    errno = 0;
-    if (fseeko(f, 0, SEEK_END) != 0) {
-        error = errno ? errno : EIO;
+    uint64_t fileSize = 0;
+    if (!FileLength(f, fileSize, error))
         return SectionLookup::ReadError;
-    }
-    const off_t end = ftello(f);
-    if (end < 0) {
-        error = errno ? errno : EIO;
-        return SectionLookup::ReadError;
-    }
-    const uint64_t fileSize = static_cast<uint64_t>(end);
-
-    const uint64_t tableOffset = get(header + (wide ? 0x28 : 0x20), word);
-    const uint64_t entryLen = get(header + (wide ? 0x3A : 0x2E), 2);
-    uint64_t count = get(header + (wide ? 0x3C : 0x30), 2);
-    uint64_t namesIndex = get(header + (wide ? 0x3E : 0x32), 2);
-    // Offsets of the fields used within one section header.
-    const size_t typeAt = 4, offsetAt = wide ? 24 : 16, sizeAt = wide ? 32 : 20,
-                 linkAt = wide ? 40 : 24;
-    if (tableOffset == 0 || entryLen < linkAt + 4 || tableOffset >= fileSize ||
-        entryLen > fileSize - tableOffset)
-        return SectionLookup::NotElf;
-
-    std::vector<unsigned char> entry;
-    // More sections than the header can count: the real count and name table index are in the
-    // first section header.
-    if (count == 0 || namesIndex == kSectionIndexEscape) {
-        if (!ReadAt(f, tableOffset, entryLen, entry, error))
-            return error ? SectionLookup::ReadError : SectionLookup::NotElf;
-        if (count == 0)
-            count = get(entry.data() + sizeAt, word);
-        if (namesIndex == kSectionIndexEscape)
-            namesIndex = get(entry.data() + linkAt, 4);
-    }
-    if (count == 0 || count > kMaxSectionTableLen / entryLen || namesIndex >= count ||
-        count * entryLen > fileSize - tableOffset)
-        return SectionLookup::NotElf;
-
-    std::vector<unsigned char> table;
-    if (!ReadAt(f, tableOffset, count * entryLen, table, error))
-        return error ? SectionLookup::ReadError : SectionLookup::NotElf;
-    auto field = [&](uint64_t index, size_t at, size_t width) {
-        return get(table.data() + index * entryLen + at, width);
-    };
-
-    const uint64_t namesOffset = field(namesIndex, offsetAt, word);
-    const uint64_t namesLen = field(namesIndex, sizeAt, word);
-    if (namesLen == 0 || namesLen > kMaxNameTableLen || namesOffset > fileSize ||
-        namesLen > fileSize - namesOffset)
-        return SectionLookup::NotElf;
-    std::vector<unsigned char> names;
-    if (!ReadAt(f, namesOffset, namesLen, names, error))
-        return error ? SectionLookup::ReadError : SectionLookup::NotElf;
-
-    const size_t nameLen = std::strlen(name) + 1; // with its terminating zero
-    for (uint64_t i = 1; i < count; ++i) {
-        const uint64_t at = field(i, 0, 4);
-        if (at >= namesLen || nameLen > namesLen - at ||
-            std::memcmp(names.data() + at, name, nameLen) != 0)
-            continue;
-        const uint64_t offset = field(i, offsetAt, word);
-        const uint64_t size = field(i, sizeAt, word);
-        if (field(i, typeAt, 4) == kSectionTypeNoBits || offset > fileSize ||
-            size > fileSize - offset)
-            return SectionLookup::NoSection;
-        range.offset = offset;
-        range.size = size;
-        return SectionLookup::Found;
-    }
-    return SectionLookup::NoSection;
+    if (wide)
+        return SectionFinder<Elf64>(f, fileSize, swap).Find(header, name, range, error);
+    return SectionFinder<Elf32>(f, fileSize, swap).Find(header, name, range, error);
 }
 
 size_t LocateInSection(const unsigned char* data, size_t size)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -63,6 +65,62 @@ inline void WriteScratch(const std::string& path, const uint8_t* data, size_t si
     if (size && std::fwrite(data, 1, size, f) != size)
         std::abort();
     std::fclose(f);
+}
+
+// Inputs stay small (the fuzzer starts at a few bytes and grows them slowly), but the readers
+// have limits at 64 KiB and 1 MiB. So a target may stretch its input: the four bytes
+// kStretchMark, kStretchMark2, count (two bytes, little-endian) repeat the text written since
+// the previous mark (or the start) so that it stands there count times. The result is cut at
+// cap bytes.
+constexpr uint8_t kStretchMark = 0xF5; // never part of UTF-8 text
+constexpr uint8_t kStretchMark2 = '*';
+
+inline std::string Stretch(const uint8_t* data, size_t size, size_t cap)
+{
+    std::string out;
+    size_t chunkStart = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (i + 3 < size && data[i] == kStretchMark && data[i + 1] == kStretchMark2) {
+            const size_t count = data[i + 2] | static_cast<size_t>(data[i + 3]) << 8;
+            const std::string chunk = out.substr(chunkStart);
+            out.resize(chunkStart);
+            for (size_t n = 0; n < count && !chunk.empty() && out.size() < cap; ++n)
+                out += chunk;
+            if (out.size() > cap)
+                out.resize(cap);
+            chunkStart = out.size();
+            i += 3;
+            continue;
+        }
+        if (out.size() < cap)
+            out += static_cast<char>(data[i]);
+    }
+    return out;
+}
+
+} // namespace fuzz
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace fuzz {
+
+// A mutator for stretched inputs: now and then it puts a mark with a count that reaches the
+// limits somewhere in the input; otherwise it mutates as the fuzzer does.
+inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (random() % 4 != 0 || size + 4 > maxSize)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    static const uint16_t counts[] = {0, 1, 2, 16, 4096, 16383, 16384, 32768, 65535};
+    const uint16_t count = random() % 2 ? counts[random() % (sizeof counts / sizeof counts[0])]
+                                        : static_cast<uint16_t>(random());
+    const size_t at = random() % (size + 1);
+    std::memmove(data + at + 4, data + at, size - at);
+    data[at] = kStretchMark;
+    data[at + 1] = kStretchMark2;
+    data[at + 2] = static_cast<uint8_t>(count & 0xFF);
+    data[at + 3] = static_cast<uint8_t>(count >> 8);
+    return size + 4;
 }
 
 } // namespace fuzz

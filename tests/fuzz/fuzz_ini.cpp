@@ -1,27 +1,78 @@
 // The preferences file, read the way the program reads it at start-up and written back the
-// way it is written at exit: the shape check first, then the INI library on the file.
+// way it is written at exit: the shape check first, a file with repeated keys written without
+// them, then the INI library on the file. Inputs are stretched (FuzzSupport.h) so that files
+// reach the line and file size limits.
 #include "FuzzSupport.h"
 #include "core/IniFileCheck.h"
 #include "core/MorlaConfig.h"
 
 #include <wx/fileconf.h>
 
+#include <memory>
+
+namespace {
+
+// Stops the run when the INI library meets a repeated key in a file the check let through:
+// the check and the library disagree about what a key is.
+class RepeatWatch : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (msg.Contains("first found at line") || msg.Contains("appears more than once") ||
+            msg.Contains("immutable key")) {
+            std::fprintf(stderr, "INI library: %s\n", static_cast<const char*>(msg.utf8_str()));
+            std::abort();
+        }
+    }
+};
+
+wxFileConfig* OpenWatched(const std::string& path)
+{
+    static RepeatWatch watch;
+    wxLog* const old = wxLog::SetActiveTarget(&watch);
+    wxLog::EnableLogging(true);
+    auto* config =
+        new wxFileConfig("morla", wxEmptyString, path, wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+    wxLog::EnableLogging(false);
+    wxLog::SetActiveTarget(old);
+    return config;
+}
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int seed)
+{
+    return fuzz::MutateStretched(data, size, maxSize, seed);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
     const std::string& path = fuzz::ScratchFile("morla.ini");
-    fuzz::WriteScratch(path, data, size);
+    // Just past the file size limit is far enough.
+    const std::string content = fuzz::Stretch(data, size, INI_MAX_FILE + INI_MAX_LINE);
+    fuzz::WriteScratch(path, reinterpret_cast<const uint8_t*>(content.data()), content.size());
 
-    const IniFileCheck check = CheckIniFile(path);
+    IniFileCheck check = CheckIniFile(path);
     if (check.state == INI_FILE_DAMAGED)
         return 0; // kept as a copy and never parsed
+    if (check.state == INI_FILE_REPEATED_KEY) {
+        // Written without the repeats, the file must pass as it is.
+        if (check.repaired.size() >= content.size())
+            std::abort();
+        fuzz::WriteScratch(path, reinterpret_cast<const uint8_t*>(check.repaired.data()),
+                           check.repaired.size());
+        check = CheckIniFile(path);
+    }
     if (check.state != INI_FILE_USABLE)
         std::abort();
 
     ResetIniPrefs();
     {
-        wxFileConfig config("morla", wxEmptyString, path, wxEmptyString,
-                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+        const std::unique_ptr<wxFileConfig> watched(OpenWatched(path));
+        wxFileConfig& config = *watched;
         long version = 0;
         const bool hasVersion = config.HasEntry("/PrefVersion") || config.HasGroup("/PrefVersion");
         if (!hasVersion || !config.Read("/PrefVersion", &version) || version > PREF_VERSION) {

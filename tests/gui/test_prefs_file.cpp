@@ -1,6 +1,10 @@
 // The preferences file as something on disk: links, copies, damaged and odd files.
 #include "StartupFixture.h"
 
+#include "support/LogCapture.h"
+
+#include <wx/textctrl.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -120,6 +124,38 @@ TEST_F(StartupFixture, APreferencesFileOfAbsurdShapeIsKeptAsACopyAndStartedAnew)
         EXPECT_EQ(ini->ReadLong("/TipOfDay/Next", 0), 7);
         ResetIniPrefs();
     }
+}
+
+TEST_F(StartupFixture, ARepeatedKeyIsKeptAsACopyAndWrittenWithoutTheRepeat)
+{
+    const std::string text = "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nw=500\nh=300\nW=555\n";
+    WriteIni(text);
+    // What is logged before the window exists reaches this target; in the program it is the
+    // toolkit's, which makes a box of each warning. The fixture deletes it with the program's.
+    auto* early = new testsupport::CaptureLog;
+    delete wxLog::SetActiveTarget(early);
+    ASSERT_TRUE(Start());
+    // The last value wins, and the file holds it alone before anything else is written.
+    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 555);
+    EXPECT_EQ(IniText(), "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nh=300\nW=555\n");
+    EXPECT_EQ(guitest::ReadFile(IniPath() + ".bak"), text);
+    // No warning of the INI library about the repeat, nor any other.
+    for (const auto& record : early->records)
+        EXPECT_GT(record.level, static_cast<wxLogLevel>(wxLOG_Warning)) << record.msg;
+    const wxString log = frame()->LogText()->GetValue();
+    EXPECT_NE(log.Find("line 7 repeats the key of line 5; the last value of a repeated key is "
+                       "kept"),
+              wxNOT_FOUND)
+        << log;
+    EXPECT_NE(log.Find("a copy of it is kept as " + wxString(IniPath()) + ".bak"), wxNOT_FOUND);
+    EXPECT_TRUE(guitest::SeenDialogs().empty());
+    Exit();
+    // A second start finds nothing to repair.
+    fs::remove(IniPath() + ".bak");
+    ASSERT_TRUE(Start());
+    Exit();
+    EXPECT_FALSE(fs::exists(IniPath() + ".bak"));
+    EXPECT_EQ(Ini()->ReadLong("/MainFrame/w", 0), 555);
 }
 
 TEST_F(StartupFixture, APreferencesPathThatIsNoFileIsLeftAloneAndLeavesNothingBehind)

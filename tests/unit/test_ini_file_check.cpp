@@ -2,14 +2,17 @@
 // it follows links to the file it writes.
 #include "core/IniFileCheck.h"
 #include "platform/LinkTarget.h"
+#include "support/LogCapture.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -25,6 +28,18 @@ std::string Repeat(const std::string& piece, size_t n)
     for (size_t i = 0; i < n; ++i)
         out += piece;
     return out;
+}
+
+// What the INI library warns about while it reads text, decoded as it decodes a file.
+std::vector<wxString> LibraryWarnings(const std::string& text)
+{
+    wxString decoded = wxString::FromUTF8(text.data(), text.size());
+    if (decoded.empty())
+        decoded = wxString(text.data(), wxConvISO8859_1, text.size());
+    ScopedLogCapture log;
+    wxStringInputStream in(decoded);
+    const wxFileConfig config(in, wxConvUTF8);
+    return log.AtLevel(wxLOG_Warning);
 }
 
 } // namespace
@@ -55,10 +70,16 @@ TEST(IniShape, SaneAndAbsurdFiles)
         {"a group given twice in other words", "[A/B]\n[/A/./C/../B/]\n", true},
         {"a group and its subgroup", "[A/B]\nk=1\n[A]\nk=2\n", false},
         {"a value without a name", "[A]\n  = 1\n", true},
+        // The library removes the backslash after trimming the space it escapes.
+        {"a name of an escaped space", "[A]\n \\ =1\n", true},
+        {"a name of an escaped character", "[A]\n\\x=1\n\\==2\n", false},
+        {"a repeated key is no damage", "[A]\nk=1\nk=2\n", false},
         {"a line at the length limit", "k=" + std::string(INI_MAX_LINE - 2, 'v') + "\n", false},
         {"a line past the length limit", "k=" + std::string(INI_MAX_LINE - 1, 'v') + "\n", true},
         {"a last line without newline past the limit", "[G]\n" + std::string(INI_MAX_LINE + 1, 'v'),
          true},
+        {"lines up to the count limit", "[G]\n" + Repeat("k=1\n", INI_MAX_LINES - 1), false},
+        {"one line past the count limit", "[G]\n" + Repeat(";\n", INI_MAX_LINES), true},
         // The library ends lines at "\r" too, and skips every kind of white space.
         {"lines ended by CR LF", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", false},
         {"a nameless value after a lone CR", "[A]\r= 1\r", true},
@@ -98,11 +119,92 @@ TEST(IniShape, SaneAndAbsurdFiles)
                                static_cast<unsigned long>(INI_MAX_NESTING)));
 }
 
+TEST(IniShape, ARepeatedKeyKeepsOnlyItsLastLine)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string repaired; // empty: nothing is repeated
+    };
+    const Case cases[] = {
+        {"a key given twice", "PrefVersion=3\n[TipOfDay]\nShow=0\nShow=1\nNext=2\n",
+         "PrefVersion=3\n[TipOfDay]\nShow=1\nNext=2\n"},
+        {"a key given three times among others", "[A]\na=1\nb=2\na=3\nc=4\n a = 5\n",
+         "[A]\nb=2\nc=4\n a = 5\n"},
+        {"a key given twice in other case", "[A]\nkey=1\nKEY=2\n", "[A]\nKEY=2\n"},
+        {"a key given twice in other case, not UTF-8", "[A]\n\xe6k=1\n\xe6K=2\n", "[A]\n\xe6K=2\n"},
+        {"the same key in two groups", "[A]\nk=1\n[B]\nk=2\n", ""},
+        {"the same key in a group and its subgroup", "[A]\nk=1\n[A/B]\nk=2\n", ""},
+        {"a key of the root group given again after a header naming it", "k=1\n[.]\nk=2\n",
+         "[.]\nk=2\n"},
+        {"names with escaped characters", "[A]\nx\\=y=1\nx=2\nx\\=y = 3\n",
+         "[A]\nx=2\nx\\=y = 3\n"},
+        {"a name marked unchangeable is the same name", "[A]\n!k=1\nk=2\n", "[A]\nk=2\n"},
+        {"values and comments that look like keys", "[A]\nk=a=b\n;k=c\nk2=k=d\nk = e\n",
+         "[A]\n;k=c\nk2=k=d\nk = e\n"},
+        {"lines ended by CR LF and by CR", "[A]\r\nk=1\r\nk=2\rk=3", "[A]\r\nk=3"},
+        // The library skips a header without "]" and stays in the group it was in.
+        {"a key given again after a header that is cut short", "[A]\nk=1\n[B\nk=2\n",
+         "[A]\n[B\nk=2\n"},
+        {"a line without \"=\" is no key", "[A]\nk\nk\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IniShape shape = ReadIniShape(c.text);
+        EXPECT_TRUE(shape.problem.empty()) << shape.problem;
+        EXPECT_EQ(shape.repeatedKey.empty(), c.repaired.empty()) << shape.repeatedKey;
+        EXPECT_EQ(shape.withoutRepeats, c.repaired);
+        if (c.repaired.empty())
+            continue;
+        // The library warns about the text, not about what is left of it; and that repeats
+        // nothing.
+        EXPECT_FALSE(LibraryWarnings(c.text).empty());
+        EXPECT_EQ(LibraryWarnings(c.repaired), std::vector<wxString>{});
+        const IniShape again = ReadIniShape(c.repaired);
+        EXPECT_TRUE(again.problem.empty() && again.repeatedKey.empty()) << again.repeatedKey;
+    }
+    // The reason names the lines; damage is told before a repeated key.
+    EXPECT_EQ(ReadIniShape("[A]\nk=1\n\nk=2\nk=3\n").repeatedKey,
+              "line 4 repeats the key of line 2");
+    const IniShape damaged = ReadIniShape("[A]\nk=1\nk=2\n[A]\n");
+    EXPECT_EQ(damaged.problem, "line 4 repeats a group");
+    EXPECT_TRUE(damaged.repeatedKey.empty());
+}
+
+TEST(IniShape, AFileAtTheSizeLimitIsCheckedInOnePass)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool damaged;
+    };
+    const std::string line = "k=" + std::string(INI_MAX_FILE / (INI_MAX_LINES - 10), 'v') + "\n";
+    const Case cases[] = {
+        {"empty lines", std::string(INI_MAX_FILE, '\n'), true},
+        {"one key on every line", "[g]\n" + Repeat(line, INI_MAX_LINES - 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        const IniShape shape = ReadIniShape(c.text);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(!shape.problem.empty(), c.damaged) << shape.problem;
+        // Looking at each line once takes milliseconds; looking at the rest of the file for
+        // every line, seconds.
+        EXPECT_LT(took, std::chrono::seconds(5));
+    }
+    EXPECT_EQ(IniShapeProblem(std::string(INI_MAX_FILE, '\n')),
+              wxString::Format("the file has more than %lu lines",
+                               static_cast<unsigned long>(INI_MAX_LINES)));
+}
+
 TEST(IniFileCheck, WhatLiesAtThePath)
 {
     TempDir dir;
-    const std::string sane = dir / "sane.ini", deep = dir / "deep.ini", big = dir / "big.ini";
+    const std::string sane = dir / "sane.ini", deep = dir / "deep.ini", big = dir / "big.ini",
+                      twice = dir / "twice.ini";
     testsupport::WriteFile(sane, "PrefVersion=3\n");
+    testsupport::WriteFile(twice, "PrefVersion=3\n[TipOfDay]\nShow=0\nShow=1\n");
     testsupport::WriteFile(deep, "[" + Repeat("a/", 1000) + "]\n");
     testsupport::WriteFile(big, std::string(INI_MAX_FILE + 1, '\n'));
     fs::create_directory(dir / "dir.ini");
@@ -121,6 +223,7 @@ TEST(IniFileCheck, WhatLiesAtThePath)
         {sane, INI_FILE_USABLE},
         {deep, INI_FILE_DAMAGED},
         {big, INI_FILE_DAMAGED},
+        {twice, INI_FILE_REPEATED_KEY},
         {dir / "dir.ini", INI_FILE_NOT_REGULAR},
         // A FIFO with no writer: must come back at once, not wait for one.
         {dir / "fifo.ini", INI_FILE_NOT_REGULAR},
@@ -134,6 +237,11 @@ TEST(IniFileCheck, WhatLiesAtThePath)
             << check.reason;
     }
     EXPECT_EQ(CheckIniFile(dir / "dir.ini").reason, "it is a directory, not a regular file");
+    // Only a file with a repeated key comes with the content to write in its place.
+    const IniFileCheck repeated = CheckIniFile(twice);
+    EXPECT_EQ(repeated.reason, "line 4 repeats the key of line 3");
+    EXPECT_EQ(repeated.repaired, "PrefVersion=3\n[TipOfDay]\nShow=1\n");
+    EXPECT_TRUE(CheckIniFile(sane).repaired.empty());
 }
 
 TEST(LinkTarget, FollowsEveryLinkToTheLastName)

@@ -307,6 +307,21 @@ TEST(SavedLayout, MalformedDockEntriesAreLeftOut)
     EXPECT_EQ(twice.layout, kBuiltLayout);
 }
 
+TEST(SavedLayout, PartsWithNothingThePaneManagerKnowsAreLeftOut)
+{
+    // Written as an empty part, such a pane would end the pane manager's reading before the
+    // panes after it, the grid among them.
+    const char* const parts[] = {"colour=red|", ";name=Main|", "x|"};
+    for (const char* part : parts) {
+        SCOPED_TRACE(part);
+        wxString layout = kBuiltLayout;
+        layout.Replace("name=Main;", wxString(part) + "name=Main;");
+        const SavedLayoutCheck check = CheckSavedLayout(layout, "Main", kClientW, kClientH);
+        ASSERT_TRUE(check.usable);
+        EXPECT_EQ(check.layout, kBuiltLayout);
+    }
+}
+
 TEST(SavedLayout, EscapedDelimitersInNamesAndCaptionsSurvive)
 {
     const wxString layout = WithField(kBuiltLayout, "logPanel", "caption", "Log\\;a\\|b");
