@@ -1,4 +1,5 @@
 #include "DnDFile.h"
+#include "core/EnvDisplayText.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -7,7 +8,9 @@
 bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames)
 {
     wxBusyCursor busy;
+    // A name may hold line breaks, terminal escapes or bidi controls that would forge or hide
+    // log lines: it is written escaped, one record on one line.
     for (const wxString& name : filenames)
-        wxLogMessage(_("Analyzing: %s"), name);
+        wxLogMessage(_("Analyzing: %s"), EscapeControls(name));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "DnDFile.h"
 #include "LogPaneTarget.h"
 #include "MorlaFrame.h"
+#include "core/EnvDisplayText.h"
 #include "core/FrameGeometry.h"
 #include "core/MorlaCmdLine.h"
 #include "core/MorlaConfig.h"
@@ -122,7 +123,7 @@ bool MyApp::GuardSingleInstance()
     if (!g_singleInstanceChecker->Create(guardName, runtimeDir)) {
         // No lock can be taken there: run unguarded rather than refuse with a wrong reason.
         wxLogWarning(_("Cannot check for another running instance (lock directory \"%s\")."),
-                     runtimeDir);
+                     EscapeControls(runtimeDir));
         delete g_singleInstanceChecker;
         g_singleInstanceChecker = nullptr;
         return true;

@@ -1,6 +1,8 @@
 // The main window's help: finding the help book, opening it, and the tip of the day.
 #include "Morla.h"
 #include "MorlaFrame.h"
+#include "core/EnvDisplayText.h"
+#include "core/HelpBookCheck.h"
 #include "core/HelpFiles.h"
 #include "core/MorlaConfig.h"
 #include "platform/Debugger.h"
@@ -34,6 +36,17 @@ long Verbosity()
     return PrefLong(g_iniPrefs, IE_LOG_VERBOSITY);
 }
 
+// The book is outside input that the toolkit trusts: a hostile one crashes or stalls it. It is
+// checked, bounded in time and memory, before each time the toolkit reads it.
+bool BookIsSafe(const wxString& path, wxString& reason)
+{
+    if (CheckHelpBookFile(path, reason))
+        return true;
+    wxLogError(_("The Help file \"%s\" is damaged and is not used: %s."), EscapeControls(path),
+               reason);
+    return false;
+}
+
 } // namespace
 
 void MyFrame::InitializeHelp()
@@ -42,31 +55,31 @@ void MyFrame::InitializeHelp()
     const bool debugger = IsDebuggerPresent();
     const wxString exePath = ProgramExecutablePath();
     if (Verbosity() >= 5)
-        wxLogMessage("%s", _("Exe Path: ") + exePath);
+        wxLogMessage("%s", _("Exe Path: ") + EscapeControls(exePath));
 
     const wxFileName exe(exePath);
     const wxString exeFolder = exe.GetPath(wxPATH_GET_VOLUME);
     if (Verbosity() >= 5)
-        wxLogMessage(_("Line %d Exe Path: %s"), __LINE__, exeFolder);
+        wxLogMessage(_("Line %d Exe Path: %s"), __LINE__, EscapeControls(exeFolder));
 
     wxString folder;
     if (debugger) {
         folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, true);
         if (Verbosity() >= 4)
-            wxLogMessage(_("Line %d Debugger: %s"), __LINE__, folder);
+            wxLogMessage(_("Line %d Debugger: %s"), __LINE__, EscapeControls(folder));
     } else {
         if (Verbosity() >= 4)
-            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, exePath);
+            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, EscapeControls(exePath));
         folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, false);
         if (Verbosity() >= 4)
-            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, folder);
+            wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, EscapeControls(folder));
     }
 
     // Beside the executable in a build tree, in share/morla once installed.
     m_helpFile = FindHelpBook(exeFolder, wxGetApp().m_appName, debugger,
                               [](const wxString& path) { return wxFileName::FileExists(path); });
     if (Verbosity() >= 4)
-        wxLogMessage(_("Line: %d Final Path: %s"), __LINE__, m_helpFile);
+        wxLogMessage(_("Line: %d Final Path: %s"), __LINE__, EscapeControls(m_helpFile));
 
     wxYield();
 
@@ -86,7 +99,10 @@ void MyFrame::InitializeHelp()
         m_helpSettings = std::make_unique<wxFileConfig>(empty);
         m_helpController.UseConfig(m_helpSettings.get());
     }
-    m_helpBookLoaded = m_helpController.Initialize(m_helpFile);
+    wxString damage;
+    // A missing book still goes to the toolkit, which fails on it as before.
+    const bool safe = !m_helpAvailable || BookIsSafe(m_helpFile, damage);
+    m_helpBookLoaded = safe && m_helpController.Initialize(m_helpFile);
     if (!m_helpBookLoaded) {
         wxLogError(_("Cannot initialize the MS HTML Help system."));
         m_helpAvailable = false;
@@ -98,6 +114,15 @@ void MyFrame::OnMenuHelp(wxCommandEvent&)
     if (!wxFileExists(m_helpFile)) {
         wxMessageBox(_("Can't find the Help file: \n") + m_helpFile, _("Error"),
                      wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    // Checked again: the book may have been replaced since start-up, and the toolkit reads
+    // its pages from the file as they are shown.
+    wxString damage;
+    if (!BookIsSafe(m_helpFile, damage)) {
+        wxMessageBox(_("The Help file cannot be opened, it is damaged: \n") + m_helpFile + "\n" +
+                         damage,
+                     _("Error"), wxOK | wxICON_ERROR, nullptr);
         return;
     }
     // A book that appeared after start-up is read now; without one the window would be empty.
@@ -132,7 +157,7 @@ void MyFrame::ShowTipOfTheDay()
         if (Verbosity() >= 4) {
             wxString lookedAt;
             for (const wxString& path : tips.lookedAt)
-                lookedAt << (lookedAt.empty() ? "" : ", ") << path;
+                lookedAt << (lookedAt.empty() ? "" : ", ") << EscapeControls(path);
             wxLogMessage(_("No tip of the day: no tips file (looked for %s)."), lookedAt);
         }
         return;

@@ -1,5 +1,6 @@
 // MyApp::CreateNewLog: the log file target and its place in the chain of log targets.
 #include "Morla.h"
+#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "core/MyFileLog.h"
 
@@ -24,7 +25,7 @@ bool MyApp::CreateNewLog()
 
     const wxString text = wxString::Format(
         _("Could not initialize the application log (file \"%s\"). \n\nContinue anyway?"),
-        m_logFileName);
+        EscapeControls(m_logFileName));
     delete m_fileLog;
     m_fileLog = nullptr;
     if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) > kVerbosityLogFileFailure)

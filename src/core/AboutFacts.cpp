@@ -1,7 +1,10 @@
 #include "core/AboutFacts.h"
 
+#include "core/EnvDisplayText.h"
 #include "platform/SystemRelease.h"
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/platinfo.h>
@@ -177,6 +180,8 @@ SystemFacts SystemFactsFrom(const wxPlatformInfo& info, const wxString& kernelNa
         if (facts.release.empty())
             facts.release = _("unknown");
     }
+    // Outside text: a huge or strange name must not stall the dialog's layout or steer it.
+    facts.release = BoundedText(facts.release, ABOUT_FACT_LIMIT);
     facts.arch64 = info.GetBitness() == wxBITNESS_64;
     facts.endianness = info.GetEndiannessName();
     facts.port = info.GetPortIdName();
@@ -187,7 +192,19 @@ SystemFacts CurrentSystemFacts()
 {
     wxString kernelName, kernelRelease;
     KernelNameAndRelease(kernelName, kernelRelease);
-    return SystemFactsFrom(wxPlatformInfo::Get(), kernelName, kernelRelease, ReadOsReleaseText());
+    // Not the toolkit's own platform information: on Linux it runs lsb_release several times,
+    // which reads the os-release file without any bound (minutes for a 100 MB value). The same
+    // facts come from the kernel and from the bounded reading of the file.
+    int toolkitMajor = -1;
+    int toolkitMinor = -1;
+    wxAppTraits* traits = wxApp::GetTraitsIfExists();
+    const wxPortId port =
+        traits ? traits->GetToolkitVersion(&toolkitMajor, &toolkitMinor) : wxPORT_BASE;
+    const wxBitness bitness =
+        KernelMachine().Contains("64") || sizeof(void*) == 8 ? wxBITNESS_64 : wxBITNESS_32;
+    const wxPlatformInfo info(port, toolkitMajor, toolkitMinor, wxOS_UNKNOWN, -1, -1, bitness,
+                              wxIsPlatformLittleEndian() ? wxENDIAN_LITTLE : wxENDIAN_BIG);
+    return SystemFactsFrom(info, kernelName, kernelRelease, ReadOsReleaseText());
 }
 
 wxString SystemLine(const SystemFacts& facts)
@@ -204,7 +221,7 @@ wxString PortLine(const SystemFacts& facts, bool debugger)
 
 wxString ConfigDirText(const wxString& dataDir)
 {
-    return dataDir + wxFileName::GetPathSeparator();
+    return BoundedText(dataDir + wxFileName::GetPathSeparator(), ABOUT_FACT_LIMIT);
 }
 
 LogFileFact LogFileFactFor(bool wanted, const wxString& logDir)
@@ -215,7 +232,8 @@ LogFileFact LogFileFactFor(bool wanted, const wxString& logDir)
         fact.enabled = false;
     } else if (!logDir.empty()) {
         // The same name the log set-up gives the file in that directory.
-        fact.text = logDir + wxFileName::GetPathSeparator() + _("MorlaLog.txt");
+        fact.text = BoundedText(logDir + wxFileName::GetPathSeparator() + _("MorlaLog.txt"),
+                                ABOUT_FACT_LIMIT);
     } else {
         fact.text = _("No log file selected");
     }

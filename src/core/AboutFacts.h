@@ -8,6 +8,10 @@
 
 class wxPlatformInfo;
 
+// Characters of a fact from outside (a release name, a path) shown before it is cut with "…";
+// its control characters are shown escaped.
+constexpr size_t ABOUT_FACT_LIMIT = 200;
+
 // The copyright years: "2016" for a program linked in 2016, "2016 - <year>" for a later link
 // year, and "2016 - " when the link year could not be read (an empty year).
 wxString CopyrightYearSpan(const wxString& linkYear);
@@ -74,7 +78,7 @@ struct SystemFacts {
 SystemFacts SystemFactsFrom(const wxPlatformInfo& info, const wxString& kernelName,
                             const wxString& kernelRelease, const wxString& osReleaseText);
 
-// The facts of the running system.
+// The facts of the running system; the os-release file is read bounded and without blocking.
 SystemFacts CurrentSystemFacts();
 
 // "Running on <family> - <release> (<major>.<minor>), <64|32>-Bit Arch."
@@ -83,7 +87,7 @@ wxString SystemLine(const SystemFacts& facts);
 // "<endianness> - Port: <port> - Debugger" (or "No Debugger").
 wxString PortLine(const SystemFacts& facts, bool debugger);
 
-// Where the configuration lives: the data directory followed by the path separator.
+// Where the configuration lives: the data directory followed by the path separator (bounded).
 wxString ConfigDirText(const wxString& dataDir);
 
 // The log file line: the text and whether it is shown enabled.

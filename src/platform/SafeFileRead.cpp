@@ -26,13 +26,12 @@ wxString WhatItIs(mode_t mode)
     return _("it is not a regular file");
 }
 
-wxString TooLarge(size_t limit)
+wxString TooLarge(unsigned long long limit)
 {
-    const unsigned long mib = 1024 * 1024;
+    const unsigned long long mib = 1024 * 1024;
     if (limit % mib == 0)
-        return wxString::Format(_("it is larger than %lu MiB"),
-                                static_cast<unsigned long>(limit / mib));
-    return wxString::Format(_("it is larger than %lu bytes"), static_cast<unsigned long>(limit));
+        return wxString::Format(_("it is larger than %llu MiB"), limit / mib);
+    return wxString::Format(_("it is larger than %llu bytes"), limit);
 }
 
 class Fd {
@@ -46,6 +45,12 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int Get() const { return m_fd; }
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -53,33 +58,41 @@ private:
 
 } // namespace
 
-bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, wxString& reason)
+int OpenRegularFile(const wxString& path, unsigned long long limit, wxString& reason)
 {
-    content.clear();
     const std::string bytes = EncodeUtf8Lossless(path);
     if (bytes.find('\0') != std::string::npos) {
         reason = wxSysErrorMsgStr(ENOENT);
-        return false;
+        return -1;
     }
     // Opening without blocking: a FIFO with no writer would otherwise wait for one forever.
-    const Fd fd(::open(bytes.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Fd fd(::open(bytes.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
         reason = wxSysErrorMsgStr(errno);
-        return false;
+        return -1;
     }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) {
         reason = wxSysErrorMsgStr(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         reason = WhatItIs(st.st_mode);
-        return false;
+        return -1;
     }
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
         reason = TooLarge(limit);
-        return false;
+        return -1;
     }
+    return fd.Release();
+}
+
+bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, wxString& reason)
+{
+    content.clear();
+    const Fd fd(OpenRegularFile(path, limit, reason));
+    if (fd.Get() < 0)
+        return false;
     // The size may change while reading; one byte more than the limit tells it grew too far.
     content.resize(limit + 1);
     size_t got = 0;

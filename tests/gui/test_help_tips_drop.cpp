@@ -3,6 +3,7 @@
 #include "DnDFile.h"
 #include "StartupFixture.h"
 #include "core/HelpFiles.h"
+#include "support/HelpBookFixtures.h"
 #include "support/LogCapture.h"
 
 #include <wx/checkbox.h>
@@ -13,7 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -176,6 +179,88 @@ TEST_F(HelpTipsFixture, ADamagedBookLeavesHelpUnavailableWithAnErrorInTheLog)
     EXPECT_NE(LogPane().find("Cannot initialize the MS HTML Help system."), wxString::npos)
         << LogPane();
 }
+
+// A hostile book: each once crashed the toolkit or held up start-up for minutes.
+struct HostileBook {
+    const char* what;
+    std::function<bool(const std::string& path)> write;
+};
+
+void PrintTo(const HostileBook& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+bool WriteBook(const std::string& path, const testsupport::Entries& entries)
+{
+    guitest::WriteFile(path, testsupport::Zip(entries));
+    return true;
+}
+
+class HostileBooks : public HelpTipsFixture, public ::testing::WithParamInterface<HostileBook> {};
+
+TEST_P(HostileBooks, AreRefusedAtOnceAndF1SaysTheBookIsDamaged)
+{
+    ASSERT_TRUE(GetParam().write(BookPath()));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(frame()->IsHelpAvailable());
+    EXPECT_FALSE(HelpItemEnabled());
+    const wxString damaged = "The Help file \"" + BookPath() + "\" is damaged and is not used: ";
+    EXPECT_NE(LogPane().find(damaged), wxString::npos) << LogPane();
+    EXPECT_NE(LogPane().find("Cannot initialize the MS HTML Help system."), wxString::npos);
+
+    SeenDialog seen;
+    ExpectDialog(wxID_OK, [&](wxDialog*, const SeenDialog& s) { seen = s; });
+    Help();
+    EXPECT_EQ(seen.title, "Error");
+    EXPECT_TRUE(seen.message.StartsWith("The Help file cannot be opened, it is damaged: \n" +
+                                        BookPath() + "\n"))
+        << seen.message;
+    EXPECT_TRUE(seen.style & wxICON_ERROR);
+    EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crafted, HostileBooks,
+    ::testing::Values(
+        HostileBook{
+            "contents nested 64 levels",
+            [](const std::string& p) {
+                return WriteBook(p, testsupport::Book({{"morla.hhc", testsupport::Contents(64)}}));
+            }},
+        HostileBook{"contents nested 100000 levels",
+                    [](const std::string& p) {
+                        return WriteBook(
+                            p, testsupport::Book(
+                                   {{"morla.hhc", testsupport::Nested("<UL>", "</UL>", 100000)}}));
+                    }},
+        HostileBook{"a zip bomb",
+                    [](const std::string& p) {
+                        std::string zip = testsupport::Zip(testsupport::Book(
+                            {{"index.html", std::string(64 * 1024 * 1024, ' ')}}));
+                        testsupport::StateSize(zip, "index.html", 1000);
+                        guitest::WriteFile(p, zip);
+                        return true;
+                    }},
+        HostileBook{"a 200 MB contents file",
+                    [](const std::string& p) {
+                        return testsupport::WriteSparseBook(p, "morla.hhc", 200ull * 1024 * 1024);
+                    }},
+        HostileBook{"a page with 100000 nested tags",
+                    [](const std::string& p) {
+                        return WriteBook(
+                            p, testsupport::Book(
+                                   {{"index.html", testsupport::Nested("<b>", "</b>", 100000)}}));
+                    }}),
+    [](const ::testing::TestParamInfo<HostileBook>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 struct VerbosityCase {
     int verbosity;
@@ -378,6 +463,58 @@ TEST_F(HelpTipsFixture, DroppedFilesAreNamedInTheLogInOrderUnderTheBusyCursor)
     // Nothing else happens: no window opens, the grid stays as it was.
     EXPECT_EQ(HelpWindow(), nullptr);
     EXPECT_TRUE(guitest::SeenDialogs().empty());
+}
+
+// Names are outside text: whatever they hold, each stays one visible record in the pane and in
+// the log file, and none can pass for a line of the program's own.
+TEST_F(HelpTipsFixture, DroppedNamesCannotForgeOrHideLogLines)
+{
+    ShipBook();
+    WriteIni("PrefVersion=3\n[LogFile]\nWanted=1\n");
+    ASSERT_TRUE(Start());
+    struct Forged {
+        wxString name;
+        const char* shown; // how the name reads in the record
+    };
+    const Forged cases[] = {
+        {"/tmp/a\n=== LOGGING FINISHED ===", "/tmp/a\\x0A=== LOGGING FINISHED ==="},
+        {"/tmp/b\rERROR: x", "/tmp/b\\x0DERROR: x"},
+        {"/tmp/c\x1b]0;t\x07", "/tmp/c\\x1B]0;t\\x07"},
+        {wxString::FromUTF8("/tmp/d\xE2\x80\xAEtxt.exe"), "/tmp/d\\u202Etxt.exe"},
+    };
+    wxArrayString names;
+    for (const Forged& c : cases)
+        names.Add(c.name);
+    frame()->LogText()->Clear();
+    EXPECT_TRUE(app().m_dropTarget->OnDropFiles(1, 1, names));
+    wxLog::FlushActive();
+    const std::string pane = LogPane().utf8_string();
+    Exit();
+    const std::string file = guitest::ReadFile(home.DataDir() + "/MorlaLog.txt");
+
+    std::vector<std::string> records;
+    for (const Forged& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string record = std::string("Analyzing: ") + c.shown;
+        // The pane: one line per name, nothing of the name left raw.
+        EXPECT_NE(pane.find(record + "\n"), std::string::npos) << pane;
+        // The file: the whole record, its bracket included, on one line.
+        const std::regex line(
+            "\\n\\([^\\n]{19}\\) Message: " +
+            std::regex_replace(record, std::regex(R"([.^$|()\\\[\]{}*+?])"), R"(\$&)") +
+            " \\[[^\\n]*\\]\\n");
+        EXPECT_TRUE(std::regex_search(file, line)) << file;
+    }
+    for (const std::string& text : {pane, file}) {
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+        EXPECT_EQ(text.find('\x07'), std::string::npos);
+        EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos);
+        EXPECT_EQ(text.find("\n=== LOGGING FINISHED"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\nERROR: x"), std::string::npos) << text;
+    }
+    // Only the run's own end line closes the file.
+    EXPECT_EQ(file.find("=== LOGGING FINISHED ===\n"), file.size() - 26) << file;
 }
 
 } // namespace
