@@ -3,10 +3,13 @@
 // Members of MyFrame live in several source files: MorlaFrame.cpp (construction, title, the
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
-// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout).
+// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
+// (OnMenuOptionsSetup). It is handed what it needs from the program in an AppContext and
+// never reaches back into the application object.
 #pragma once
 
 #include "MorlaBaseFrame.h"
+#include "core/AppContext.h"
 #include "core/ProgramVersion.h"
 
 #include <wx/html/helpctrl.h>
@@ -20,8 +23,12 @@ class wxHelpControllerHelpProvider;
 
 class MyFrame : public MyFrameBase {
 public:
-    explicit MyFrame(wxWindow* parent);
+    MyFrame(wxWindow* parent, AppContext context);
     ~MyFrame() override;
+
+    const AppContext& Context() const { return m_context; }
+    // The live preference table the context names.
+    IniPrefs& Prefs() const { return *m_context.prefs; }
 
     // False when the executable's version could not be read; start-up then ends.
     bool IsVersionOk() const { return m_versionOk; }
@@ -99,6 +106,12 @@ protected:
 private:
     // Detaches the program-wide help provider from this window's controller.
     void ReleaseHelp();
+    // True when a close must wait for the start-up to end (and is kept for then).
+    bool DeferCloseWhileStarting() const;
+    // Log/Verbosity, which the help's diagnostic messages are measured against.
+    long Verbosity() const;
+
+    AppContext m_context;
 
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "core/OptionsRules.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -126,6 +128,15 @@ void InstallDialogHook()
 {
     static TestDialogHook hook;
     hook.Register();
+}
+
+AppContext TestContext(IniPrefs* prefs)
+{
+    AppContext context;
+    context.appName = "morla";
+    context.dataDir = UserDataDir("morla");
+    context.prefs = prefs;
+    return context;
 }
 
 } // namespace guitest
