@@ -63,6 +63,8 @@ public:
     bool IsHelpAvailable() const { return m_helpAvailable; }
     // The help book's file name, found by InitializeHelp.
     const wxString& HelpFile() const { return m_helpFile; }
+    // The controller that shows the help book, and serves the program's help provider.
+    wxHtmlHelpController& HelpController() { return m_helpController; }
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.

@@ -54,6 +54,10 @@ void ResetDialogs();
 // the data directory of the current home, no link time, the given preferences, never starting.
 AppContext TestContext(IniPrefs* prefs = &g_iniPrefs);
 
+// Whether tooltips are switched on: the toolkit switches GTK's own setting, read back where
+// GTK keeps it.
+bool GtkTooltipsEnabled();
+
 // The shared file-system helpers, under the names the GUI tests use.
 using testsupport::ReadFile;
 using testsupport::TempHome;

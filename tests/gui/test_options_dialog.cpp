@@ -282,6 +282,49 @@ TEST_F(OptionsDialog, PathControlsStartDisabledAndFollowLogToFile)
     }
 }
 
+TEST_F(OptionsDialog, PathControlsAreEnabledAsTheirBoxesSay)
+{
+    // "Log to file" enables or disables all three whatever "Use default path" shows; "Use
+    // default path" on disables the field and "...", off enables them.
+    enum Step { LOG_ON, LOG_OFF, DEFAULT_ON, DEFAULT_OFF };
+    struct Enabled {
+        bool useDefault, field, button;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        Enabled want;
+    } cases[] = {
+        {"as opened", {}, {true, false, false}},
+        {"log on", {LOG_ON}, {true, true, true}},
+        {"log off", {LOG_OFF}, {false, false, false}},
+        {"default on", {LOG_ON, DEFAULT_ON}, {true, false, false}},
+        {"default off again", {LOG_ON, DEFAULT_ON, DEFAULT_OFF}, {true, true, true}},
+        {"log off with the default on", {LOG_ON, DEFAULT_ON, LOG_OFF}, {false, false, false}},
+        {"log on with the default on", {LOG_ON, DEFAULT_ON, LOG_OFF, LOG_ON}, {true, true, true}},
+        {"log on twice", {LOG_ON, LOG_ON}, {true, true, true}},
+    };
+    for (const bool wanted : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", log file wanted " << wanted);
+            IniPrefs prefs = DefaultPrefs();
+            SetPrefBool(prefs, IE_LOG_FILE_WANTED, wanted);
+            MyEnvOptionsDialog& d = Open(prefs);
+            for (const Step step : c.steps) {
+                if (step == LOG_ON || step == LOG_OFF)
+                    Toggle(d.CheckBoxLogToFile(), step == LOG_ON);
+                else
+                    Toggle(d.CheckBoxUseDefaultPath(), step == DEFAULT_ON);
+            }
+            EXPECT_EQ(d.CheckBoxUseDefaultPath()->IsEnabled(), c.want.useDefault);
+            EXPECT_EQ(d.TextCtrlLogPath()->IsEnabled(), c.want.field);
+            EXPECT_EQ(d.ButtonLogPath()->IsEnabled(), c.want.button);
+            dlg->Destroy();
+            dlg = nullptr;
+        }
+    }
+}
+
 TEST_F(OptionsDialog, UseDefaultPathShowsADirectoryAndStoresNothing)
 {
     guitest::TempHome home;

@@ -272,4 +272,29 @@ TEST_F(OptionsSequence, CheckNowAsksTheUpdateServerWhileTheDialogStaysOpen)
     HttpGetRequest::DefaultOptions() = savedOptions;
 }
 
+TEST_F(OptionsSequence, TooltipsAreSwitchedAsChosenAsSoonAsOkIsPressed)
+{
+    // Each case starts from the state the one before left; Cancel leaves the chosen state.
+    const struct {
+        bool chosen;
+        int closeWith;
+        bool enabled;
+    } cases[] = {
+        {false, wxID_OK, false},
+        {true, wxID_CANCEL, false},
+        {true, wxID_OK, true},
+        {false, wxID_CANCEL, true},
+    };
+    ASSERT_TRUE(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    ASSERT_TRUE(guitest::GtkTooltipsEnabled());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chosen " << c.chosen << " closed with " << c.closeWith);
+        RunOptions(
+            ID_MENU_SETUP, [&](MyEnvOptionsDialog& d) { Toggle(d.CheckBoxTooltips(), c.chosen); },
+            c.closeWith);
+        EXPECT_EQ(guitest::GtkTooltipsEnabled(), c.enabled);
+        EXPECT_EQ(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW), c.enabled);
+    }
+}
+
 } // namespace
