@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/cshelp.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -351,8 +352,18 @@ TEST_F(TipOfTheDay, IsShownOverTheMainWindow)
         tipRect = dialog->GetScreenRect();
         frameRect = frame()->GetScreenRect();
     });
+    // Another window active and on top, away from the main one: a tip without a parent would
+    // go over it.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(800, 600), wxSize(300, 200));
+    other->Show();
+    other->Raise();
+    other->SetFocus();
+    wxTheApp->SetTopWindow(other);
+    EXPECT_TRUE(guitest::PumpUntil([other] { return wxGetActiveWindow() == other; }));
     ASSERT_TRUE(Start());
     PumpPastStartupSteps();
+    wxTheApp->SetTopWindow(frame());
+    other->Destroy();
     EXPECT_EQ(parent, frame());
     const wxPoint tipCentre(tipRect.x + tipRect.width / 2, tipRect.y + tipRect.height / 2);
     EXPECT_TRUE(frameRect.Contains(tipCentre))
