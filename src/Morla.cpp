@@ -1,5 +1,6 @@
 #include "Morla.h"
 
+#include "DisplayArea.h"
 #include "DnDFile.h"
 #include "LogPaneTarget.h"
 #include "MorlaFrame.h"
@@ -185,7 +186,7 @@ bool MyApp::HandleCommandLine()
 
 bool MyApp::CreateMainFrame()
 {
-    m_frame = new MyFrame(nullptr);
+    m_frame = new MyFrame(nullptr, Context());
     if (!m_frame->IsVersionOk()) {
         m_frame->Destroy();
         m_frame = nullptr;
@@ -335,7 +336,7 @@ void MyApp::PlaceMainFrame()
                     static_cast<int32_t>(static_cast<long long>(PrefLong(g_iniPrefs, IE_FRAME_H)) *
                                          sh / savedY));
 
-    const wxRect area = wxGetClientDisplayRect();
+    const wxRect area = DisplayClientArea(nullptr);
     const FrameGeometry g =
         m_firstStart
             ? FirstStartFrameGeometry(area.x, area.y, area.width, area.height)
@@ -365,6 +366,19 @@ void MyApp::OnQueryEndSession(wxCloseEvent& event)
 void MyApp::OnEndSession(wxCloseEvent& event)
 {
     event.Skip();
+}
+
+AppContext MyApp::Context()
+{
+    AppContext context;
+    context.appName = m_appName;
+    context.dataDir = m_dataDir;
+    context.linkTime = [this](wxString& date, wxString& year) {
+        return RetrieveLinkerTimestamp(date, year);
+    };
+    context.prefs = &g_iniPrefs;
+    context.deferCloseWhileStarting = [this] { return DeferCloseWhileStarting(); };
+    return context;
 }
 
 bool MyApp::RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText)

@@ -2,8 +2,11 @@
 //
 // Members of MyApp live in several source files: Morla.cpp (start-up steps, shutdown, the data
 // directory, the window's placement, the link time, signals), MorlaAppConfig.cpp (the INI file:
-// CreateConfig, RestoreConfig, SaveConfig), MorlaLog.cpp (CreateNewLog).
+// CreateConfig, RestoreConfig, SaveConfig), MorlaLog.cpp (CreateNewLog). The windows never
+// reach back into it: they are handed an AppContext (Context()) with what they need.
 #pragma once
+
+#include "core/AppContext.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -38,6 +41,10 @@ public:
 
     // The executable's build date ("March 6, 2021") and year; false when it cannot be read.
     bool RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText);
+
+    // What the windows are handed: the name, the data directory, the link time, the live
+    // preferences and the close-while-starting question, as they stand now.
+    AppContext Context();
 
     void CreateConfig();
     void RestoreConfig();

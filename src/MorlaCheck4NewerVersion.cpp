@@ -23,14 +23,14 @@ void SetStatusField0(wxStatusBar* statusBar, const wxString& text)
         statusBar->SetStatusText(text, 0);
 }
 
-bool CheckWantedPref()
+bool CheckWantedPref(const IniPrefs& prefs)
 {
-    return PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED);
+    return PrefBool(prefs, IE_CHECK4UPDATE_WANTED);
 }
 
-void SetCheckWantedPref(bool wanted)
+void SetCheckWantedPref(IniPrefs& prefs, bool wanted)
 {
-    SetPrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED, wanted);
+    SetPrefBool(prefs, IE_CHECK4UPDATE_WANTED, wanted);
 }
 
 } // namespace
@@ -61,13 +61,13 @@ bool MyFrame::Check4Update(bool manual)
         MyUpdateCheckDlg dlg(this, wxID_ANY, _("Check for Updates"), wxDefaultPosition,
                              wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
         // Each number was read into the 32-bit range, so it fits the format's %d.
-        dlg.m_staticTextVersion->SetLabel(wxString::Format(
-            dlg.m_staticTextVersion->GetLabel(), static_cast<int>(reply.latest.major),
+        dlg.StaticTextVersion()->SetLabel(wxString::Format(
+            dlg.StaticTextVersion()->GetLabel(), static_cast<int>(reply.latest.major),
             static_cast<int>(reply.latest.minor), static_cast<int>(reply.latest.build)));
-        dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
+        dlg.CheckBoxStartup()->SetValue(CheckWantedPref(Prefs()));
         dlg.ShowModal();
         // Whatever closed the dialog, the checkbox is the user's answer.
-        SetCheckWantedPref(dlg.m_checkBoxStartup->GetValue());
+        SetCheckWantedPref(Prefs(), dlg.CheckBoxStartup()->GetValue());
         return true;
     }
 
@@ -83,9 +83,9 @@ void MyFrame::OnMenuCheckUpdate(wxCommandEvent& event)
     if (!Check4Update(false)) {
         MyBupNoUpdateDlg dlg(this, wxID_ANY, _("MyBupNoUpdateDlg"), wxDefaultPosition,
                              wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
-        dlg.m_checkBoxStartup->SetValue(CheckWantedPref());
+        dlg.CheckBoxStartup()->SetValue(CheckWantedPref(Prefs()));
         dlg.ShowModal();
-        SetCheckWantedPref(dlg.m_checkBoxStartup->GetValue());
+        SetCheckWantedPref(Prefs(), dlg.CheckBoxStartup()->GetValue());
     }
     event.Skip();
 }

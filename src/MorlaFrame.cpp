@@ -2,7 +2,7 @@
 
 #include "EnvGridView.h"
 #include "LogPaneTarget.h"
-#include "Morla.h"
+#include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "core/SavedLayout.h"
 
@@ -10,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+
+#include <utility>
 
 namespace {
 
@@ -19,8 +21,9 @@ const char kLogPane[] = "logPanel";
 
 } // namespace
 
-MyFrame::MyFrame(wxWindow* parent)
-    : MyFrameBase(parent), m_envView(std::make_unique<EnvGridView>(m_pgMgr))
+MyFrame::MyFrame(wxWindow* parent, AppContext context)
+    : MyFrameBase(parent), m_context(std::move(context)),
+      m_envView(std::make_unique<EnvGridView>(m_pgMgr))
 {
     FileVersionNumbers numbers;
     if (!ReadProgramVersion(numbers)) {
@@ -42,15 +45,15 @@ MyFrame::~MyFrame()
     ReleaseHelp();
     if (m_versionOk) {
         const wxRect rect = GetRect();
-        SetPrefLong(g_iniPrefs, IE_FRAME_W, rect.width);
-        SetPrefLong(g_iniPrefs, IE_FRAME_H, rect.height);
-        SetPrefLong(g_iniPrefs, IE_FRAME_X, rect.x);
-        SetPrefLong(g_iniPrefs, IE_FRAME_Y, rect.y);
-        SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
+        SetPrefLong(Prefs(), IE_FRAME_W, rect.width);
+        SetPrefLong(Prefs(), IE_FRAME_H, rect.height);
+        SetPrefLong(Prefs(), IE_FRAME_X, rect.x);
+        SetPrefLong(Prefs(), IE_FRAME_Y, rect.y);
+        SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
         int sw = 0, sh = 0;
         wxDisplaySize(&sw, &sh);
-        SetPrefLong(g_iniPrefs, IE_SCREEN_RESOL_X, sw);
-        SetPrefLong(g_iniPrefs, IE_SCREEN_RESOL_Y, sh);
+        SetPrefLong(Prefs(), IE_SCREEN_RESOL_X, sw);
+        SetPrefLong(Prefs(), IE_SCREEN_RESOL_Y, sh);
     }
 
     if (m_oldLogTarget) {
@@ -80,7 +83,7 @@ void MyFrame::UpdateTitle(const wxString& extra)
 {
     if (GetTitle().empty())
         return;
-    wxString title = wxString::Format("%s - %s - Version %d.%d - Build: %d", wxGetApp().m_appName,
+    wxString title = wxString::Format("%s - %s - Version %d.%d - Build: %d", m_context.appName,
                                       _("Taldrove"), g_verMajor, g_verMinor, g_verBuild);
     if (!extra.empty())
         title << "  -  " << extra;
@@ -115,14 +118,19 @@ void MyFrame::OnMenuFileReload(wxCommandEvent& event)
 
 void MyFrame::OnMenuFileExit(wxCommandEvent&)
 {
-    if (wxGetApp().DeferCloseWhileStarting())
+    if (DeferCloseWhileStarting())
         return;
     Destroy();
 }
 
+bool MyFrame::DeferCloseWhileStarting() const
+{
+    return m_context.deferCloseWhileStarting && m_context.deferCloseWhileStarting();
+}
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    if (event.CanVeto() && wxGetApp().DeferCloseWhileStarting()) {
+    if (event.CanVeto() && DeferCloseWhileStarting()) {
         event.Veto();
         return;
     }
@@ -141,18 +149,18 @@ void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)
             m_auiMgr->LoadPaneInfo(m_logPaneInfo, info);
         info.Show();
         m_auiMgr->Update();
-        SetPrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED, true);
+        SetPrefBool(Prefs(), IE_LOG_WINDOW_WANTED, true);
     } else if (info.IsShown() && !event.IsChecked()) {
         m_logPaneInfo = m_auiMgr->SavePaneInfo(info);
         info.Hide();
         m_auiMgr->Update();
-        SetPrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED, false);
+        SetPrefBool(Prefs(), IE_LOG_WINDOW_WANTED, false);
     }
 }
 
 void MyFrame::OnUpdateLogWindowShow(wxUpdateUIEvent& event)
 {
-    event.Check(PrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED));
+    event.Check(PrefBool(Prefs(), IE_LOG_WINDOW_WANTED));
 }
 
 void MyFrame::OnMenuLogWindowClear(wxCommandEvent&)
@@ -162,7 +170,7 @@ void MyFrame::OnMenuLogWindowClear(wxCommandEvent&)
 
 void MyFrame::OnUpdateLogWindowClear(wxUpdateUIEvent& event)
 {
-    event.Enable(PrefBool(g_iniPrefs, IE_LOG_WINDOW_WANTED));
+    event.Enable(PrefBool(Prefs(), IE_LOG_WINDOW_WANTED));
 }
 
 void MyFrame::OnUpdateToolFind(wxUpdateUIEvent& event)
@@ -177,13 +185,13 @@ void MyFrame::OnUpdateToolSave(wxUpdateUIEvent& event)
 
 void MyFrame::OnToolPerspectiveSave(wxCommandEvent& event)
 {
-    SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
+    SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
     event.Skip();
 }
 
 void MyFrame::OnToolPerspectiveRestore(wxCommandEvent& event)
 {
-    ApplyPerspective(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED));
+    ApplyPerspective(PrefString(Prefs(), IE_PERSPECTIVE_SAVED));
     event.Skip();
 }
 
@@ -201,9 +209,9 @@ void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
 void MyFrame::OnIdle(wxIdleEvent&)
 {
     ++m_idleCount;
-    if (m_idleCount == 5 && PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW))
+    if (m_idleCount == 5 && PrefBool(Prefs(), IE_TOOLTIPS_SHOW))
         ShowTipOfTheDay();
-    if (m_idleCount == 7 && PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED))
+    if (m_idleCount == 7 && PrefBool(Prefs(), IE_CHECK4UPDATE_WANTED))
         Check4Update(false);
     if (m_idleCount > 10)
         --m_idleCount;
@@ -211,11 +219,11 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
-    const EnvTree* tree = m_envView->Fill(g_iniPrefs);
+    const EnvTree* tree = m_envView->Fill(Prefs());
     if (!tree)
         return;
     SetStatusText(m_envView->Summary());
-    if (PrefLong(g_iniPrefs, IE_LOG_VERBOSITY) >= 5)
+    if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
                      static_cast<unsigned>(tree->user.variables.size()),
                      static_cast<unsigned>(tree->system.variables.size()));

@@ -3,11 +3,14 @@
 // Members of MyFrame live in several source files: MorlaFrame.cpp (construction, title, the
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
-// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout). The environment grid's rows, their
+// ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
+// (OnMenuOptionsSetup). It is handed what it needs from the program in an AppContext and
+// never reaches back into the application object. The environment grid's rows, their
 // descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
 #pragma once
 
 #include "MorlaBaseFrame.h"
+#include "core/AppContext.h"
 #include "core/ProgramVersion.h"
 
 #include <wx/html/helpctrl.h>
@@ -22,8 +25,12 @@ class wxHelpControllerHelpProvider;
 
 class MyFrame : public MyFrameBase {
 public:
-    explicit MyFrame(wxWindow* parent);
+    MyFrame(wxWindow* parent, AppContext context);
     ~MyFrame() override;
+
+    const AppContext& Context() const { return m_context; }
+    // The live preference table the context names.
+    IniPrefs& Prefs() const { return *m_context.prefs; }
 
     // False when the executable's version could not be read; start-up then ends.
     bool IsVersionOk() const { return m_versionOk; }
@@ -60,6 +67,8 @@ public:
     bool IsHelpAvailable() const { return m_helpAvailable; }
     // The help book's file name, found by InitializeHelp.
     const wxString& HelpFile() const { return m_helpFile; }
+    // The controller that shows the help book, and serves the program's help provider.
+    wxHtmlHelpController& HelpController() { return m_helpController; }
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
@@ -103,6 +112,12 @@ protected:
 private:
     // Detaches the program-wide help provider from this window's controller.
     void ReleaseHelp();
+    // True when a close must wait for the start-up to end (and is kept for then).
+    bool DeferCloseWhileStarting() const;
+    // Log/Verbosity, which the help's diagnostic messages are measured against.
+    long Verbosity() const;
+
+    AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
     bool m_versionOk = false;

@@ -1,41 +1,39 @@
 // The Options command of the main window: the dialog on a copy of the preferences.
+#include "DisplayArea.h"
 #include "MorlaFrame.h"
 #include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
+#include "core/DialogSize.h"
 #include "core/MorlaConfig.h"
 #include "core/OptionsRules.h"
 
-#include <wx/app.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/tooltip.h>
 
 void MyFrame::OnMenuOptionsSetup(wxCommandEvent&)
 {
-    MyEnvOptionsDialog dlg(this);
-    dlg.m_appName = wxTheApp->GetAppName();
+    MyEnvOptionsDialog dlg(this, m_context, [this] { Check4Update(true); });
 
     // Smaller than its content the dialog would hide controls (the stored default does on
     // the Log page), and larger than the display it cannot be handled: such a side takes the
     // fitted size or the display's.
     const wxSize fitted = dlg.GetSize();
-    const wxRect display = wxDisplay(this).GetClientArea();
-    const DialogSize size = SaneDialogSize(
-        PrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH), PrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT),
-        {fitted.x, fitted.y}, {fitted.x, fitted.y}, {display.width, display.height});
+    const wxRect display = DisplayClientArea(this);
+    const DialogExtent size =
+        SaneDialogSize(PrefLong(Prefs(), IE_OPT_DLG_WIDTH), PrefLong(Prefs(), IE_OPT_DLG_HEIGHT),
+                       fitted.x, fitted.y, display.width, display.height);
     dlg.SetSize(wxSize(size.w, size.h));
 
-    dlg.m_prefs = g_iniPrefs;
-    dlg.m_notebookOptions->SetSelection(
-        static_cast<size_t>(SaneOptionsPage(PrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE))));
+    dlg.NotebookOptions()->SetSelection(
+        static_cast<size_t>(SaneOptionsPage(PrefLong(Prefs(), IE_OPT_DLG_LAST_PAGE))));
 
     if (dlg.ShowModal() == wxID_OK)
-        g_iniPrefs = dlg.m_prefs;
+        Prefs() = dlg.Prefs();
 
-    wxToolTip::Enable(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    wxToolTip::Enable(PrefBool(Prefs(), IE_TOOLTIPS_SHOW));
     const wxSize shown = dlg.GetSize();
-    SetPrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH, shown.x);
-    SetPrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT, shown.y);
-    SetPrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE,
-                SaneOptionsPage(dlg.m_notebookOptions->GetSelection()));
+    SetPrefLong(Prefs(), IE_OPT_DLG_WIDTH, shown.x);
+    SetPrefLong(Prefs(), IE_OPT_DLG_HEIGHT, shown.y);
+    SetPrefLong(Prefs(), IE_OPT_DLG_LAST_PAGE,
+                SaneOptionsPage(dlg.NotebookOptions()->GetSelection()));
     LoadEnv();
 }

@@ -1,5 +1,4 @@
 // The main window's help: finding the help book, opening it, and the tip of the day.
-#include "Morla.h"
 #include "MorlaFrame.h"
 #include "core/EnvDisplayText.h"
 #include "core/HelpBookCheck.h"
@@ -31,11 +30,6 @@ void EnsureZipFileSystem()
         wxFileSystem::AddHandler(new wxZipFSHandler);
 }
 
-long Verbosity()
-{
-    return PrefLong(g_iniPrefs, IE_LOG_VERBOSITY);
-}
-
 // The book is outside input that the toolkit trusts: a hostile one crashes or stalls it. It is
 // checked, bounded in time and memory, before each time the toolkit reads it.
 bool BookIsSafe(const wxString& path, wxString& reason)
@@ -48,6 +42,11 @@ bool BookIsSafe(const wxString& path, wxString& reason)
 }
 
 } // namespace
+
+long MyFrame::Verbosity() const
+{
+    return PrefLong(Prefs(), IE_LOG_VERBOSITY);
+}
 
 void MyFrame::InitializeHelp()
 {
@@ -64,19 +63,19 @@ void MyFrame::InitializeHelp()
 
     wxString folder;
     if (debugger) {
-        folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, true);
+        folder = HelpBookFolder(exeFolder, m_context.appName, true);
         if (Verbosity() >= 4)
             wxLogMessage(_("Line %d Debugger: %s"), __LINE__, EscapeControls(folder));
     } else {
         if (Verbosity() >= 4)
             wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, EscapeControls(exePath));
-        folder = HelpBookFolder(exeFolder, wxGetApp().m_appName, false);
+        folder = HelpBookFolder(exeFolder, m_context.appName, false);
         if (Verbosity() >= 4)
             wxLogMessage(_("Line %d No Debugger: %s"), __LINE__, EscapeControls(folder));
     }
 
     // Beside the executable in a build tree, in share/morla once installed.
-    m_helpFile = FindHelpBook(exeFolder, wxGetApp().m_appName, debugger,
+    m_helpFile = FindHelpBook(exeFolder, m_context.appName, debugger,
                               [](const wxString& path) { return wxFileName::FileExists(path); });
     if (Verbosity() >= 4)
         wxLogMessage(_("Line: %d Final Path: %s"), __LINE__, EscapeControls(m_helpFile));
@@ -146,12 +145,12 @@ void MyFrame::ReleaseHelp()
 
 void MyFrame::ShowTipOfTheDay()
 {
-    if (!PrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW))
+    if (!PrefBool(Prefs(), IE_TIP_OF_DAY_SHOW))
         return;
 
     const wxString exeFolder = wxFileName(ProgramExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     const TipsFileSearch tips =
-        FindTipsFile(wxGetApp().m_dataDir, exeFolder, wxGetApp().m_appName,
+        FindTipsFile(m_context.dataDir, exeFolder, m_context.appName,
                      [](const wxString& path) { return wxFileName::FileExists(path); });
     if (tips.found.empty()) {
         if (Verbosity() >= 4) {
@@ -164,10 +163,10 @@ void MyFrame::ShowTipOfTheDay()
     }
 
     // A negative index from a hand-edited file starts at the first tip.
-    const long next = std::max<long>(0, PrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT));
+    const long next = std::max<long>(0, PrefLong(Prefs(), IE_TIP_OF_DAY_NEXT));
     std::unique_ptr<wxTipProvider> provider(
         wxCreateFileTipProvider(tips.found, static_cast<size_t>(next)));
     const bool showAgain = wxShowTip(this, provider.get(), true);
-    SetPrefBool(g_iniPrefs, IE_TIP_OF_DAY_SHOW, showAgain);
-    SetPrefLong(g_iniPrefs, IE_TIP_OF_DAY_NEXT, static_cast<int32_t>(provider->GetCurrentTip()));
+    SetPrefBool(Prefs(), IE_TIP_OF_DAY_SHOW, showAgain);
+    SetPrefLong(Prefs(), IE_TIP_OF_DAY_NEXT, static_cast<int32_t>(provider->GetCurrentTip()));
 }

@@ -1,12 +1,10 @@
 #include "MorlaAbout/MorlaAboutDlg.h"
 
-#include "Morla.h"
+#include "DisplayArea.h"
 #include "core/AboutFacts.h"
 #include "core/ProgramVersion.h"
 #include "platform/Debugger.h"
 
-#include <wx/app.h>
-#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -18,9 +16,11 @@
 
 #include <algorithm>
 
-MorlaAboutDlg::MorlaAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title,
-                             const wxPoint& pos, const wxSize& size, long style)
-    : MorlaAboutDlgBase(parent, id, title, pos, size, style)
+MorlaAboutDlg::MorlaAboutDlg(wxWindow* parent, const AppContext& context, wxWindowID id,
+                             const wxString& title, const wxPoint& pos, const wxSize& size,
+                             long style)
+    : MorlaAboutDlgBase(parent, id, title, pos, size, style), m_context(context),
+      m_prefs(*context.prefs)
 {
     m_copyrightFormat = m_staticTextCopyright->GetLabel();
     m_versionLabel = m_staticTextVersionInfo->GetLabel();
@@ -34,11 +34,11 @@ MorlaAboutDlg::MorlaAboutDlg(wxWindow* parent, wxWindowID id, const wxString& ti
 bool MorlaAboutDlg::TransferDataToWindow()
 {
     // As given: an ampersand in the name is a character, not a mnemonic.
-    m_staticTextAppName->SetLabelText(wxTheApp->GetAppName());
+    m_staticTextAppName->SetLabelText(m_context.appName);
     m_staticTextCompiler->SetLabel(CompilerName(BuildCompilerId()));
 
     wxString date, year;
-    if (!wxGetApp().RetrieveLinkerTimestamp(date, year))
+    if (!m_context.linkTime || !m_context.linkTime(date, year))
         wxLogDebug("RetrieveLinkerTimestamp() failed");
     bool formatOk = true;
     m_staticTextCopyright->SetLabel(
@@ -58,9 +58,9 @@ bool MorlaAboutDlg::TransferDataToWindow()
     m_staticTextPort->SetLabelText(PortLine(system, IsDebuggerPresent()));
 
     // Paths are shown as they are, ampersands included.
-    m_staticTextConfigFile->SetLabelText(ConfigDirText(wxGetApp().m_dataDir));
-    const LogFileFact log = LogFileFactFor(PrefBool(g_iniPrefs, IE_LOG_FILE_WANTED),
-                                           PrefString(g_iniPrefs, IE_LOG_DIR_PATH));
+    m_staticTextConfigFile->SetLabelText(ConfigDirText(m_context.dataDir));
+    const LogFileFact log =
+        LogFileFactFor(PrefBool(m_prefs, IE_LOG_FILE_WANTED), PrefString(m_prefs, IE_LOG_DIR_PATH));
     m_staticTextLogFile->SetLabelText(log.text);
     m_staticTextLogFile->Enable(log.enabled);
 
@@ -93,9 +93,7 @@ void MorlaAboutDlg::GrowToFitTexts()
     const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
     const wxSize now = GetSize();
     wxSize size(std::max(now.x, needed.x), std::max(now.y, needed.y));
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = DisplayClientArea(this);
     size.DecTo(area.GetSize());
     if (size != now) {
         SetSize(size);

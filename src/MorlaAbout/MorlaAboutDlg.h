@@ -3,20 +3,21 @@
 #pragma once
 
 #include "MorlaAbout/MorlaAboutDlgBase.h"
+#include "core/AppContext.h"
 #include "core/MorlaConfig.h"
 
 class MorlaAboutDlg : public MorlaAboutDlgBase {
 public:
-    MorlaAboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                  const wxSize& size, long style);
+    // The working copy of the preferences starts as the context's.
+    MorlaAboutDlg(wxWindow* parent, const AppContext& context, wxWindowID id, const wxString& title,
+                  const wxPoint& pos, const wxSize& size, long style);
 
     bool TransferDataToWindow() override;
     // Stores the selected page in m_prefs; called on OK only.
     bool TransferDataFromWindow() override;
 
-    // Working copy of the preference table: filled by the caller before ShowModal and copied
-    // back by it after OK.
-    IniPrefs m_prefs;
+    // Working copy of the preference table, copied back by the caller after OK.
+    const IniPrefs& Prefs() const { return m_prefs; }
 
 protected:
     void OnIdle(wxIdleEvent& event) override;
@@ -24,6 +25,9 @@ protected:
 
 private:
     void GrowToFitTexts();
+
+    const AppContext m_context;
+    IniPrefs m_prefs;
 
     int m_idleCount = 0;
     // The labels as the layout made them, so that filling the texts again starts afresh.

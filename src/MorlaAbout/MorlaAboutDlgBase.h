@@ -20,6 +20,34 @@ public:
                       const wxSize& size, long style);
     ~MorlaAboutDlgBase() override;
 
+    // The controls, for the callers and for tests.
+    wxStaticText* StaticTextAppName() const { return m_staticTextAppName; }
+    wxStaticText* StaticTextCopyright() const { return m_staticTextCopyright; }
+    wxStaticText* StaticTextVersionInfo() const { return m_staticTextVersionInfo; }
+    wxStaticText* StaticTextCompiledAs() const { return m_staticTextCompiledAs; }
+    wxNotebook* NotebookData() const { return m_notebookData; }
+    wxPanel* PanelSystem() const { return m_panelSystem; }
+    wxStaticText* StaticTextCompiler() const { return m_staticTextCompiler; }
+    wxStaticText* StaticTextWxVersion() const { return m_staticTextWxVersion; }
+    wxStaticText* StaticTextOS() const { return m_staticTextOS; }
+    wxStaticText* StaticTextPort() const { return m_staticTextPort; }
+    wxStaticText* StaticTextConfigFile() const { return m_staticTextConfigFile; }
+    wxStaticText* StaticTextLogFile() const { return m_staticTextLogFile; }
+    wxStaticText* StaticTextCreditsList() const { return m_staticTextCreditsList; }
+    wxStaticBitmap* BitmapPicture() const { return m_bitmapPicture; }
+    wxStaticText* StaticTextDevelopers() const { return m_staticTextDevelopers; }
+    wxStaticText* StaticTextArtists() const { return m_staticTextArtists; }
+    wxTextCtrl* TextCtrlLicense() const { return m_textCtrlLicense; }
+    wxButton* ButtonOk() const { return m_buttonOk; }
+
+protected:
+    virtual void OnIdle(wxIdleEvent& event) { event.Skip(); }
+    // Keys pressed anywhere in the dialog, before the focused control sees them.
+    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
+
+    // Ends the idle binding before the dialog does, for a handler that has done its work.
+    void UnbindIdle();
+
     // The controls the behaviour class fills or reads.
     wxStaticText* m_staticTextAppName = nullptr;
     wxStaticText* m_staticTextCopyright = nullptr; // holds the copyright format until filled
@@ -58,12 +86,4 @@ public:
     wxStaticBoxSizer* m_sizerLog = nullptr;
     wxBoxSizer* m_sizerButtons = nullptr;
     wxButton* m_buttonOk = nullptr;
-
-protected:
-    virtual void OnIdle(wxIdleEvent& event) { event.Skip(); }
-    // Keys pressed anywhere in the dialog, before the focused control sees them.
-    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
-
-    // Ends the idle binding before the dialog does, for a handler that has done its work.
-    void UnbindIdle();
 };

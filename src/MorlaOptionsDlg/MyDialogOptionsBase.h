@@ -28,6 +28,46 @@ public:
                         long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     ~MyDialogOptionsBase() override;
 
+    // The controls, for the behaviour class's callers and for tests.
+    wxNotebook* NotebookOptions() const { return m_notebookOptions; }
+    wxPanel* PanelGeneral() const { return m_panelGeneral; }
+    wxCheckBox* CheckBoxTooltips() const { return m_checkBoxTooltips; }
+    wxCheckBox* CheckBoxTipOfDay() const { return m_checkBoxTipOfDay; }
+    wxPanel* PanelLog() const { return m_panelLog; }
+    wxCheckBox* CheckBoxLogToFile() const { return m_checkBoxLogToFile; }
+    wxCheckBox* CheckBoxUseDefaultPath() const { return m_checkBoxUseDefaultPath; }
+    wxTextCtrl* TextCtrlLogPath() const { return m_textCtrlLogPath; }
+    wxButton* ButtonLogPath() const { return m_buttonLogPath; }
+    wxSlider* SliderVerbosity() const { return m_sliderVerbosity; }
+    wxStaticText* StaticTextDeleteOlder() const { return m_staticTextDeleteOlder; }
+    wxSpinCtrl* SpinCtrlDeleteDays() const { return m_spinCtrlDeleteDays; }
+    wxStaticText* StaticTextDays() const { return m_staticTextDays; }
+    wxCheckBox* CheckBoxNewLogDaily() const { return m_checkBoxNewLogDaily; }
+    wxPanel* PanelUpdates() const { return m_panelUpdates; }
+    wxCheckBox* CheckBoxCheckUpdate() const { return m_checkBoxCheckUpdate; }
+    wxButton* ButtonCheckNow() const { return m_buttonCheckNow; }
+    wxTextCtrl* TextCtrlUpdateUrl() const { return m_textCtrlUpdateUrl; }
+    wxButton* ButtonTestUrl() const { return m_buttonTestUrl; }
+    wxStaticText* StaticTextUrlResult() const { return m_staticTextUrlResult; }
+    wxPanel* PanelColours() const { return m_panelColours; }
+    wxChoice* ChoiceEntries() const { return m_choiceEntries; }
+    wxColourPickerCtrl* ColourPickerBack() const { return m_colourPickerBack; }
+    wxColourPickerCtrl* ColourPickerText() const { return m_colourPickerText; }
+    wxTextCtrl* TextCtrlPreview() const { return m_textCtrlPreview; }
+    wxButton* ButtonOk() const { return m_buttonOk; }
+    wxButton* ButtonCancel() const { return m_buttonCancel; }
+
+protected:
+    virtual void OnInitDialog(wxInitDialogEvent& event);
+    virtual void OnCheckLogToFile(wxCommandEvent& event);
+    virtual void OnCheckUseDefaultPath(wxCommandEvent& event);
+    virtual void OnButtonLogPath(wxCommandEvent& event);
+    virtual void OnButtonCheckNow(wxCommandEvent& event);
+    virtual void OnButtonTestUrl(wxCommandEvent& event);
+    virtual void OnChoiceColourEntry(wxCommandEvent& event);
+    virtual void OnColourChangedBack(wxColourPickerEvent& event);
+    virtual void OnColourChangedText(wxColourPickerEvent& event);
+
     wxNotebook* m_notebookOptions = nullptr;
 
     // General
@@ -65,17 +105,6 @@ public:
     wxStdDialogButtonSizer* m_sdbSizer = nullptr;
     wxButton* m_buttonOk = nullptr;
     wxButton* m_buttonCancel = nullptr;
-
-protected:
-    virtual void OnInitDialog(wxInitDialogEvent& event);
-    virtual void OnCheckLogToFile(wxCommandEvent& event);
-    virtual void OnCheckUseDefaultPath(wxCommandEvent& event);
-    virtual void OnButtonLogPath(wxCommandEvent& event);
-    virtual void OnButtonCheckNow(wxCommandEvent& event);
-    virtual void OnButtonTestUrl(wxCommandEvent& event);
-    virtual void OnChoiceColourEntry(wxCommandEvent& event);
-    virtual void OnColourChangedBack(wxColourPickerEvent& event);
-    virtual void OnColourChangedText(wxColourPickerEvent& event);
 
 private:
     wxPanel* CreateGeneralPage();

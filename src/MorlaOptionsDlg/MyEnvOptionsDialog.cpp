@@ -1,7 +1,5 @@
 #include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
 
-#include "Morla.h"
-#include "MorlaFrame.h"
 #include "core/OptionsRules.h"
 
 #include <wx/button.h>
@@ -27,8 +25,10 @@ bool ShowDirDialog(wxWindow* parent, const wxString& message, const wxString& st
 
 } // namespace
 
-MyEnvOptionsDialog::MyEnvOptionsDialog(wxWindow* parent)
-    : MyDialogOptionsBase(parent), m_dirChooser(ShowDirDialog)
+MyEnvOptionsDialog::MyEnvOptionsDialog(wxWindow* parent, const AppContext& context,
+                                       CheckNowAction checkNow)
+    : MyDialogOptionsBase(parent), m_appName(context.appName), m_prefs(*context.prefs),
+      m_dirChooser(ShowDirDialog), m_checkNow(std::move(checkNow))
 {
 }
 
@@ -98,10 +98,7 @@ void MyEnvOptionsDialog::OnButtonLogPath(wxCommandEvent&)
 
 void MyEnvOptionsDialog::OnButtonCheckNow(wxCommandEvent&)
 {
-    MyFrame* frame = dynamic_cast<MyFrame*>(GetParent());
-    if (!frame)
-        frame = wxGetApp().m_frame;
     // The check reports its own outcome to the user; this dialog stays open meanwhile.
-    if (frame)
-        frame->Check4Update(true);
+    if (m_checkNow)
+        m_checkNow();
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "MorlaOptionsDlg/MyDialogOptionsBase.h"
+#include "core/AppContext.h"
 #include "core/MorlaConfig.h"
 
 #include <functional>
+#include <utility>
 
 class MyEnvOptionsDialog : public MyDialogOptionsBase {
 public:
@@ -14,7 +16,13 @@ public:
     using DirChooser = std::function<bool(wxWindow* parent, const wxString& message,
                                           const wxString& start, wxString& chosen)>;
 
-    explicit MyEnvOptionsDialog(wxWindow* parent);
+    // The "Check now" action: asks the update server and tells the user the outcome, with this
+    // dialog still open.
+    using CheckNowAction = std::function<void()>;
+
+    // The working copy starts as the context's preferences; only the default log directory
+    // depends on its application name.
+    MyEnvOptionsDialog(wxWindow* parent, const AppContext& context, CheckNowAction checkNow);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -24,14 +32,12 @@ public:
     // Redraws the preview: one line per colour pair, in that pair's colours.
     void RepaintPreview();
 
-    // Only the default log directory depends on it.
-    wxString m_appName;
     // The working copy; reaches the live table only when the caller copies it back after OK.
-    IniPrefs m_prefs;
+    const IniPrefs& Prefs() const { return m_prefs; }
     // The colour pair being edited, 0 to 4.
-    int m_colourIndex = 0;
-    // Shows the toolkit's directory dialog unless a test replaced it.
-    DirChooser m_dirChooser;
+    int ColourIndex() const { return m_colourIndex; }
+    // Replaces the toolkit's directory dialog.
+    void SetDirChooser(DirChooser chooser) { m_dirChooser = std::move(chooser); }
 
 protected:
     void OnCheckLogToFile(wxCommandEvent& event) override;
@@ -45,4 +51,11 @@ protected:
 private:
     // Stores a picked colour as the background (or text) of the pair being edited.
     void StoreColour(bool background, const wxColour& colour);
+
+    const wxString m_appName;
+    IniPrefs m_prefs;
+    int m_colourIndex = 0;
+    // Shows the toolkit's directory dialog unless a test replaced it.
+    DirChooser m_dirChooser;
+    CheckNowAction m_checkNow;
 };

@@ -15,6 +15,11 @@ public:
     MyBupNoUpdateDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style);
 
+    // The controls, for the caller and for tests.
+    wxCheckBox* CheckBoxStartup() const { return m_checkBoxStartup; }
+    wxStaticText* StaticTextOptions() const { return m_staticTextOptions; }
+
+protected:
     wxCheckBox* m_checkBoxStartup = nullptr;
 
     wxBoxSizer* m_sizerMain = nullptr;

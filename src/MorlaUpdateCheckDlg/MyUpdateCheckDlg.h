@@ -19,6 +19,16 @@ public:
     // The address of the download page that the link opens.
     static wxString DownloadAddress();
 
+    // The controls, for the caller and for tests.
+    wxStaticText* StaticTextVersion() const { return m_staticTextVersion; }
+    wxCheckBox* CheckBoxStartup() const { return m_checkBoxStartup; }
+    wxStaticText* StaticTextVisit() const { return m_staticTextVisit; }
+    wxGenericHyperlinkCtrl* Hyperlink() const { return m_hyperlink; }
+    wxStaticText* StaticTextWebSite() const { return m_staticTextWebSite; }
+    wxStaticText* StaticTextLatest() const { return m_staticTextLatest; }
+    wxStaticText* StaticTextOptions() const { return m_staticTextOptions; }
+
+protected:
     // Holds the format "Version %d.%d.%d is available for download!" until the caller puts
     // the formatted sentence in.
     wxStaticText* m_staticTextVersion = nullptr;

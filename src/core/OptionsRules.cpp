@@ -5,31 +5,9 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
-#include <algorithm>
-#include <climits>
-
-namespace {
-
-int SaneSide(long value, int fallback, int minimum, int display)
-{
-    long side = value < minimum ? fallback : value;
-    if (display > 0 && side > display)
-        side = display;
-    return static_cast<int>(std::min<long>(side, INT_MAX));
-}
-
-} // namespace
-
 int SaneOptionsPage(long page)
 {
     return page >= 0 && page < OPTIONS_PAGE_COUNT ? static_cast<int>(page) : 0;
-}
-
-DialogSize SaneDialogSize(long w, long h, DialogSize fallback, DialogSize minimum,
-                          DialogSize display)
-{
-    return {SaneSide(w, fallback.w, minimum.w, display.w),
-            SaneSide(h, fallback.h, minimum.h, display.h)};
 }
 
 int ColourPairCount()

@@ -1,5 +1,5 @@
-// Window-free rules of the Options dialog: the page and size it opens at, the lines of its
-// colour preview, and the directory that "Use default path" stands for.
+// Window-free rules of the Options dialog: the page it opens at, the lines of its colour
+// preview, and the directory that "Use default path" stands for.
 #pragma once
 
 #include <wx/string.h>
@@ -9,17 +9,6 @@ constexpr int OPTIONS_PAGE_COUNT = 4;
 
 // The page to open at: the stored one when it exists, else the first.
 int SaneOptionsPage(long page);
-
-struct DialogSize {
-    int w;
-    int h;
-};
-
-// The size to open at from the stored one. Per side: a value below minimum (zero and negative
-// included) takes the fallback (the dialog's fitted size); a value larger than the display is
-// cut to the display. A display side of 0 or less counts as unknown and cuts nothing.
-DialogSize SaneDialogSize(long w, long h, DialogSize fallback, DialogSize minimum,
-                          DialogSize display);
 
 // Number of colour pairs in the preference table (background and text per entry kind).
 int ColourPairCount();

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "core/OptionsRules.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +129,31 @@ void InstallDialogHook()
 {
     static TestDialogHook hook;
     hook.Register();
+}
+
+bool GtkTooltipsEnabled()
+{
+    using SettingsFn = void* (*)();
+    using GetFn = void (*)(void*, const char*, ...);
+    auto settingsOf = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto get = reinterpret_cast<GetFn>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    EXPECT_NE(settingsOf, nullptr);
+    EXPECT_NE(get, nullptr);
+    if (!settingsOf || !get || !settingsOf())
+        return false;
+    int enabled = -1; // a gboolean
+    get(settingsOf(), "gtk-enable-tooltips", &enabled, nullptr);
+    EXPECT_NE(enabled, -1);
+    return enabled != 0;
+}
+
+AppContext TestContext(IniPrefs* prefs)
+{
+    AppContext context;
+    context.appName = "morla";
+    context.dataDir = UserDataDir("morla");
+    context.prefs = prefs;
+    return context;
 }
 
 } // namespace guitest

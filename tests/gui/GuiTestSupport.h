@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "core/AppContext.h"
 #include "support/TempFiles.h"
 
 #include <wx/dialog.h>
@@ -48,6 +49,14 @@ const std::vector<SeenDialog>& SeenDialogs();
 
 // Forgets announced and seen dialogs (the test main does this before each test).
 void ResetDialogs();
+
+// What the program hands a window, for a window a test makes on its own: the name "morla",
+// the data directory of the current home, no link time, the given preferences, never starting.
+AppContext TestContext(IniPrefs* prefs = &g_iniPrefs);
+
+// Whether tooltips are switched on: the toolkit switches GTK's own setting, read back where
+// GTK keeps it.
+bool GtkTooltipsEnabled();
 
 // The shared file-system helpers, under the names the GUI tests use.
 using testsupport::ReadFile;

@@ -71,8 +71,8 @@ protected:
         switch (leave) {
         case Leave::Ok: {
             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(dlg.m_buttonOk);
-            dlg.m_buttonOk->GetEventHandler()->ProcessEvent(click);
+            click.SetEventObject(dlg.ButtonOk());
+            dlg.ButtonOk()->GetEventHandler()->ProcessEvent(click);
             break;
         }
         case Leave::CloseBox:
@@ -91,49 +91,49 @@ protected:
 
 TEST_F(AboutDialog, LayoutAsBuilt)
 {
-    MorlaAboutDlg dlg(frame(), wxID_ANY, "About Morla", wxDefaultPosition, wxDefaultSize,
-                      wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    MorlaAboutDlg dlg(frame(), frame()->Context(), wxID_ANY, "About Morla", wxDefaultPosition,
+                      wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     EXPECT_EQ(dlg.GetName(), "MorlaAboutDlgBase");
-    EXPECT_EQ(dlg.m_notebookData->GetName(), "m_notebookData");
+    EXPECT_EQ(dlg.NotebookData()->GetName(), "m_notebookData");
 
     // Before the texts are filled: the layout's own labels.
-    EXPECT_EQ(Text(dlg.m_staticTextAppName->GetLabel()), "Morla");
-    EXPECT_EQ(Text(dlg.m_staticTextCopyright->GetLabel()),
+    EXPECT_EQ(Text(dlg.StaticTextAppName()->GetLabel()), "Morla");
+    EXPECT_EQ(Text(dlg.StaticTextCopyright()->GetLabel()),
               "Copyright \xC2\xA9 %s The Morla developers");
-    EXPECT_EQ(dlg.m_staticTextVersionInfo->GetLabel(), "Version:");
-    EXPECT_EQ(dlg.m_staticTextCompiledAs->GetLabel(), "Compiled as");
-    EXPECT_EQ(dlg.m_staticTextOS->GetLabel(), "Windows");
-    EXPECT_EQ(dlg.m_staticTextPort->GetLabel(), "Port");
-    EXPECT_TRUE(dlg.m_staticTextCompiler->GetLabel().empty());
-    EXPECT_EQ(dlg.m_staticTextAppName->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(dlg.m_staticTextAppName->GetFont().GetPointSize(), 14);
-    EXPECT_EQ(dlg.m_staticTextLogFile->GetToolTipText(),
+    EXPECT_EQ(dlg.StaticTextVersionInfo()->GetLabel(), "Version:");
+    EXPECT_EQ(dlg.StaticTextCompiledAs()->GetLabel(), "Compiled as");
+    EXPECT_EQ(dlg.StaticTextOS()->GetLabel(), "Windows");
+    EXPECT_EQ(dlg.StaticTextPort()->GetLabel(), "Port");
+    EXPECT_TRUE(dlg.StaticTextCompiler()->GetLabel().empty());
+    EXPECT_EQ(dlg.StaticTextAppName()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(dlg.StaticTextAppName()->GetFont().GetPointSize(), 14);
+    EXPECT_EQ(dlg.StaticTextLogFile()->GetToolTipText(),
               "Log file location -\nif logging is enabled");
 
     const char* pages[] = {"Developers", "Artists", "Credits", "License", "System"};
-    ASSERT_EQ(dlg.m_notebookData->GetPageCount(), std::size(pages));
+    ASSERT_EQ(dlg.NotebookData()->GetPageCount(), std::size(pages));
     for (size_t i = 0; i < std::size(pages); ++i)
-        EXPECT_EQ(dlg.m_notebookData->GetPageText(i), pages[i]);
-    EXPECT_EQ(dlg.m_notebookData->GetPage(PAGE_SYSTEM), dlg.m_panelSystem);
-    EXPECT_GE(dlg.m_notebookData->GetMinSize().x, 300);
-    EXPECT_EQ(Text(dlg.m_staticTextDevelopers->GetLabel()), "\nThe Morla developers");
-    EXPECT_NE(dlg.m_staticTextArtists->GetLabel().Find("Tango Desktop Project"), wxNOT_FOUND);
+        EXPECT_EQ(dlg.NotebookData()->GetPageText(i), pages[i]);
+    EXPECT_EQ(dlg.NotebookData()->GetPage(PAGE_SYSTEM), dlg.PanelSystem());
+    EXPECT_GE(dlg.NotebookData()->GetMinSize().x, 300);
+    EXPECT_EQ(Text(dlg.StaticTextDevelopers()->GetLabel()), "\nThe Morla developers");
+    EXPECT_NE(dlg.StaticTextArtists()->GetLabel().Find("Tango Desktop Project"), wxNOT_FOUND);
     // The licence page shows the licence, read-only.
-    EXPECT_NE(dlg.m_textCtrlLicense->GetValue().Find("MIT License"), wxNOT_FOUND);
-    EXPECT_FALSE(dlg.m_textCtrlLicense->IsEditable());
+    EXPECT_NE(dlg.TextCtrlLicense()->GetValue().Find("MIT License"), wxNOT_FOUND);
+    EXPECT_FALSE(dlg.TextCtrlLicense()->IsEditable());
 
     // The picture: the 48 x 48 About picture with its alpha channel, left of the titles.
-    const wxBitmap picture = dlg.m_bitmapPicture->GetBitmap();
+    const wxBitmap picture = dlg.BitmapPicture()->GetBitmap();
     ASSERT_TRUE(picture.IsOk());
     EXPECT_EQ(picture.GetSize(), wxSize(48, 48));
     EXPECT_TRUE(picture.ConvertToImage().HasAlpha());
-    EXPECT_LT(dlg.m_bitmapPicture->GetRect().GetRight(),
-              dlg.m_staticTextCopyright->GetRect().GetLeft());
+    EXPECT_LT(dlg.BitmapPicture()->GetRect().GetRight(),
+              dlg.StaticTextCopyright()->GetRect().GetLeft());
 
     wxWindow* ok = dlg.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetLabel(), "OK");
-    EXPECT_GT(ok->GetRect().GetTop(), dlg.m_notebookData->GetRect().GetBottom());
+    EXPECT_GT(ok->GetRect().GetTop(), dlg.NotebookData()->GetRect().GetBottom());
     // Fitted to its contents.
     EXPECT_EQ(dlg.GetClientSize(), dlg.GetSizer()->GetMinSize());
 }
@@ -158,31 +158,31 @@ TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
 
     RunAbout(
         [&](MorlaAboutDlg& dlg) {
-            EXPECT_EQ(dlg.m_staticTextAppName->GetLabelText(), "morla");
-            EXPECT_EQ(Text(dlg.m_staticTextCopyright->GetLabel()),
+            EXPECT_EQ(dlg.StaticTextAppName()->GetLabelText(), "morla");
+            EXPECT_EQ(Text(dlg.StaticTextCopyright()->GetLabel()),
                       "Copyright \xC2\xA9 2016 - " + Text(year) + " The Morla developers");
-            EXPECT_EQ(Text(dlg.m_staticTextVersionInfo->GetLabel()),
+            EXPECT_EQ(Text(dlg.StaticTextVersionInfo()->GetLabel()),
                       "Version: " + buildversion::VersionAndBuild().substr(8) + " - " + Text(date));
-            EXPECT_EQ(dlg.m_staticTextCompiledAs->GetLabel(), "Compiled as 64-bit app");
-            EXPECT_TRUE(dlg.m_staticTextCompiler->GetLabel().StartsWith("GCC ") ||
-                        dlg.m_staticTextCompiler->GetLabel().StartsWith("Clang "))
-                << Text(dlg.m_staticTextCompiler->GetLabel());
-            EXPECT_EQ(dlg.m_staticTextWxVersion->GetLabel(), wxVERSION_NUM_DOT_STRING);
+            EXPECT_EQ(dlg.StaticTextCompiledAs()->GetLabel(), "Compiled as 64-bit app");
+            EXPECT_TRUE(dlg.StaticTextCompiler()->GetLabel().StartsWith("GCC ") ||
+                        dlg.StaticTextCompiler()->GetLabel().StartsWith("Clang "))
+                << Text(dlg.StaticTextCompiler()->GetLabel());
+            EXPECT_EQ(dlg.StaticTextWxVersion()->GetLabel(), wxVERSION_NUM_DOT_STRING);
 
             // The kernel's major and minor version, in the system line.
-            const wxString os = dlg.m_staticTextOS->GetLabelText();
+            const wxString os = dlg.StaticTextOS()->GetLabelText();
             EXPECT_TRUE(os.StartsWith("Running on Unix - ")) << Text(os);
             EXPECT_TRUE(os.EndsWith(", 64-Bit Arch.")) << Text(os);
             int major = 0, minor = 0;
             ASSERT_EQ(std::sscanf(kernel.c_str(), "%d.%d", &major, &minor), 2) << kernel;
             EXPECT_NE(os.Find(wxString::Format(" (%d.%d), ", major, minor)), wxNOT_FOUND)
                 << Text(os) << " / " << kernel;
-            EXPECT_EQ(Text(dlg.m_staticTextPort->GetLabelText()),
+            EXPECT_EQ(Text(dlg.StaticTextPort()->GetLabelText()),
                       std::string("Little endian - Port: wxGTK - ") +
                           (IsDebuggerPresent() ? "Debugger" : "No Debugger"));
 
-            EXPECT_EQ(Text(dlg.m_staticTextConfigFile->GetLabelText()), home.DataDir() + "/");
-            const wxString credits = dlg.m_staticTextCreditsList->GetLabelText();
+            EXPECT_EQ(Text(dlg.StaticTextConfigFile()->GetLabelText()), home.DataDir() + "/");
+            const wxString credits = dlg.StaticTextCreditsList()->GetLabelText();
             EXPECT_NE(credits.Find("wxWidgets " wxVERSION_NUM_DOT_STRING), wxNOT_FOUND)
                 << Text(credits);
             EXPECT_NE(credits.Find("libcurl "), wxNOT_FOUND) << Text(credits);
@@ -190,13 +190,13 @@ TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
                 << Text(credits);
 
             // The facts are longer than the placeholders the dialog was fitted to; none is cut.
-            for (wxStaticText* t : {dlg.m_staticTextCopyright, dlg.m_staticTextVersionInfo,
-                                    dlg.m_staticTextCompiledAs})
+            for (wxStaticText* t : {dlg.StaticTextCopyright(), dlg.StaticTextVersionInfo(),
+                                    dlg.StaticTextCompiledAs()})
                 ExpectWhole(dlg, t);
-            dlg.m_notebookData->SetSelection(PAGE_SYSTEM);
+            dlg.NotebookData()->SetSelection(PAGE_SYSTEM);
             dlg.Layout();
-            for (wxStaticText* t : {dlg.m_staticTextOS, dlg.m_staticTextPort,
-                                    dlg.m_staticTextConfigFile, dlg.m_staticTextCompiler})
+            for (wxStaticText* t : {dlg.StaticTextOS(), dlg.StaticTextPort(),
+                                    dlg.StaticTextConfigFile(), dlg.StaticTextCompiler()})
                 ExpectWhole(dlg, t);
         },
         Leave::Ok);
@@ -220,33 +220,32 @@ TEST_F(AboutDialog, LogFileLine)
     for (const auto& c : cases) {
         SetPrefBool(g_iniPrefs, IE_LOG_FILE_WANTED, c.wanted);
         SetPrefString(g_iniPrefs, IE_LOG_DIR_PATH, c.dir);
-        MorlaAboutDlg dlg(frame(), wxID_ANY, "About Morla", wxDefaultPosition, wxDefaultSize,
-                          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-        dlg.m_prefs = g_iniPrefs;
+        MorlaAboutDlg dlg(frame(), frame()->Context(), wxID_ANY, "About Morla", wxDefaultPosition,
+                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         ASSERT_TRUE(dlg.TransferDataToWindow());
-        EXPECT_EQ(Text(dlg.m_staticTextLogFile->GetLabelText()), c.text) << c.dir;
-        EXPECT_EQ(dlg.m_staticTextLogFile->IsThisEnabled(), c.enabled) << c.dir;
+        EXPECT_EQ(Text(dlg.StaticTextLogFile()->GetLabelText()), c.text) << c.dir;
+        EXPECT_EQ(dlg.StaticTextLogFile()->IsThisEnabled(), c.enabled) << c.dir;
     }
 }
 
 TEST_F(AboutDialog, AmpersandInTheApplicationNameIsShown)
 {
-    wxTheApp->SetAppName("R&D tools");
-    MorlaAboutDlg dlg(frame(), wxID_ANY, "About Morla", wxDefaultPosition, wxDefaultSize,
+    AppContext context = frame()->Context();
+    context.appName = "R&D tools";
+    MorlaAboutDlg dlg(frame(), context, wxID_ANY, "About Morla", wxDefaultPosition, wxDefaultSize,
                       wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     dlg.TransferDataToWindow();
-    wxTheApp->SetAppName("morla");
     // Set as a label, "&D" would become a mnemonic and the ampersand would vanish.
-    EXPECT_EQ(dlg.m_staticTextAppName->GetLabelText(), "R&D tools");
+    EXPECT_EQ(dlg.StaticTextAppName()->GetLabelText(), "R&D tools");
 }
 
 TEST_F(AboutDialog, ThePageChosenIsKeptOnOkOnly)
 {
     auto choose = [](int page) {
-        return [page](MorlaAboutDlg& dlg) { dlg.m_notebookData->SetSelection(page); };
+        return [page](MorlaAboutDlg& dlg) { dlg.NotebookData()->SetSelection(page); };
     };
     int opened = -1;
-    auto openedOn = [&](MorlaAboutDlg& dlg) { opened = dlg.m_notebookData->GetSelection(); };
+    auto openedOn = [&](MorlaAboutDlg& dlg) { opened = dlg.NotebookData()->GetSelection(); };
 
     EXPECT_EQ(RunAbout(choose(PAGE_LICENSE), Leave::Ok), wxID_OK);
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_ABOUT_DLG_PAGE), PAGE_LICENSE);
@@ -320,7 +319,7 @@ TEST_F(AboutDialog, BadStoredSizeAndPageOpenUsable)
             [&](MorlaAboutDlg& dlg) {
                 size = dlg.GetSize();
                 needed = dlg.GetSizer()->ComputeFittingWindowSize(&dlg);
-                page = dlg.m_notebookData->GetSelection();
+                page = dlg.NotebookData()->GetSelection();
             },
             Leave::Ok);
         EXPECT_EQ(page, c.page >= 0 && c.page < 5 ? c.page : 0) << c.what;
@@ -341,10 +340,10 @@ TEST_F(AboutDialog, BadStoredSizeAndPageOpenUsable)
 
 TEST_F(AboutDialog, SystemPageIsLaidOutAgainOnceFromTheThirdIdleEvent)
 {
-    MorlaAboutDlg dlg(frame(), wxID_ANY, "About Morla", wxDefaultPosition, wxDefaultSize,
-                      wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    MorlaAboutDlg dlg(frame(), frame()->Context(), wxID_ANY, "About Morla", wxDefaultPosition,
+                      wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     int sizeEvents = 0;
-    dlg.m_panelSystem->Bind(wxEVT_SIZE, [&](wxSizeEvent& event) {
+    dlg.PanelSystem()->Bind(wxEVT_SIZE, [&](wxSizeEvent& event) {
         ++sizeEvents;
         event.Skip();
     });

@@ -7,9 +7,12 @@
 #include "support/LogCapture.h"
 
 #include <wx/checkbox.h>
+#include <wx/cshelp.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -150,6 +153,46 @@ TEST_F(HelpTipsFixture, AnInstalledProgramFindsItsBookAndTipsInShareMorla)
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(guitest::PumpUntil([&] { return page->GetOpenedPageTitle() == "Morla"; }))
         << page->GetOpenedPageTitle();
+}
+
+TEST_F(HelpTipsFixture, F1OpensTheContentsPageNotTheIndex)
+{
+    ShipBook();
+    ASSERT_TRUE(Start());
+    // The help window is left on its index first, so that F1 has to turn to the contents.
+    ASSERT_TRUE(frame()->HelpController().DisplayIndex());
+    ASSERT_TRUE(guitest::PumpUntil([] { return HelpWindow() != nullptr; }));
+    auto* navigation = FindChild<wxNotebook>(HelpWindow());
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_NE(navigation->GetSelection(), wxNOT_FOUND);
+    ASSERT_EQ(navigation->GetPageText(static_cast<size_t>(navigation->GetSelection())), "Index");
+
+    EXPECT_TRUE(Help());
+    guitest::PumpPending();
+    ASSERT_NE(navigation->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(navigation->GetPageText(static_cast<size_t>(navigation->GetSelection())), "Contents");
+}
+
+TEST_F(HelpTipsFixture, StartUpMakesTheWindowsHelpControllerTheProgramsHelpProvider)
+{
+    delete wxHelpProvider::Set(nullptr);
+    for (const bool shipped : {true, false}) {
+        SCOPED_TRACE(shipped ? "book beside the program" : "no book");
+        if (shipped)
+            ShipBook();
+        else
+            ExpectDialog(wxID_OK); // "Cannot find the Help file: ..."
+        ASSERT_TRUE(Start());
+        auto* provider = dynamic_cast<wxHelpControllerHelpProvider*>(wxHelpProvider::Get());
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->GetHelpController(), &frame()->HelpController());
+        Exit();
+        // The provider outlives the window but lets go of its controller.
+        ASSERT_EQ(wxHelpProvider::Get(), provider);
+        EXPECT_EQ(provider->GetHelpController(), nullptr);
+        delete wxHelpProvider::Set(nullptr);
+        fs::remove(BookPath());
+    }
 }
 
 TEST_F(HelpTipsFixture, AMissingBookIsToldAtStartUpAndDisablesHelp)
@@ -380,6 +423,37 @@ TEST_F(TipOfTheDay, TheUsersOwnFileWinsOverTheShippedOne)
     ASSERT_TRUE(Start());
     PumpPastStartupSteps();
     EXPECT_EQ(tipText, "my own tip");
+}
+
+TEST_F(TipOfTheDay, IsShownOverTheMainWindow)
+{
+    guitest::WriteFile(ShippedTips(), "only tip\n");
+    // The window away from the display's centre, where a tip without a parent would go.
+    WriteIni("PrefVersion=3\n[TipOfDay]\nShow=1\n[MainFrame]\nx=10\ny=10\nw=600\nh=450\n");
+    wxWindow* parent = nullptr;
+    wxRect tipRect, frameRect;
+    ExpectDialog(wxID_CANCEL, [&](wxDialog* dialog, const SeenDialog&) {
+        parent = dialog->GetParent();
+        tipRect = dialog->GetScreenRect();
+        frameRect = frame()->GetScreenRect();
+    });
+    // Another window active and on top, away from the main one: a tip without a parent would
+    // go over it.
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(800, 600), wxSize(300, 200));
+    other->Show();
+    other->Raise();
+    other->SetFocus();
+    wxTheApp->SetTopWindow(other);
+    EXPECT_TRUE(guitest::PumpUntil([other] { return wxGetActiveWindow() == other; }));
+    ASSERT_TRUE(Start());
+    PumpPastStartupSteps();
+    wxTheApp->SetTopWindow(frame());
+    other->Destroy();
+    EXPECT_EQ(parent, frame());
+    const wxPoint tipCentre(tipRect.x + tipRect.width / 2, tipRect.y + tipRect.height / 2);
+    EXPECT_TRUE(frameRect.Contains(tipCentre))
+        << "tip centred at " << tipCentre.x << "," << tipCentre.y << ", window at " << frameRect.x
+        << "," << frameRect.y << " " << frameRect.width << "x" << frameRect.height;
 }
 
 TEST_F(TipOfTheDay, NoTipsFileAnywhereShowsNothingAndSaysWhereItLooked)

@@ -13,8 +13,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
@@ -407,23 +405,6 @@ TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
 
 using MainWindowStartup = StartupFixture;
 
-// The toolkit switches GTK's own tooltip setting; read it back where GTK keeps it.
-bool GtkTooltipsEnabled()
-{
-    using SettingsFn = void* (*)();
-    using GetFn = void (*)(void*, const char*, ...);
-    auto settingsOf = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto get = reinterpret_cast<GetFn>(dlsym(RTLD_DEFAULT, "g_object_get"));
-    EXPECT_NE(settingsOf, nullptr);
-    EXPECT_NE(get, nullptr);
-    if (!settingsOf || !get || !settingsOf())
-        return false;
-    int enabled = -1; // a gboolean
-    get(settingsOf(), "gtk-enable-tooltips", &enabled, nullptr);
-    EXPECT_NE(enabled, -1);
-    return enabled != 0;
-}
-
 TEST_F(MainWindowStartup, TooltipsFollowThePreferenceAtStartUp)
 {
     struct Case {
@@ -436,7 +417,7 @@ TEST_F(MainWindowStartup, TooltipsFollowThePreferenceAtStartUp)
         SCOPED_TRACE(c.show);
         WriteIni(std::string("PrefVersion=3\n[Tooltips]\nShow=") + c.show + "\n");
         ASSERT_TRUE(Start());
-        EXPECT_EQ(GtkTooltipsEnabled(), c.enabled);
+        EXPECT_EQ(guitest::GtkTooltipsEnabled(), c.enabled);
         Exit();
     }
 }

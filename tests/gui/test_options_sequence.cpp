@@ -6,7 +6,9 @@
 #include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
 #include "OptionsTestSupport.h"
 #include "StartupFixture.h"
+#include "core/HttpGetRequest.h"
 #include "support/EnvTestSupport.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ protected:
                 EXPECT_NE(dlg, nullptr) << "the Options command showed another dialog";
                 if (dlg) {
                     whileShown(*dlg);
-                    Press(closeWith == wxID_OK ? dlg->m_buttonOk : dlg->m_buttonCancel);
+                    Press(closeWith == wxID_OK ? dlg->ButtonOk() : dlg->ButtonCancel());
                 }
                 // Whatever happened above, the modal loop ends.
                 if (shown->IsModal())
@@ -81,21 +83,21 @@ protected:
     // A user's changes on every page: the five controls, a log directory and two colours.
     static void ChangeEverything(MyEnvOptionsDialog& d)
     {
-        Toggle(d.m_checkBoxTooltips, !d.m_checkBoxTooltips->GetValue());
-        Toggle(d.m_checkBoxTipOfDay, !d.m_checkBoxTipOfDay->GetValue());
-        Toggle(d.m_checkBoxLogToFile, !d.m_checkBoxLogToFile->GetValue());
-        d.m_sliderVerbosity->SetValue(1);
-        Toggle(d.m_checkBoxCheckUpdate, !d.m_checkBoxCheckUpdate->GetValue());
-        d.m_dirChooser = [](wxWindow*, const wxString&, const wxString&, wxString& chosen) {
+        Toggle(d.CheckBoxTooltips(), !d.CheckBoxTooltips()->GetValue());
+        Toggle(d.CheckBoxTipOfDay(), !d.CheckBoxTipOfDay()->GetValue());
+        Toggle(d.CheckBoxLogToFile(), !d.CheckBoxLogToFile()->GetValue());
+        d.SliderVerbosity()->SetValue(1);
+        Toggle(d.CheckBoxCheckUpdate(), !d.CheckBoxCheckUpdate()->GetValue());
+        d.SetDirChooser([](wxWindow*, const wxString&, const wxString&, wxString& chosen) {
             chosen = "/srv/logs";
             return true;
-        };
-        Toggle(d.m_checkBoxLogToFile, true);
-        Press(d.m_buttonLogPath);
-        Select(d.m_choiceEntries, ENV_KIND_PATH);
-        Pick(d.m_colourPickerBack, wxColour(1, 2, 3));
-        Select(d.m_choiceEntries, ENV_KIND_URL);
-        Pick(d.m_colourPickerText, wxColour(9, 8, 7));
+        });
+        Toggle(d.CheckBoxLogToFile(), true);
+        Press(d.ButtonLogPath());
+        Select(d.ChoiceEntries(), ENV_KIND_PATH);
+        Pick(d.ColourPickerBack(), wxColour(1, 2, 3));
+        Select(d.ChoiceEntries(), ENV_KIND_URL);
+        Pick(d.ColourPickerText(), wxColour(9, 8, 7));
     }
 
     std::unique_ptr<envtest::ScopedFixedHive> hive;
@@ -112,10 +114,12 @@ TEST_F(OptionsSequence, SetupAndThePreferencesToolOpenTheDialogOnACopy)
                 EXPECT_TRUE(d.IsModal());
                 EXPECT_EQ(d.GetTitle(), "Options");
                 EXPECT_EQ(d.GetParent(), frame());
-                EXPECT_EQ(d.m_appName, "morla");
-                EXPECT_TRUE(ChangedRows(g_iniPrefs, d.m_prefs).empty());
+                EXPECT_TRUE(ChangedRows(g_iniPrefs, d.Prefs()).empty());
                 // The controls were loaded from the copy when it was shown.
-                EXPECT_EQ(d.m_sliderVerbosity->GetValue(), PrefLong(g_iniPrefs, IE_LOG_VERBOSITY));
+                EXPECT_EQ(d.SliderVerbosity()->GetValue(), PrefLong(g_iniPrefs, IE_LOG_VERBOSITY));
+                // The default log directory is named after the program.
+                Toggle(d.CheckBoxUseDefaultPath(), true);
+                EXPECT_EQ(d.TextCtrlLogPath()->GetValue(), home.DataDir());
             },
             wxID_CANCEL);
         EXPECT_TRUE(shown) << id;
@@ -135,7 +139,7 @@ TEST_F(OptionsSequence, CancelKeepsEveryPreferenceButStoresSizeAndPageAndReloads
         ID_MENU_SETUP,
         [&](MyEnvOptionsDialog& d) {
             ChangeEverything(d);
-            d.m_notebookOptions->SetSelection(2);
+            d.NotebookOptions()->SetSelection(2);
             d.SetSize(d.GetSize() + wxSize(60, 40));
             guitest::PumpPending();
             shownSize = d.GetSize();
@@ -186,7 +190,7 @@ TEST_F(OptionsSequence, StoredPageAndSizeOutOfRangeOpenUsableAndAreStoredSane)
 {
     wxSize fitted;
     {
-        MyEnvOptionsDialog probe(frame());
+        MyEnvOptionsDialog probe(frame(), frame()->Context(), nullptr);
         fitted = probe.GetSize();
     }
     const wxRect display = wxDisplay(frame()).GetClientArea();
@@ -216,7 +220,7 @@ TEST_F(OptionsSequence, StoredPageAndSizeOutOfRangeOpenUsableAndAreStoredSane)
         RunOptions(
             ID_MENU_SETUP,
             [&](MyEnvOptionsDialog& d) {
-                page = d.m_notebookOptions->GetSelection();
+                page = d.NotebookOptions()->GetSelection();
                 size = d.GetSize();
             },
             wxID_CANCEL);
@@ -232,6 +236,64 @@ TEST_F(OptionsSequence, StoredPageAndSizeOutOfRangeOpenUsableAndAreStoredSane)
         EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE), c.wantPage);
         EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH), size.x);
         EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT), size.y);
+    }
+}
+
+TEST_F(OptionsSequence, CheckNowAsksTheUpdateServerWhileTheDialogStaysOpen)
+{
+    const HttpGetRequest::Options savedOptions = HttpGetRequest::DefaultOptions();
+    HttpGetRequest::DefaultOptions().noProxy = "127.0.0.1";
+    HttpGetRequest::DefaultOptions().totalTimeoutMs = 5000;
+    updtest::LoopbackServer server(updtest::LoopbackServer::Serve(
+        "200 OK",
+        wxString::Format("Latest Version: %d.%d.%d<br>", g_verMajor, g_verMinor, g_verBuild)
+            .ToStdString()));
+    wxSetEnv("MORLA_UPDATE_URL", server.Url("/MorlaVer/Morlaversion.php"));
+
+    bool openMeanwhile = false;
+    bool stillShown = false;
+    RunOptions(
+        ID_MENU_SETUP,
+        [&](MyEnvOptionsDialog& d) {
+            guitest::ExpectDialog(wxID_OK, [&](wxDialog*, const guitest::SeenDialog& seen) {
+                EXPECT_EQ(seen.message, "You have the latest version!");
+                openMeanwhile = d.IsShown();
+            });
+            Press(d.ButtonCheckNow());
+            stillShown = d.IsShown();
+        },
+        wxID_CANCEL);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+
+    wxUnsetEnv("MORLA_UPDATE_URL");
+    HttpGetRequest::DefaultOptions() = savedOptions;
+}
+
+TEST_F(OptionsSequence, TooltipsAreSwitchedAsChosenAsSoonAsOkIsPressed)
+{
+    // Each case starts from the state the one before left; Cancel leaves the chosen state.
+    const struct {
+        bool chosen;
+        int closeWith;
+        bool enabled;
+    } cases[] = {
+        {false, wxID_OK, false},
+        {true, wxID_CANCEL, false},
+        {true, wxID_OK, true},
+        {false, wxID_CANCEL, true},
+    };
+    ASSERT_TRUE(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    ASSERT_TRUE(guitest::GtkTooltipsEnabled());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chosen " << c.chosen << " closed with " << c.closeWith);
+        RunOptions(
+            ID_MENU_SETUP, [&](MyEnvOptionsDialog& d) { Toggle(d.CheckBoxTooltips(), c.chosen); },
+            c.closeWith);
+        EXPECT_EQ(guitest::GtkTooltipsEnabled(), c.enabled);
+        EXPECT_EQ(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW), c.enabled);
     }
 }
 

@@ -49,7 +49,7 @@ protected:
 
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxInitAllImageHandlers();
-        frame = new MyFrame(nullptr);
+        frame = new MyFrame(nullptr, guitest::TestContext());
         ASSERT_TRUE(frame->IsVersionOk());
         // The start-up check belongs to the idle test only; pumping elsewhere must not run it.
         frame->SetIdleCount(10);
@@ -120,8 +120,8 @@ protected:
         guitest::ExpectDialog(answer, [c](wxDialog* dialog, const guitest::SeenDialog&) {
             auto* dlg = dynamic_cast<Dlg*>(dialog);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->m_checkBoxStartup->GetValue(), c.before);
-            dlg->m_checkBoxStartup->SetValue(c.after);
+            EXPECT_EQ(dlg->CheckBoxStartup()->GetValue(), c.before);
+            dlg->CheckBoxStartup()->SetValue(c.after);
             if (c.closeBy == CloseBy::CloseBox)
                 dlg->CallAfter([dlg] { dlg->Close(); });
         });
@@ -175,10 +175,10 @@ TEST_F(Check4UpdateTest, NewerVersionShowsTheUpdateDialog)
             EXPECT_EQ(seen.title, "Check for Updates");
             auto* dlg = dynamic_cast<MyUpdateCheckDlg*>(dialog);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->m_staticTextVersion->GetLabel(), c.sentence);
-            EXPECT_TRUE(dlg->m_checkBoxStartup->GetValue());
+            EXPECT_EQ(dlg->StaticTextVersion()->GetLabel(), c.sentence);
+            EXPECT_TRUE(dlg->CheckBoxStartup()->GetValue());
             // The link leads to the server that answered, not to the built-in one.
-            EXPECT_EQ(dlg->m_hyperlink->GetURL(),
+            EXPECT_EQ(dlg->Hyperlink()->GetURL(),
                       wxString(server->Url("/MorlaVer/MorlaVersion.php")));
             // While the dialog is up the status bar still says what is going on.
             EXPECT_EQ(Status(), "Checking for updates");
@@ -343,7 +343,7 @@ TEST_F(Check4UpdateTest, MenuCommandShowsTheNoUpdateDialogForEveryFalseResult)
             auto* dlg = dynamic_cast<MyBupNoUpdateDlg*>(dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(seen.title, "MyBupNoUpdateDlg");
-            EXPECT_TRUE(dlg->m_checkBoxStartup->GetValue());
+            EXPECT_TRUE(dlg->CheckBoxStartup()->GetValue());
         });
 
         EXPECT_TRUE(MenuCheckUpdate());

@@ -77,9 +77,9 @@ TEST_F(UpdateDialogs, UpdateDialogTextsLinkAndCheckbox)
 
     EXPECT_EQ(dlg.GetName(), "MyUpdateCheckDlg");
     EXPECT_EQ(dlg.GetTitle(), "Check for Updates");
-    EXPECT_EQ(dlg.m_staticTextVersion->GetLabel(), "Version %d.%d.%d is available for download!");
-    EXPECT_EQ(dlg.m_checkBoxStartup->GetLabel(), "Check at startup");
-    EXPECT_FALSE(dlg.m_checkBoxStartup->GetValue());
+    EXPECT_EQ(dlg.StaticTextVersion()->GetLabel(), "Version %d.%d.%d is available for download!");
+    EXPECT_EQ(dlg.CheckBoxStartup()->GetLabel(), "Check at startup");
+    EXPECT_FALSE(dlg.CheckBoxStartup()->GetValue());
 
     const std::vector<wxString> expectedTexts = {
         "Version %d.%d.%d is available for download!",
@@ -92,30 +92,30 @@ TEST_F(UpdateDialogs, UpdateDialogTextsLinkAndCheckbox)
     };
     EXPECT_EQ(TextsTopDown(&dlg), expectedTexts);
 
-    ASSERT_NE(dlg.m_hyperlink, nullptr);
-    EXPECT_EQ(dlg.m_hyperlink->GetLabel(), "Morla");
-    EXPECT_EQ(dlg.m_hyperlink->GetURL(), "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php");
-    EXPECT_EQ(Html(dlg.m_hyperlink->GetNormalColour()), "#0000FF");
-    EXPECT_EQ(Html(dlg.m_hyperlink->GetHoverColour()), "#0000FF");
-    EXPECT_EQ(Html(dlg.m_hyperlink->GetVisitedColour()), "#FF0000");
+    ASSERT_NE(dlg.Hyperlink(), nullptr);
+    EXPECT_EQ(dlg.Hyperlink()->GetLabel(), "Morla");
+    EXPECT_EQ(dlg.Hyperlink()->GetURL(), "http://" MORLA_UPDATE_HOST "/MorlaVer/MorlaVersion.php");
+    EXPECT_EQ(Html(dlg.Hyperlink()->GetNormalColour()), "#0000FF");
+    EXPECT_EQ(Html(dlg.Hyperlink()->GetHoverColour()), "#0000FF");
+    EXPECT_EQ(Html(dlg.Hyperlink()->GetVisitedColour()), "#FF0000");
     // The colour the link is drawn in now, before any visit.
-    EXPECT_EQ(Html(dlg.m_hyperlink->GetForegroundColour()), "#0000FF");
+    EXPECT_EQ(Html(dlg.Hyperlink()->GetForegroundColour()), "#0000FF");
 
     // "Visit the", the link and "web site" share one line, in that order.
-    const wxRect visit = dlg.m_staticTextVisit->GetRect();
-    const wxRect link = dlg.m_hyperlink->GetRect();
-    const wxRect site = dlg.m_staticTextWebSite->GetRect();
+    const wxRect visit = dlg.StaticTextVisit()->GetRect();
+    const wxRect link = dlg.Hyperlink()->GetRect();
+    const wxRect site = dlg.StaticTextWebSite()->GetRect();
     EXPECT_LT(visit.GetRight(), link.GetLeft());
     EXPECT_LT(link.GetRight(), site.GetLeft());
-    EXPECT_LT(link.GetTop(), dlg.m_staticTextLatest->GetRect().GetTop());
-    EXPECT_GT(link.GetTop(), dlg.m_staticTextVersion->GetRect().GetTop());
+    EXPECT_LT(link.GetTop(), dlg.StaticTextLatest()->GetRect().GetTop());
+    EXPECT_GT(link.GetTop(), dlg.StaticTextVersion()->GetRect().GetTop());
 
     // Below the texts: the checkbox, then the one button, OK.
     wxWindow* ok = dlg.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
-    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(),
-              dlg.m_staticTextOptions->GetRect().GetTop());
-    EXPECT_GT(ok->GetRect().GetTop(), dlg.m_checkBoxStartup->GetRect().GetBottom());
+    EXPECT_GT(dlg.CheckBoxStartup()->GetRect().GetTop(),
+              dlg.StaticTextOptions()->GetRect().GetTop());
+    EXPECT_GT(ok->GetRect().GetTop(), dlg.CheckBoxStartup()->GetRect().GetBottom());
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL), nullptr);
 
     ExpectFittedAndCentred(dlg, parent);
@@ -128,8 +128,8 @@ TEST_F(UpdateDialogs, NoUpdateDialogTextsAndCheckbox)
 
     EXPECT_EQ(dlg.GetName(), "MyBupNoUpdateDlg");
     EXPECT_EQ(dlg.GetTitle(), "MyBupNoUpdateDlg");
-    EXPECT_EQ(dlg.m_checkBoxStartup->GetLabel(), "Check at startup");
-    EXPECT_FALSE(dlg.m_checkBoxStartup->GetValue());
+    EXPECT_EQ(dlg.CheckBoxStartup()->GetLabel(), "Check at startup");
+    EXPECT_FALSE(dlg.CheckBoxStartup()->GetValue());
 
     const std::vector<wxString> expectedTexts = {
         "No newer version found!",
@@ -141,9 +141,9 @@ TEST_F(UpdateDialogs, NoUpdateDialogTextsAndCheckbox)
 
     wxWindow* ok = dlg.FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
-    EXPECT_GT(dlg.m_checkBoxStartup->GetRect().GetTop(),
-              dlg.m_staticTextOptions->GetRect().GetBottom());
-    EXPECT_GT(ok->GetRect().GetTop(), dlg.m_checkBoxStartup->GetRect().GetBottom());
+    EXPECT_GT(dlg.CheckBoxStartup()->GetRect().GetTop(),
+              dlg.StaticTextOptions()->GetRect().GetBottom());
+    EXPECT_GT(ok->GetRect().GetTop(), dlg.CheckBoxStartup()->GetRect().GetBottom());
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL), nullptr);
 
     ExpectFittedAndCentred(dlg, parent);

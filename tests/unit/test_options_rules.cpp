@@ -1,5 +1,5 @@
-// The window-free rules of the Options dialog: the page and size it opens at, the preview
-// lines of the colour page, and the directory "Use default path" stands for.
+// The window-free rules of the Options dialog: the page it opens at, the preview lines of the
+// colour page, and the directory "Use default path" stands for.
 #include "core/EnvClassify.h"
 #include "core/MorlaConfig.h"
 #include "core/OptionsRules.h"
@@ -25,34 +25,6 @@ TEST(OptionsRules, StoredPageOutsideTheNotebookOpensTheFirst)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaneOptionsPage(c.stored), c.shown) << c.stored;
-}
-
-TEST(OptionsRules, StoredSizeIsKeptOnlyWhenUsable)
-{
-    const DialogSize fitted{420, 510};
-    const DialogSize display{1280, 1000};
-    const struct {
-        long w, h;
-        DialogSize display;
-        int wantW, wantH;
-    } cases[] = {
-        {600, 700, display, 600, 700},    // a size the user chose
-        {420, 510, display, 420, 510},    // exactly the fitted size
-        {0, 0, display, 420, 510},        // never stored
-        {-400, -250, display, 420, 510},  // negative
-        {400, 250, display, 420, 510},    // smaller than the content, per side
-        {800, 250, display, 800, 510},    // only the height too small
-        {5000, 700, display, 1280, 700},  // wider than the display
-        {600, 99999, display, 600, 1000}, // taller than the display
-        {LONG_MAX, LONG_MIN, display, 1280, 510},
-        {5000, 5000, DialogSize{0, 0}, 5000, 5000}, // display size unknown: nothing is cut
-        {0, 0, DialogSize{300, 400}, 300, 400},     // even the fitted size yields to the display
-    };
-    for (const auto& c : cases) {
-        const DialogSize got = SaneDialogSize(c.w, c.h, fitted, fitted, c.display);
-        EXPECT_EQ(got.w, c.wantW) << c.w << "x" << c.h;
-        EXPECT_EQ(got.h, c.wantH) << c.w << "x" << c.h;
-    }
 }
 
 TEST(OptionsRules, OneColourPairPerColouredKind)
