@@ -1,5 +1,6 @@
 #include "core/EnvDisplayText.h"
 
+#include "core/EnvFindings.h"
 #include "core/EnvReader.h"
 
 #include <wx/intl.h>
@@ -194,4 +195,18 @@ wxString EnvLoadSummary(const EnvTree& tree)
     return wxString::Format(_("%lu user and %lu system variables, %lu paths not found"),
                             UL(tree.user.variables.size()), UL(tree.system.variables.size()),
                             UL(missing));
+}
+
+wxString EnvFindingSummary(const EnvTree& tree)
+{
+    const EnvFindingCounts counts = CountFindings(tree);
+    const size_t variables = tree.user.variables.size() + tree.system.variables.size();
+    return wxString::Format(wxPLURAL("%lu variable", "%lu variables", UL(variables)),
+                            UL(variables)) +
+           ", " +
+           wxString::Format(wxPLURAL("%lu error", "%lu errors", UL(counts.errors)),
+                            UL(counts.errors)) +
+           ", " +
+           wxString::Format(wxPLURAL("%lu warning", "%lu warnings", UL(counts.warnings)),
+                            UL(counts.warnings));
 }
