@@ -1,8 +1,9 @@
 # Where `cmake --install` puts Morla's files, in the usual layout below the prefix:
 #   bin/morla                                   the program (`--strip` strips it; the version
 #                                               block lives in a section that strip keeps)
-#   share/morla/                                the help book and the shipped tips, found from
-#                                               the program as ../share/morla
+#   share/morla/                                the help book, the shipped tips and the catalogue
+#                                               of variables, found from the program as
+#                                               ../share/morla; the report's JSON Schema
 #   share/applications/morla.desktop            the menu entry
 #   share/icons/hicolor/{48x48,scalable}/apps/  the icon, named morla as the menu entry says
 #   share/man/man1/morla.1.gz                   the manual page
@@ -25,7 +26,9 @@ add_custom_command(
 add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ})
 
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/morla)
+install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} ${MORLA_CATALOGUE_FILE}
+              ${PROJECT_SOURCE_DIR}/packaging/morla-report.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/morla)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/src/rc/Morlax.png

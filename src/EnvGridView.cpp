@@ -2,10 +2,13 @@
 
 #include "EnvColours.h"
 #include "PlainStringProperty.h"
+#include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
+#include "core/EnvFindings.h"
 #include "core/MorlaConfig.h"
 #include "platform/LenientUtf8.h"
 
+#include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -43,6 +46,25 @@ wxColour MissingText(const IniPrefs& prefs, bool isSystem)
     return isSystem ? *wxRED : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
 }
 
+// A row with findings carries an icon in its name cell, so that it is seen without selecting
+// it and whatever colours the preferences give the kinds.
+void MarkFindings(wxPGProperty* row, const std::vector<EnvFinding>& own, size_t flaggedEntries)
+{
+    if (own.empty() && flaggedEntries == 0)
+        return;
+    const bool error = !own.empty() && WorstSeverity(own) == ENV_SEVERITY_ERROR;
+    wxPGCell& cell = row->GetOrCreateCell(0);
+    cell.SetBitmap(
+        wxArtProvider::GetBitmap(error ? wxART_ERROR : wxART_WARNING, wxART_MENU, wxSize(16, 16)));
+    // A collapsed list tells how many of its entries have findings.
+    if (flaggedEntries > 0)
+        cell.SetText(
+            row->GetLabel() + " " +
+            wxString::Format(wxPLURAL("(%lu entry with findings)", "(%lu entries with findings)",
+                                      static_cast<unsigned long>(flaggedEntries)),
+                             static_cast<unsigned long>(flaggedEntries)));
+}
+
 size_t RowCount(const EnvSection& section)
 {
     size_t rows = section.variables.size();
@@ -78,7 +100,10 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
         return nullptr;
     // Reading logs its errors: a log target may run events that ask for another fill.
     m_filling = true;
-    EnvTree tree = ReadEnvTree(options);
+    EnvReadOptions withCatalogue = options;
+    if (!withCatalogue.catalogue)
+        withCatalogue.catalogue = &EnvCatalogue::Shipped();
+    EnvTree tree = ReadEnvTree(withCatalogue);
     m_filling = false;
     return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
 }
@@ -175,6 +200,7 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
     page->AppendIn(sectionRow, row);
     page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
     m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
+    MarkFindings(row, variable.findings, 0);
 
     switch (variable.kind) {
     case ENV_KIND_URL:
@@ -224,7 +250,9 @@ void EnvGridView::AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow,
     for (size_t j = 0; j < variable.entries.size(); ++j) {
         if (variable.entries[j].kind == ENV_KIND_BAD_PATH)
             m_rows[firstEntry + j].property->SetTextColour(*wxRED, wxPG_RECURSE);
+        MarkFindings(m_rows[firstEntry + j].property, variable.entries[j].findings, 0);
     }
+    MarkFindings(row, variable.findings, EntriesWithFindings(variable));
 }
 
 // Done once every record is in place: the vector no longer moves.
@@ -236,7 +264,7 @@ void EnvGridView::LinkRows()
 
 wxString EnvGridView::Summary() const
 {
-    return EnvLoadSummary(m_tree);
+    return EnvFindingSummary(m_tree);
 }
 
 const EnvGridView::RowTarget* EnvGridView::TargetOf(const wxPGProperty* property) const

@@ -63,7 +63,7 @@ public:
     // True once a tree has been shown; Tree() is empty before.
     bool IsFilled() const { return m_filled; }
     const EnvTree& Tree() const { return m_tree; }
-    // "N user and M system variables, K paths not found" for the tree shown.
+    // "68 variables, 2 errors, 3 warnings" for the tree shown: the one status text of a load.
     wxString Summary() const;
 
     // What a row stands for; null for the top row, the sections and rows the view did not make.

@@ -8,6 +8,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
             std::cerr << "morla: cannot initialise the toolkit\n";
             return 2;
         }
-        return RunSilentMode(argc, argv, std::cout, std::cerr);
+        return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
     }
     return wxEntry(argc, argv);
 }

@@ -153,10 +153,13 @@ wxChar ListSeparator(PathRules rules)
     return rules == PATH_RULES_WINDOWS ? wxChar(';') : wxChar(':');
 }
 
-EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe)
+EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe,
+                      bool* isFileOut)
 {
     bool found = false, isFile = false, noSlash = false, multi = false;
     const bool path = IsPath(text, found, isFile, noSlash, multi, rules, probe);
+    if (isFileOut)
+        *isFileOut = path && !multi && isFile;
     if (multi)
         return ENV_KIND_MULTI;
     if (IsURL(text))
@@ -169,11 +172,16 @@ EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& pr
     return ENV_KIND_PLAIN;
 }
 
-EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe)
+EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe,
+                      bool* isFileOut)
 {
     bool found = false, isFile = false, noSlash = false, multi = false;
+    if (isFileOut)
+        *isFileOut = false;
     if (!IsPath(text, found, isFile, noSlash, multi, rules, probe))
         return ENV_KIND_PLAIN;
+    if (isFileOut)
+        *isFileOut = isFile;
     if (!found)
         return ENV_KIND_BAD_PATH;
     return noSlash ? ENV_KIND_PATH : ENV_KIND_PATH_SLASH;
@@ -214,8 +222,10 @@ int KindTextPrefIndex(EnvKind kind)
     return back < 0 ? -1 : back + 1;
 }
 
-wxString EnvKindName(EnvKind kind)
+wxString EnvKindName(EnvKind kind, bool isFile)
 {
+    if (isFile && kind == ENV_KIND_PATH_SLASH)
+        return _("file");
     switch (kind) {
     case ENV_KIND_PATH_SLASH:
         return _("path with trailing slash");
@@ -231,4 +241,25 @@ wxString EnvKindName(EnvKind kind)
         break;
     }
     return _("text");
+}
+
+const char* EnvKindId(EnvKind kind, bool isFile)
+{
+    if (isFile && kind == ENV_KIND_PATH_SLASH)
+        return "file";
+    switch (kind) {
+    case ENV_KIND_PATH_SLASH:
+        return "path-with-slash";
+    case ENV_KIND_PATH:
+        return "path-without-slash";
+    case ENV_KIND_MULTI:
+        return "list";
+    case ENV_KIND_BAD_PATH:
+        return "path-not-found";
+    case ENV_KIND_URL:
+        return "url";
+    case ENV_KIND_PLAIN:
+        break;
+    }
+    return "text";
 }

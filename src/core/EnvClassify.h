@@ -53,12 +53,16 @@ bool IsURL(const wxString& text);
 wxChar ListSeparator(PathRules rules);
 
 // The kind of a variable's value: IsPath and IsURL combined by the fixed rule order (a list
-// first, then a URL, then the path kinds).
-EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe);
+// first, then a URL, then the path kinds). isFile, when given, says whether the text names an
+// existing file.
+EnvKind ClassifyValue(const wxString& text, PathRules rules, const PathProbe& probe,
+                      bool* isFile = nullptr);
 
 // The kind of one entry of a list: entries are only tested as paths, never as URLs, so the
-// result is one of the three path kinds or plain text.
-EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe);
+// result is one of the three path kinds or plain text. The text is never split: a value the
+// catalogue knows as a single path is classified this way too.
+EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& probe,
+                      bool* isFile = nullptr);
 
 // Splits a list value into its entries as wxStringTokenizer does in its default mode:
 // empty pieces are kept (a leading one included), separators at the end produce no entries,
@@ -78,5 +82,8 @@ long PrefFromRgb(unsigned char red, unsigned char green, unsigned char blue);
 int KindBackPrefIndex(EnvKind kind);
 int KindTextPrefIndex(EnvKind kind);
 
-// The kind in words, as the text report prints it.
-wxString EnvKindName(EnvKind kind);
+// The kind in words, as the text report prints it; an existing file is called one, not a path
+// with trailing slash.
+wxString EnvKindName(EnvKind kind, bool isFile = false);
+// The kind's stable id in the JSON report ("file", "path-not-found", "list", ...).
+const char* EnvKindId(EnvKind kind, bool isFile);

@@ -1,5 +1,6 @@
 #include "core/EnvDisplayText.h"
 
+#include "core/EnvFindings.h"
 #include "core/EnvReader.h"
 
 #include <wx/intl.h>
@@ -42,9 +43,20 @@ bool BeginsWithTilde(const wxString& text)
     return text == "~" || text.StartsWith(wxS("~/"));
 }
 
-wxString KindLine(EnvKind kind)
+wxString KindLine(EnvKind kind, bool isFile = false)
 {
-    return wxString::Format(_("Kind: %s."), EnvKindName(kind));
+    return wxString::Format(_("Kind: %s."), EnvKindName(kind, isFile));
+}
+
+// The findings, one line each, worst first as they were judged; empty without findings.
+wxString FindingLines(const std::vector<EnvFinding>& findings)
+{
+    wxString text;
+    for (const EnvFinding& finding : findings)
+        text << "\n"
+             << wxString::Format(_("%s [%s]: %s"), EnvSeverityName(finding.severity),
+                                 wxString(finding.rule), finding.message);
+    return text;
 }
 
 wxString TildeLine()
@@ -69,14 +81,15 @@ wxString ValueBlock(const wxString& heading, const wxString& text)
 }
 
 // What a path kind tells about existence; empty for the other kinds.
-wxString ExistenceLine(EnvKind kind)
+wxString ExistenceLine(EnvKind kind, bool isFile = false)
 {
     switch (kind) {
     case ENV_KIND_BAD_PATH:
         return _("This path does not exist on this machine.");
     case ENV_KIND_PATH:
     case ENV_KIND_PATH_SLASH:
-        return _("This path exists on this machine.");
+        return isFile ? _("This file exists on this machine.")
+                      : _("This path exists on this machine.");
     default:
         return wxString();
     }
@@ -116,7 +129,10 @@ wxString BoundedText(const wxString& text, size_t limit, size_t* leftOut)
 
 wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
 {
-    wxString text = KindLine(variable.kind);
+    wxString text;
+    if (!variable.catalogueLine.empty())
+        text << variable.catalogueLine << "\n";
+    text << KindLine(variable.kind, variable.isFile);
     if (variable.kind == ENV_KIND_MULTI) {
         size_t missing = 0;
         bool tilde = false;
@@ -142,14 +158,23 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
                                      UL(missing));
         if (tilde)
             text << "\n" << TildeLine();
+        const size_t flagged = EntriesWithFindings(variable);
+        if (flagged > 0)
+            text << "\n"
+                 << wxString::Format(wxPLURAL("%lu entry has findings: select it to read them.",
+                                              "%lu entries have findings: select them to read "
+                                              "them.",
+                                              UL(flagged)),
+                                     UL(flagged));
     } else {
-        const wxString existence = ExistenceLine(variable.kind);
+        const wxString existence = ExistenceLine(variable.kind, variable.isFile);
         if (!existence.empty())
             text << "\n" << existence;
         if (variable.kind != ENV_KIND_URL && variable.kind != ENV_KIND_PLAIN &&
             BeginsWithTilde(variable.value))
             text << "\n" << TildeLine();
     }
+    text << FindingLines(variable.findings);
     text << "\n" << ValueBlock(_("Value as stored"), variable.value);
     return text;
 }
@@ -162,14 +187,15 @@ wxString DescribeEntry(const EnvVariable& variable, size_t index)
     wxString text =
         wxString::Format(_("Entry %lu of %lu of %s."), UL(index + 1), UL(variable.entries.size()),
                          BoundedText(variable.name, ENV_CELL_TEXT_LIMIT));
-    text << "\n" << KindLine(entry.kind);
+    text << "\n" << KindLine(entry.kind, entry.isFile);
     if (entry.text.empty())
         text << "\n" << _("An empty entry: no path.");
-    const wxString existence = ExistenceLine(entry.kind);
+    const wxString existence = ExistenceLine(entry.kind, entry.isFile);
     if (!existence.empty())
         text << "\n" << existence;
     if (entry.kind != ENV_KIND_PLAIN && BeginsWithTilde(entry.text))
         text << "\n" << TildeLine();
+    text << FindingLines(entry.findings);
     text << "\n" << ValueBlock(_("Entry as stored"), entry.text);
     return text;
 }
@@ -194,4 +220,18 @@ wxString EnvLoadSummary(const EnvTree& tree)
     return wxString::Format(_("%lu user and %lu system variables, %lu paths not found"),
                             UL(tree.user.variables.size()), UL(tree.system.variables.size()),
                             UL(missing));
+}
+
+wxString EnvFindingSummary(const EnvTree& tree)
+{
+    const EnvFindingCounts counts = CountFindings(tree);
+    const size_t variables = tree.user.variables.size() + tree.system.variables.size();
+    return wxString::Format(wxPLURAL("%lu variable", "%lu variables", UL(variables)),
+                            UL(variables)) +
+           ", " +
+           wxString::Format(wxPLURAL("%lu error", "%lu errors", UL(counts.errors)),
+                            UL(counts.errors)) +
+           ", " +
+           wxString::Format(wxPLURAL("%lu warning", "%lu warnings", UL(counts.warnings)),
+                            UL(counts.warnings));
 }

@@ -42,3 +42,6 @@ size_t CountMissingPaths(const EnvSection& section);
 
 // The status text after a load: "N user and M system variables, K paths not found".
 wxString EnvLoadSummary(const EnvTree& tree);
+
+// The findings of a load in one line: "68 variables, 2 errors, 3 warnings".
+wxString EnvFindingSummary(const EnvTree& tree);

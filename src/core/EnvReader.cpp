@@ -1,5 +1,7 @@
 #include "core/EnvReader.h"
 
+#include "core/EnvCatalogue.h"
+#include "core/EnvFindings.h"
 #include "core/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/PathProbe.h"
@@ -10,6 +12,41 @@
 #include <wx/utils.h>
 
 namespace {
+
+bool HasBlank(const wxString& text)
+{
+    return text.find_first_of(" \t") != wxString::npos;
+}
+
+// A value the catalogue knows is read as what it is: a single path is never split into a
+// list, a list of directories is one even when no entry reads as a path ("bin:tools"), and a
+// command, an address or a locale is no path at all ("local/host:@/tmp/.ICE-unix/1",
+// "/org/gnome/Terminal/screen/1").
+EnvKind ClassifyKnown(const wxString& value, EnvValueType type, PathRules rules,
+                      const PathProbe& probe, bool& isFile)
+{
+    isFile = false;
+    switch (type) {
+    case ENV_VALUE_DIRECTORY:
+    case ENV_VALUE_FILE:
+    case ENV_VALUE_EITHER:
+    case ENV_VALUE_SOCKET:
+        return ClassifyEntry(value, rules, probe, &isFile);
+    case ENV_VALUE_DIRECTORIES:
+    case ENV_VALUE_PATHS:
+        if (value.find(ListSeparator(rules)) != wxString::npos)
+            return ENV_KIND_MULTI;
+        return ClassifyEntry(value, rules, probe, &isFile);
+    case ENV_VALUE_COMMAND:
+        // A program named by its path alone is shown as the file it is; with arguments the
+        // value is a command line, judged by its program.
+        if (!HasBlank(value))
+            return ClassifyEntry(value, rules, probe, &isFile);
+        return ENV_KIND_PLAIN;
+    default:
+        return IsURL(value) ? ENV_KIND_URL : ENV_KIND_PLAIN;
+    }
+}
 
 EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rules,
                          const EnvReadOptions& options, const PathProbe& probe)
@@ -25,10 +62,19 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
     }
 
     const wxChar separator = ListSeparator(rules);
-    if (options.classify) {
-        variable.kind = ClassifyValue(variable.value, rules, probe);
-    } else {
+    const EnvCatalogueEntry* known =
+        options.catalogue ? options.catalogue->Find(variable.name) : nullptr;
+    if (known) {
+        variable.valueType = known->type;
+        variable.mayBeAbsent = known->mayBeAbsent;
+        variable.catalogueLine = CatalogueLine(*known);
+    }
+    if (!options.classify) {
         variable.kind = IsListValue(variable.value, rules) ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
+    } else if (known) {
+        variable.kind = ClassifyKnown(variable.value, known->type, rules, probe, variable.isFile);
+    } else {
+        variable.kind = ClassifyValue(variable.value, rules, probe, &variable.isFile);
     }
 
     if (variable.kind == ENV_KIND_MULTI) {
@@ -36,7 +82,8 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
         variable.entries.reserve(pieces.size());
         for (wxString& piece : pieces) {
             EnvEntry entry;
-            entry.kind = options.classify ? ClassifyEntry(piece, rules, probe) : ENV_KIND_PLAIN;
+            if (options.classify)
+                entry.kind = ClassifyEntry(piece, rules, probe, &entry.isFile);
             entry.text = std::move(piece);
             variable.entries.push_back(std::move(entry));
         }
@@ -75,12 +122,21 @@ const PathProbe& BaseProbe(const EnvReadOptions& options)
     return options.probe ? *options.probe : FileSystemProbe::Get();
 }
 
+wxString SearchPathOf(const EnvSection& section, const wxString& otherwise)
+{
+    const EnvVariable* path = FindVariable(section, "PATH");
+    return path ? path->value : otherwise;
+}
+
 } // namespace
 
 EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
 {
     const MemoPathProbe memo(BaseProbe(options));
-    return ReadSection(isSystem, options, memo);
+    EnvSection section = ReadSection(isSystem, options, memo);
+    if (options.classify)
+        JudgeSection(section, SearchPathOf(section, DefaultSearchPath()), memo);
+    return section;
 }
 
 EnvTree ReadEnvTree(const EnvReadOptions& options)
@@ -91,6 +147,11 @@ EnvTree ReadEnvTree(const EnvReadOptions& options)
     const MemoPathProbe memo(BaseProbe(options));
     tree.user = ReadSection(false, options, memo);
     tree.system = ReadSection(true, options, memo);
+    if (options.classify) {
+        const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
+        JudgeSection(tree.user, userPath, memo);
+        JudgeSection(tree.system, SearchPathOf(tree.system, userPath), memo);
+    }
     return tree;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class EnvCatalogue;
 class PathProbe;
 
 // How the reader works: the grid and the text report use the defaults; the benchmark
@@ -20,14 +21,19 @@ struct EnvReadOptions {
     // How paths and lists are written in the values; unset means this machine's own (POSIX),
     // which is where the hive's values come from outside tests.
     std::optional<PathRules> rules;
+    // The well-known variables, read as the catalogue says; null reads every name by the
+    // generic rules. The program hands over EnvCatalogue::Shipped().
+    const EnvCatalogue* catalogue = nullptr;
 };
 
 // Reads one section: opens its key, enumerates the values in stored order, reads the text
-// types (REG_SZ, REG_EXPAND_SZ expanded, REG_MULTI_SZ) and classifies them under the
-// options' rules. A key that cannot be opened gives an empty section with opened false.
+// types (REG_SZ, REG_EXPAND_SZ expanded, REG_MULTI_SZ), classifies them under the options'
+// rules and the catalogue, and judges them (findings; commands are looked up on the section's
+// own PATH). A key that cannot be opened gives an empty section with opened false.
 EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options = EnvReadOptions());
 
-// Reads the user, the User section and then the System section.
+// Reads the user, the User section and then the System section. The System section's commands
+// are looked up on its own PATH, else on the user's.
 EnvTree ReadEnvTree(const EnvReadOptions& options = EnvReadOptions());
 
 // The top row's value: "For user: " followed by the login name (which may be empty).

@@ -1,6 +1,8 @@
 #include "core/EnvTextReport.h"
 
+#include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
+#include "core/EnvFindings.h"
 #include "core/EnvReader.h"
 
 #include <wx/intl.h>
@@ -15,42 +17,83 @@ std::string Printable(const wxString& text)
     return std::string(EscapeControls(text).utf8_str());
 }
 
-std::string KindTag(EnvKind kind)
+std::string KindTag(EnvKind kind, bool isFile)
 {
-    return "[" + Printable(EnvKindName(kind)) + "] ";
+    return "[" + Printable(EnvKindName(kind, isFile)) + "] ";
 }
 
-bool WriteSection(const wxString& label, const EnvSection& section, std::string& text)
+void WriteFindings(const std::vector<EnvFinding>& findings, const char* indent, bool colour,
+                   std::string& text)
 {
-    bool missing = false;
+    for (const EnvFinding& finding : findings) {
+        std::string line = "! " + Printable(EnvSeverityName(finding.severity)) + " [" +
+                           finding.rule + "] " + Printable(finding.message);
+        if (colour)
+            line = (finding.severity == ENV_SEVERITY_ERROR ? "\x1b[31m" : "\x1b[33m") + line +
+                   "\x1b[0m";
+        text += indent + line + "\n";
+    }
+}
+
+void WriteSection(const wxString& label, const EnvSection& section, bool colour, std::string& text)
+{
     text += "  " + Printable(label) + "\n";
     for (const EnvVariable& variable : section.variables) {
-        text += "    " + KindTag(variable.kind) + Printable(variable.name) + "=" +
+        text += "    " + KindTag(variable.kind, variable.isFile) + Printable(variable.name) + "=" +
                 Printable(variable.value) + "\n";
-        for (const EnvEntry& entry : variable.entries)
-            text += "      " + KindTag(entry.kind) + Printable(entry.text) + "\n";
-        missing = missing || HasMissingPath(variable);
+        WriteFindings(variable.findings, "      ", colour, text);
+        for (const EnvEntry& entry : variable.entries) {
+            text += "      " + KindTag(entry.kind, entry.isFile) + Printable(entry.text) + "\n";
+            WriteFindings(entry.findings, "        ", colour, text);
+        }
     }
-    return missing;
 }
 
 } // namespace
 
-int WriteEnvReport(const EnvTree& tree, std::ostream& out)
+std::optional<EnvFailOn> EnvFailOnFromId(const wxString& id)
+{
+    if (id == "error")
+        return ENV_FAIL_ON_ERROR;
+    if (id == "warning")
+        return ENV_FAIL_ON_WARNING;
+    if (id == "never")
+        return ENV_FAIL_ON_NEVER;
+    return std::nullopt;
+}
+
+int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written)
+{
+    if (!written || !tree.user.opened || !tree.system.opened)
+        return ENV_REPORT_FAILURE;
+    const EnvFindingCounts counts = CountFindings(tree);
+    switch (failOn) {
+    case ENV_FAIL_ON_ERROR:
+        return counts.errors > 0 ? ENV_REPORT_FINDINGS : ENV_REPORT_OK;
+    case ENV_FAIL_ON_WARNING:
+        return counts.errors + counts.warnings > 0 ? ENV_REPORT_FINDINGS : ENV_REPORT_OK;
+    case ENV_FAIL_ON_NEVER:
+        break;
+    }
+    return ENV_REPORT_OK;
+}
+
+int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOptions& options)
 {
     std::string text =
         Printable(_("Environment Variables")) + ": " + Printable(ForUserText(tree.userId)) + "\n";
-    bool missing = WriteSection(_("User"), tree.user, text);
-    missing = WriteSection(_("System"), tree.system, text) || missing;
+    WriteSection(_("User"), tree.user, options.colour, text);
+    WriteSection(_("System"), tree.system, options.colour, text);
+    text += Printable(EnvFindingSummary(tree)) + "\n";
 
     out << text;
     out.flush();
-    if (!out || !tree.user.opened || !tree.system.opened)
-        return ENV_REPORT_FAILURE;
-    return missing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK;
+    return EnvReportStatusOf(tree, options.failOn, static_cast<bool>(out));
 }
 
-int RunSilent(std::ostream& out)
+int RunSilent(std::ostream& out, const EnvReportOptions& options)
 {
-    return WriteEnvReport(ReadEnvTree(), out);
+    EnvReadOptions read;
+    read.catalogue = &EnvCatalogue::Shipped();
+    return WriteEnvReport(ReadEnvTree(read), out, options);
 }

@@ -1,28 +1,51 @@
-// Silent mode's output: the environment tree as text, one row per line.
+// Silent mode's output: the environment tree as text, one row per line, with the findings.
 #pragma once
 
 #include "core/EnvModel.h"
 
+#include <optional>
 #include <ostream>
 
 // Exit statuses of silent mode.
 enum EnvReportStatus {
-    ENV_REPORT_OK = 0,           // no row is a path that was not found
-    ENV_REPORT_MISSING_PATH = 1, // at least one row is
-    ENV_REPORT_FAILURE = 2,      // a key could not be read or the output could not be written
+    ENV_REPORT_OK = 0,       // no finding at or above the --fail-on level
+    ENV_REPORT_FINDINGS = 1, // at least one
+    ENV_REPORT_FAILURE = 2,  // a key could not be read or the output could not be written
 };
 
+// What makes the exit status 1.
+enum EnvFailOn {
+    ENV_FAIL_ON_ERROR,   // an error finding
+    ENV_FAIL_ON_WARNING, // an error or a warning
+    ENV_FAIL_ON_NEVER,   // nothing: 0 or 2 only
+};
+// The level named on the command line ("error", "warning", "never").
+std::optional<EnvFailOn> EnvFailOnFromId(const wxString& id);
+
+struct EnvReportOptions {
+    EnvFailOn failOn = ENV_FAIL_ON_ERROR;
+    // ANSI colours on the finding lines: for a terminal only, never with NO_COLOR.
+    bool colour = false;
+};
+
+// The exit status for a tree written successfully (written false: ENV_REPORT_FAILURE).
+int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written);
+
 // Writes the tree the grid shows, in the grid's order, as UTF-8 lines indented by two blanks
-// per level:
+// per level, each row followed by its findings one level deeper:
 //   Environment Variables: For user: <login>
 //     User
 //       [<kind>] <name>=<value>
+//         ! <severity> [<rule>] <message>
 //         [<kind>] <entry>
 //     System
 //       ...
+//   <N> variables, <E> errors, <W> warnings
 // Control characters in names and values are escaped as EscapeControls writes them (\x0A,
 // \u202E). Returns the exit status.
-int WriteEnvReport(const EnvTree& tree, std::ostream& out);
+int WriteEnvReport(const EnvTree& tree, std::ostream& out,
+                   const EnvReportOptions& options = EnvReportOptions());
 
-// Reads the machine's variables and writes the report to out; needs the toolkit's base only.
-int RunSilent(std::ostream& out);
+// Reads the machine's variables, with the shipped catalogue, and writes the text report to
+// out; needs the toolkit's base only.
+int RunSilent(std::ostream& out, const EnvReportOptions& options = EnvReportOptions());

@@ -1,11 +1,18 @@
 #include "core/MemoPathProbe.h"
 
+// Both questions are answered from one inspection: the findings want the details of nearly
+// every path the classification asks about, and the file system should be asked once.
 PathProbe::Type MemoPathProbe::Query(const wxString& path) const
 {
-    const auto found = m_answers.find(path);
-    if (found != m_answers.end())
+    return Inspect(path).type;
+}
+
+PathProbe::Details MemoPathProbe::Inspect(const wxString& path) const
+{
+    const auto found = m_details.find(path);
+    if (found != m_details.end())
         return found->second;
-    const Type type = m_probe.Query(path);
-    m_answers.emplace(path, type);
-    return type;
+    const Details details = m_probe.Inspect(path);
+    m_details.emplace(path, details);
+    return details;
 }

@@ -16,11 +16,12 @@ public:
     explicit MemoPathProbe(const PathProbe& probe) : m_probe(probe) {}
 
     Type Query(const wxString& path) const override;
+    Details Inspect(const wxString& path) const override;
 
     // How many questions went through to the wrapped probe.
-    size_t Misses() const { return m_answers.size(); }
+    size_t Misses() const { return m_details.size(); }
 
 private:
     const PathProbe& m_probe;
-    mutable std::unordered_map<wxString, Type, wxStringHash, wxStringEqual> m_answers;
+    mutable std::unordered_map<wxString, Details, wxStringHash, wxStringEqual> m_details;
 };

@@ -12,6 +12,11 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
         {wxCMD_LINE_SWITCH, "v", "version", "print version", wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_SWITCH, "s", "silent", "disables the GUI", wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_OPTION, "d", "debug", "specify a debug level", wxCMD_LINE_VAL_NUMBER, 0},
+        {wxCMD_LINE_OPTION, nullptr, "format", "silent mode's output: text (default) or json",
+         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "fail-on",
+         "what makes silent mode exit with 1: error (default), warning or never",
+         wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         wxCMD_LINE_DESC_END};

@@ -1,5 +1,8 @@
 #include "core/SilentMode.h"
 
+#include "core/EnvCatalogue.h"
+#include "core/EnvJsonReport.h"
+#include "core/EnvReader.h"
 #include "core/EnvTextReport.h"
 #include "core/MorlaCmdLine.h"
 #include "core/ProgramVersion.h"
@@ -8,7 +11,42 @@
 #include <wx/cmdline.h>
 #include <wx/log.h>
 
-int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err)
+#include <cstdlib>
+
+namespace {
+
+wxString AppName()
+{
+    // Silent mode runs on a console application object: wxTheApp would cast it to the GUI
+    // application type, which it is not.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    return app ? app->GetAppName() : wxString("morla");
+}
+
+int WriteJson(std::ostream& out, EnvFailOn failOn)
+{
+    EnvReportProgram program{AppName(), wxString()};
+    FileVersionNumbers numbers;
+    bool read;
+    {
+        wxLogNull noLog; // a report without a version is still a report
+        read = ReadProgramVersion(numbers);
+    }
+    if (read)
+        program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+    EnvReadOptions options;
+    options.catalogue = &EnvCatalogue::Shipped();
+    return WriteEnvJsonReport(ReadEnvTree(options), out, program, failOn);
+}
+
+} // namespace
+
+bool WantsColour(bool outIsTerminal, const char* noColor)
+{
+    return outIsTerminal && noColor == nullptr;
+}
+
+int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, bool outIsTerminal)
 {
     wxCmdLineParser parser(MorlaCmdLineDesc(), argc, argv);
     int parsed;
@@ -36,12 +74,29 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err)
             err << "morla: cannot read the program's version\n";
             return 2;
         }
-        // Silent mode runs on a console application object: wxTheApp would cast it to the GUI
-        // application type, which it is not.
-        wxAppConsole* app = wxAppConsole::GetInstance();
-        const wxString appName = app ? app->GetAppName() : wxString("morla");
-        out << VersionSwitchText(appName, numbers).utf8_str() << "\n";
+        out << VersionSwitchText(AppName(), numbers).utf8_str() << "\n";
         return 0;
     }
-    return RunSilent(out);
+
+    EnvReportOptions options;
+    wxString failOn;
+    if (parser.Found("fail-on", &failOn)) {
+        const std::optional<EnvFailOn> level = EnvFailOnFromId(failOn);
+        if (!level) {
+            err << "morla: --fail-on takes error, warning or never, not \"" << failOn.utf8_str()
+                << "\"\n";
+            return 2;
+        }
+        options.failOn = *level;
+    }
+    wxString format = "text";
+    parser.Found("format", &format);
+    if (format == "json")
+        return WriteJson(out, options.failOn);
+    if (format != "text") {
+        err << "morla: --format takes text or json, not \"" << format.utf8_str() << "\"\n";
+        return 2;
+    }
+    options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    return RunSilent(out, options);
 }

@@ -3,7 +3,13 @@
 
 #include <ostream>
 
-// Parses the command line like the GUI does and prints the tree. Exit status: 0 when no
-// row is a path that was not found, 1 when at least one is, 2 on failure (a bad command line
-// included); -h prints the usage, -v the version, both with status 0.
-int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err);
+// Parses the command line like the GUI does and prints the tree as text or, with
+// "--format json", as JSON. Exit status: 0 when no finding is at or above the "--fail-on"
+// level (error by default), 1 when one is, 2 on failure (a bad command line included); -h
+// prints the usage, -v the version, both with status 0. outIsTerminal: whether out is a
+// terminal, which is when the text report may be coloured.
+int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err,
+                  bool outIsTerminal = false);
+
+// Colours only for a terminal, and never when NO_COLOR is set (to anything, even empty).
+bool WantsColour(bool outIsTerminal, const char* noColor);

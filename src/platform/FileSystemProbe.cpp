@@ -3,7 +3,10 @@
 #include "platform/LenientUtf8.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 PathProbe::Type FileSystemProbe::Query(const wxString& path) const
@@ -26,4 +29,26 @@ const FileSystemProbe& FileSystemProbe::Get()
 {
     static const FileSystemProbe probe;
     return probe;
+}
+
+PathProbe::Details FileSystemProbe::Inspect(const wxString& path) const
+{
+    Details details;
+    const std::string bytes = EncodeUtf8Lossless(path);
+    struct stat st;
+    if (path.empty() || bytes.find('\0') != std::string::npos || ::stat(bytes.c_str(), &st) != 0)
+        return details;
+    details.type = S_ISDIR(st.st_mode) ? PATH_DIRECTORY : PATH_FILE;
+    if (details.type == PATH_DIRECTORY)
+        details.searchable = ::access(bytes.c_str(), X_OK) == 0;
+    // Anyone may write, or a user other than root and this one owns it: either can put a
+    // program there that a search finds before the system's.
+    details.writableByOthers =
+        (st.st_mode & S_IWOTH) != 0 ||
+        (st.st_uid != 0 && st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR) != 0);
+    if (char* real = ::realpath(bytes.c_str(), nullptr)) {
+        details.resolved = DecodeUtf8Lossless(real, std::strlen(real));
+        std::free(real);
+    }
+    return details;
 }

@@ -8,6 +8,7 @@
 class FileSystemProbe : public PathProbe {
 public:
     Type Query(const wxString& path) const override;
+    Details Inspect(const wxString& path) const override;
 
     // The process-wide instance the program uses.
     static const FileSystemProbe& Get();

@@ -16,6 +16,23 @@ public:
     // paths are resolved by the probe; a path that cannot be queried does not exist.
     virtual Type Query(const wxString& path) const = 0;
 
+    // What the findings need besides existence: whether the user may enter a directory,
+    // whether users other than the owner and root may write to it, and where it leads after
+    // every link is followed (empty when unknown).
+    struct Details {
+        Type type = PATH_MISSING;
+        bool searchable = true;
+        bool writableByOthers = false;
+        wxString resolved;
+    };
+    // The default knows only the type: a probe without permissions or links.
+    virtual Details Inspect(const wxString& path) const
+    {
+        Details details;
+        details.type = Query(path);
+        return details;
+    }
+
     bool DirExists(const wxString& path) const { return Query(path) == PATH_DIRECTORY; }
     // True when path names an existing file-system object that is not a directory.
     bool FileExists(const wxString& path) const { return Query(path) == PATH_FILE; }

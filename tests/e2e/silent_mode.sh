@@ -26,11 +26,17 @@ grep -q "^      \[path without trailing slash\] $existing\$" "$out" || fail "PAT
 [ "$(sed -n '/^  System$/,$p' "$out" | grep -c 'LANG=C.UTF-8')" -eq 1 ] || fail "LANG not under System"
 [ ! -e "$XDG_CONFIG_HOME/morla" ] || fail "silent mode wrote into the data directory"
 
-# A missing directory in PATH: status 1, and the entry says so.
+# A missing directory in PATH: a warning, so status 0 by default and 1 with --fail-on warning;
+# the entry says so.
 printf 'PATH=%s:%s/gone\n' "$existing" "$E2E_ROOT" >"$sys"
 status=0
 run_silent || status=$?
-[ "$status" -eq 1 ] || fail "status $status with a missing path"
+[ "$status" -eq 0 ] || fail "status $status with a missing PATH entry"
+status=0
+env -i HOME="$HOME" MORLA_SYSTEM_ENV_FILE="$sys" "$MORLA" -s --fail-on warning >/dev/null 2>&1 ||
+  status=$?
+[ "$status" -eq 1 ] || fail "status $status with a missing PATH entry and --fail-on warning"
+run_silent || true
 grep -q "\[path not found\] $E2E_ROOT/gone\$" "$out" || fail "missing entry not reported: $(cat "$out")"
 
 # An unreadable system file: status 2 with a message, the User section still printed.
@@ -58,7 +64,9 @@ for bad in "$E2E_ROOT/fifo:it is a FIFO, not a regular file" \
   grep -qF "\"$file\" cannot be read: $reason" "$E2E_ROOT/err" || fail "reason for $file: $(cat "$E2E_ROOT/err")"
   ! grep -q "HKEY_" "$E2E_ROOT/err" || fail "registry words for $file: $(cat "$E2E_ROOT/err")"
   grep -q '^    \[text\] MYVAR=1$' "$E2E_ROOT/out" || fail "User section missing for $file"
-  [ "$(sed -n '/^  System$/,$p' "$out" | wc -l)" -eq 1 ] || fail "System section not empty for $file"
+  # The System heading, then only the summary line.
+  [ "$(sed -n '/^  System$/,$p' "$out" | grep -c '^    ')" -eq 0 ] || fail "System section not empty for $file"
+  tail -n 1 "$out" | grep -q '^3 variables, 0 errors, 0 warnings$' || fail "summary: $(tail -n 1 "$out")"
 done
 
 # The variables of a desktop session: only the broken PATH entries are missing paths, and
@@ -70,13 +78,18 @@ run_silent PATH="~/bin:$existing::$E2E_ROOT/gone" MANPATH=":$existing" DISPLAY=:
   DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus LESSOPEN='| /usr/bin/lesspipe %s' \
   http_proxy=http://proxy:3128/ PYTHONPATH=src:lib EDITOR=vim \
   CRAFTED="$(printf 'a\xc2\x9b2J\xe2\x80\xaeb\x1b[31m')" || status=$?
+# EDITOR=vim is not on that PATH: an error.
 [ "$status" -eq 1 ] || fail "status $status for the session"
+grep -q '! error \[command-not-found\] The program "vim"' "$out" || fail "vim: $(cat "$out")"
 for plain in DISPLAY=:1 LANGUAGE=en_US:en GTK_MODULES=gail:atk-bridge \
              "LS_COLORS=rs=0:di=01;34:ln=01;36" DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus \
-             "LESSOPEN=| /usr/bin/lesspipe %s" PYTHONPATH=src:lib EDITOR=vim; do
+             "LESSOPEN=| /usr/bin/lesspipe %s" EDITOR=vim; do
   grep -qxF "    [text] $plain" "$out" || fail "$plain is not plain text: $(cat "$out")"
 done
 grep -qxF '    [URL] http_proxy=http://proxy:3128/' "$out" || fail "proxy: $(cat "$out")"
+# The catalogue knows PYTHONPATH as a list of paths: relative entries are entries, and warned of.
+grep -qxF '    [multiple entries] PYTHONPATH=src:lib' "$out" || fail "PYTHONPATH: $(cat "$out")"
+[ "$(grep -c '! warning \[relative-entry\]' "$out")" -eq 2 ] || fail "relative entries: $(cat "$out")"
 [ "$(grep -c 'path not found' "$out")" -eq 2 ] || fail "missing paths: $(grep 'not found' "$out")"
 grep -qxF '      [path not found] ~/bin' "$out" || fail "~/bin: $(cat "$out")"
 grep -qxF "      [path not found] $E2E_ROOT/gone" "$out" || fail "gone: $(cat "$out")"

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "MorlaFrame.h"
 #include "StartupFixture.h"
+#include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "support/EnvTestSupport.h"
@@ -197,6 +198,56 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         EXPECT_NE(row->Item(0)->GetCell(0).GetBgCol(), listBack);
         EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(), c.label == listText ? kRed : c.label);
     }
+}
+
+// Findings show without a selection, whatever the colours: an icon on each row that has
+// one, a count on the list row (collapsed too); the description names them and gives the
+// catalogue's line.
+TEST_F(EnvGridViewTest, RowsWithFindingsAreMarkedAndExplained)
+{
+    std::vector<wxString> errors;
+    const EnvCatalogue catalogue =
+        EnvCatalogue::Parse("PATH|directories|Directories searched for commands|the login shell\n"
+                            "EDITOR|command|The editor programs start|the user",
+                            "test", errors);
+    ASSERT_TRUE(errors.empty());
+    m_options.catalogue = &catalogue;
+    // The same colour everywhere: the marker must not depend on colours.
+    for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
+        SetPrefLong(m_prefs, static_cast<IniPrefIndex>(i), 0xFFFFFF);
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("PATH", m_there + ":" + m_gone + "::" + m_there),
+               RegValue::Text("EDITOR", "no-such-editor-morla"), RegValue::Text("FINE", m_there)});
+    hive.System({});
+    Fill();
+
+    wxPGProperty* path = Variable(false, "PATH");
+    wxPGProperty* editor = Variable(false, "EDITOR");
+    wxPGProperty* fine = Variable(false, "FINE");
+    ASSERT_TRUE(path && editor && fine);
+    m_mgr->Collapse(path);
+    EXPECT_TRUE(path->GetCell(0).GetBitmap().IsOk());
+    EXPECT_EQ(path->GetCell(0).GetText(), "PATH (3 entries with findings)");
+    EXPECT_EQ(path->GetLabel(), "PATH") << "the label stays the name";
+    EXPECT_TRUE(editor->GetCell(0).GetBitmap().IsOk());
+    EXPECT_FALSE(fine->GetCell(0).GetBitmap().IsOk());
+    const bool entryMarked[] = {false, true, true, true};
+    ASSERT_EQ(path->GetChildCount(), 4u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(path->Item(i)->GetCell(0).GetBitmap().IsOk(), entryMarked[i]) << i;
+
+    const wxString editorText = m_view->Describe(editor);
+    EXPECT_TRUE(editorText.StartsWith("The editor programs start. Usually set by the user.\n"))
+        << editorText;
+    EXPECT_NE(editorText.Find("error [command-not-found]: The program \"no-such-editor-morla\""),
+              wxNOT_FOUND)
+        << editorText;
+    EXPECT_NE(m_view->Describe(path).Find("3 entries have findings"), wxNOT_FOUND);
+    EXPECT_NE(m_view->Describe(path->Item(3)).Find("warning [duplicate-entry]: Repeats entry 1"),
+              wxNOT_FOUND);
+    EXPECT_NE(m_view->Describe(path->Item(2)).Find("warning [empty-entry]"), wxNOT_FOUND);
+    EXPECT_EQ(m_view->Describe(fine).Find("["), wxNOT_FOUND) << "no finding on a fine row";
+    EXPECT_EQ(m_view->Summary(), "3 variables, 1 error, 3 warnings");
 }
 
 TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
@@ -397,7 +448,9 @@ TEST_F(StartupFixture, StatusBarSummarisesTheLoad)
                RegValue::Text("EDITOR", "vim")});
     hive.System({RegValue::Text("X", tmp / "c")});
     ASSERT_TRUE(Start());
-    const wxString expected = "2 user and 1 system variables, 3 paths not found";
+    // vim is on none of PATH's directories (an error), two PATH entries are missing (warnings),
+    // and X names a missing path (an error).
+    const wxString expected = "3 variables, 2 errors, 2 warnings";
     EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(), expected);
 
     wxPGProperty* row = frame()->GridManager()->GetPropertyByName("EnvironmentVariables.User.u0");
@@ -408,8 +461,7 @@ TEST_F(StartupFixture, StatusBarSummarisesTheLoad)
 
     hive.User({});
     frame()->LoadEnv();
-    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(),
-              "0 user and 1 system variables, 1 paths not found");
+    EXPECT_EQ(frame()->GetStatusBar()->GetStatusText(), "1 variable, 1 error, 0 warnings");
     Exit();
 }
 

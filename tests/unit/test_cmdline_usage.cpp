@@ -58,7 +58,14 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
     const wxString& synopsis = lines.front();
     EXPECT_TRUE(synopsis.StartsWith("Usage: ")) << synopsis;
     // Each element in brackets (all are optional), in the table's order.
-    const char* const elements[] = {"[-h]", "[-?]", "[-v]", "[-s]", "[-d <num>]", "[input file]"};
+    const char* const elements[] = {"[-h]",
+                                    "[-?]",
+                                    "[-v]",
+                                    "[-s]",
+                                    "[-d <num>]",
+                                    "[--format <str>]",
+                                    "[--fail-on <str>]",
+                                    "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
         SCOPED_TRACE(element);
@@ -66,8 +73,8 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         ASSERT_NE(at, wxString::npos) << synopsis;
         from = at + 1;
     }
-    // Six entries: the synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 6u);
+    // The synopsis and one line per switch or option, nothing else.
+    EXPECT_EQ(lines.size(), 8u);
 }
 
 } // namespace

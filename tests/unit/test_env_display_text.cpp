@@ -85,7 +85,7 @@ EnvVariable List(const std::vector<std::pair<wxString, EnvKind>>& entries, wxCha
         if (i)
             variable.value << separator;
         variable.value << entries[i].first;
-        variable.entries.push_back(EnvEntry{entries[i].first, entries[i].second});
+        variable.entries.push_back(EnvEntry{entries[i].first, entries[i].second, false, {}});
     }
     return variable;
 }

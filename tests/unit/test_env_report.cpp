@@ -56,8 +56,11 @@ TEST_F(EnvReport, PrintsTheTreeRowByRow)
                            "    [multiple entries] PATH=$T/dir/:$T/missing::$T/dir:\n"
                            "      [path with trailing slash] $T/dir/\n"
                            "      [path not found] $T/missing\n"
+                           "        ! warning [missing-path] This path does not exist; searches "
+                           "skip it.\n"
                            "      [text] \n"
                            "      [path without trailing slash] $T/dir\n"
+                           "        ! warning [duplicate-entry] Repeats entry 1 ($T/dir/).\n"
                            "    [URL] SITE=https://example.org:8443/x\n"
                            "    [text] =unnamed\n"
                            "    [text] MSG=one\\x0Atwo\\x09three\n"
@@ -65,39 +68,55 @@ TEST_F(EnvReport, PrintsTheTreeRowByRow)
                            "    [path with trailing slash] ROOT=/\n"
                            "  System\n"
                            "    [text] LANG=C.UTF-8\n"
-                           "    [path with trailing slash] HOME=$T/dir/\n";
+                           "    [path with trailing slash] HOME=$T/dir/\n"
+                           "9 variables, 0 errors, 2 warnings\n";
     for (size_t at; (at = expected.find("$T")) != std::string::npos;)
         expected.replace(at, 2, m_tmp.Path());
 
     std::string text;
-    EXPECT_EQ(Report(text), ENV_REPORT_MISSING_PATH);
+    EXPECT_EQ(Report(text), ENV_REPORT_OK) << "warnings only";
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(EnvReport, ExitStatusFollowsMissingPathsAndFailures)
+// The status by --fail-on level: a missing single path is an error, a missing list entry a
+// warning; an unreadable key is a failure whatever the level.
+TEST_F(EnvReport, ExitStatusFollowsTheFailOnLevel)
 {
     struct Case {
         const char* what;
         std::vector<RegValue> user;
         bool systemKey;
-        int status;
+        int onError, onWarning, never;
     } cases[] = {
         {"nothing missing",
          {RegValue::Text("A", T("/dir")), RegValue::Text("B", "text")},
          true,
+         ENV_REPORT_OK,
+         ENV_REPORT_OK,
          ENV_REPORT_OK},
-        {"a missing variable", {RegValue::Text("A", T("/gone"))}, true, ENV_REPORT_MISSING_PATH},
+        {"a missing variable",
+         {RegValue::Text("A", T("/gone"))},
+         true,
+         ENV_REPORT_FINDINGS,
+         ENV_REPORT_FINDINGS,
+         ENV_REPORT_OK},
         {"a missing entry only",
          {RegValue::Text("A", T("/dir:") + T("/gone"))},
          true,
-         ENV_REPORT_MISSING_PATH},
+         ENV_REPORT_OK,
+         ENV_REPORT_FINDINGS,
+         ENV_REPORT_OK},
         {"a URL is not a missing path",
          {RegValue::Text("A", "http://localhost:1/")},
          true,
+         ENV_REPORT_OK,
+         ENV_REPORT_OK,
          ENV_REPORT_OK},
         {"the system key cannot be read",
          {RegValue::Text("A", T("/dir"))},
          false,
+         ENV_REPORT_FAILURE,
+         ENV_REPORT_FAILURE,
          ENV_REPORT_FAILURE},
     };
     for (const Case& c : cases) {
@@ -107,8 +126,18 @@ TEST_F(EnvReport, ExitStatusFollowsMissingPathsAndFailures)
         if (c.systemKey)
             hive.System({});
         LogCapture log;
+        const EnvTree tree = ReadEnvTree(m_options);
+        const std::pair<EnvFailOn, int> levels[] = {{ENV_FAIL_ON_ERROR, c.onError},
+                                                    {ENV_FAIL_ON_WARNING, c.onWarning},
+                                                    {ENV_FAIL_ON_NEVER, c.never}};
+        for (const auto& [level, status] : levels) {
+            std::ostringstream levelOut;
+            EnvReportOptions options;
+            options.failOn = level;
+            EXPECT_EQ(WriteEnvReport(tree, levelOut, options), status) << c.what << " " << level;
+        }
         std::string text;
-        EXPECT_EQ(Report(text), c.status) << c.what;
+        EXPECT_EQ(Report(text), c.onError) << c.what;
         EXPECT_NE(text.find("  System\n"), std::string::npos) << c.what;
         EXPECT_EQ(log.Errors().empty(), c.systemKey) << c.what;
     }
@@ -136,11 +165,12 @@ TEST_F(EnvReport, HugeValuesAndLongListsStayOnTheirLines)
     hive.User({RegValue::Text("LIST", std::string(list.utf8_str())), RegValue::Text("BIG", huge)});
     hive.System({});
     std::string text;
-    EXPECT_EQ(Report(text), ENV_REPORT_MISSING_PATH);
+    EXPECT_EQ(Report(text), ENV_REPORT_OK) << "missing list entries are warnings";
     size_t lines = 0;
     for (char c : text)
         lines += c == '\n';
-    EXPECT_EQ(lines, 1u + 1u + 1u + 3000u + 1u + 1u);
+    // Each missing entry is followed by its finding; the summary ends the report.
+    EXPECT_EQ(lines, 1u + 1u + 1u + 2 * 3000u + 1u + 1u + 1u);
     EXPECT_NE(text.find("    [text] BIG=" + huge + "\n"), std::string::npos);
 }
 
@@ -152,22 +182,22 @@ TEST(RunSilentTest, ReadsTheMachineAndReportsMissingPaths)
     const std::string file = tmp.MakeFile("environment", "MORLA_GONE=/nonexistent-morla/dir\n");
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", file);
     std::ostringstream out;
-    EXPECT_EQ(RunSilent(out), ENV_REPORT_MISSING_PATH);
+    EXPECT_EQ(RunSilent(out), ENV_REPORT_FINDINGS);
     EXPECT_NE(
         out.str().find("\n  System\n    [path not found] MORLA_GONE=/nonexistent-morla/dir\n"),
         std::string::npos)
         << out.str();
 }
 
-TEST(RunSilentTest, StatusZeroOrOneMatchesTheRows)
+TEST(RunSilentTest, StatusZeroOrOneMatchesTheErrorsPrinted)
 {
     RegHive::Get().UseMachine();
     TempDir tmp;
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", tmp.MakeFile("environment", "LANG=C\n"));
     std::ostringstream out;
     const int status = RunSilent(out);
-    const bool anyMissing = out.str().find("[path not found]") != std::string::npos;
-    EXPECT_EQ(status, anyMissing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK);
+    const bool anyError = out.str().find("! error [") != std::string::npos;
+    EXPECT_EQ(status, anyError ? ENV_REPORT_FINDINGS : ENV_REPORT_OK);
     EXPECT_EQ(out.str().rfind("Environment Variables: For user: ", 0), 0u);
 }
 

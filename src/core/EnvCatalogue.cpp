@@ -1,0 +1,268 @@
+#include "core/EnvCatalogue.h"
+
+#include "core/HelpFiles.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/tokenzr.h>
+
+#include <map>
+
+namespace {
+
+// A catalogue is a few hundred lines; anything much larger is not one.
+constexpr wxFileOffset kMaxCatalogueBytes = 1024 * 1024;
+// A broken file should not flood the log.
+constexpr size_t kMaxLoggedErrors = 10;
+
+struct TypeWords {
+    EnvValueType type;
+    const char* id;
+};
+const TypeWords kTypes[] = {
+    {ENV_VALUE_DIRECTORY, "directory"},
+    {ENV_VALUE_FILE, "file"},
+    {ENV_VALUE_EITHER, "either"},
+    {ENV_VALUE_DIRECTORIES, "directories"},
+    {ENV_VALUE_PATHS, "paths"},
+    {ENV_VALUE_COMMAND, "command"},
+    {ENV_VALUE_COMMAND_LINE, "command-line"},
+    {ENV_VALUE_URL, "url"},
+    {ENV_VALUE_SOCKET, "socket"},
+    {ENV_VALUE_ADDRESS, "address"},
+    {ENV_VALUE_LOCALE, "locale"},
+    {ENV_VALUE_NUMBER, "number"},
+    {ENV_VALUE_TEXT, "text"},
+};
+
+bool IsNameChar(wxUniChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Empty when the pattern is good, else why not.
+wxString PatternProblem(const wxString& pattern)
+{
+    if (pattern.empty())
+        return _("the name is empty");
+    size_t stars = 0;
+    for (size_t i = 0; i < pattern.length(); ++i) {
+        const wxUniChar c = pattern[i];
+        if (c == '*') {
+            ++stars;
+            if (i != 0 && i + 1 != pattern.length())
+                return _("\"*\" may only begin or end a name");
+        } else if (!IsNameChar(c)) {
+            return wxString::Format(_("\"%s\" is not a variable name"), pattern);
+        }
+    }
+    if (stars > 1 || pattern == "*")
+        return _("a name holds at most one \"*\" and something besides it");
+    return wxString();
+}
+
+bool Matches(const wxString& pattern, const wxString& name)
+{
+    if (pattern.StartsWith("*")) {
+        const wxString tail = pattern.Mid(1);
+        return name.length() > tail.length() && name.EndsWith(tail);
+    }
+    if (pattern.EndsWith("*")) {
+        const wxString head = pattern.Left(pattern.length() - 1);
+        return name.length() > head.length() && name.StartsWith(head);
+    }
+    return pattern == name;
+}
+
+wxString FindCatalogueFile()
+{
+    const wxString exeFolder = wxFileName(ProgramExecutablePath()).GetPath(wxPATH_GET_VOLUME);
+    std::vector<wxString> candidates;
+    for (const wxString& folder : ShippedFileFolders(exeFolder))
+        candidates.push_back(wxFileName(folder, CatalogueFileName()).GetFullPath());
+    const wxString found = FirstExistingFile(
+        candidates, [](const wxString& path) { return wxFileName::FileExists(path); });
+    return wxFileName::FileExists(found) ? found : wxString();
+}
+
+EnvCatalogue LoadShipped()
+{
+    const wxString path = FindCatalogueFile();
+    if (path.empty()) {
+        wxLogVerbose(_("No catalogue of well-known variables (%s) beside the program."),
+                     CatalogueFileName());
+        return EnvCatalogue();
+    }
+    wxString text;
+    {
+        wxLogNull quiet; // the reason is logged below in the program's words
+        wxFFile file(path, "rb");
+        if (!file.IsOpened() || file.Length() > kMaxCatalogueBytes ||
+            !file.ReadAll(&text, wxConvUTF8)) {
+            wxLogWarning(_("The catalogue of well-known variables \"%s\" cannot be read or is "
+                           "larger than 1 MiB; it is not used."),
+                         path);
+            return EnvCatalogue();
+        }
+    }
+    std::vector<wxString> errors;
+    EnvCatalogue catalogue = EnvCatalogue::Parse(text, path, errors);
+    for (size_t i = 0; i < errors.size() && i < kMaxLoggedErrors; ++i)
+        wxLogWarning(_("Line left out of the catalogue: %s"), errors[i]);
+    if (errors.size() > kMaxLoggedErrors)
+        wxLogWarning(_("%lu more lines left out of the catalogue."),
+                     static_cast<unsigned long>(errors.size() - kMaxLoggedErrors));
+    return catalogue;
+}
+
+} // namespace
+
+EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
+                                 std::vector<wxString>& errors)
+{
+    EnvCatalogue catalogue;
+    std::map<wxString, size_t> seen; // pattern -> line
+    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    size_t number = 0;
+    while (lines.HasMoreTokens()) {
+        wxString line = lines.GetNextToken();
+        ++number;
+        if (line.EndsWith("\r"))
+            line.RemoveLast();
+        const wxString trimmed = wxString(line).Trim(false).Trim(true);
+        if (trimmed.empty() || trimmed.StartsWith("#"))
+            continue;
+        auto refuse = [&](const wxString& why) {
+            errors.push_back(
+                wxString::Format("%s:%lu: %s", source, static_cast<unsigned long>(number), why));
+        };
+
+        std::vector<wxString> fields;
+        wxStringTokenizer parts(line, "|", wxTOKEN_RET_EMPTY_ALL);
+        while (parts.HasMoreTokens())
+            fields.push_back(parts.GetNextToken().Trim(false).Trim(true));
+        if (fields.size() != 4) {
+            refuse(wxString::Format(_("expected 4 fields separated by \"|\" (name, type, "
+                                      "purpose, set by), found %lu"),
+                                    static_cast<unsigned long>(fields.size())));
+            continue;
+        }
+        EnvCatalogueEntry entry;
+        entry.pattern = fields[0];
+        const wxString problem = PatternProblem(entry.pattern);
+        if (!problem.empty()) {
+            refuse(problem);
+            continue;
+        }
+        wxString typeId = fields[1];
+        if (typeId.EndsWith("?")) {
+            entry.mayBeAbsent = true;
+            typeId.RemoveLast();
+        }
+        const std::optional<EnvValueType> type = EnvValueTypeFromId(typeId);
+        if (!type) {
+            refuse(wxString::Format(_("unknown value type \"%s\""), fields[1]));
+            continue;
+        }
+        entry.type = *type;
+        entry.purpose = fields[2];
+        entry.setBy = fields[3];
+        if (entry.purpose.empty() || entry.setBy.empty()) {
+            refuse(_("the purpose and who sets it must not be empty"));
+            continue;
+        }
+        const auto earlier = seen.find(entry.pattern);
+        if (earlier != seen.end()) {
+            refuse(wxString::Format(_("%s is already listed on line %lu"), entry.pattern,
+                                    static_cast<unsigned long>(earlier->second)));
+            continue;
+        }
+        seen.emplace(entry.pattern, number);
+        catalogue.m_entries.push_back(std::move(entry));
+    }
+    return catalogue;
+}
+
+const EnvCatalogue& EnvCatalogue::Shipped()
+{
+    static const EnvCatalogue catalogue = LoadShipped();
+    return catalogue;
+}
+
+const EnvCatalogueEntry* EnvCatalogue::Find(const wxString& name) const
+{
+    const EnvCatalogueEntry* pattern = nullptr;
+    for (const EnvCatalogueEntry& entry : m_entries) {
+        if (entry.pattern == name)
+            return &entry;
+        if (!pattern && entry.pattern.find('*') != wxString::npos && Matches(entry.pattern, name))
+            pattern = &entry;
+    }
+    return pattern;
+}
+
+wxString CatalogueFileName()
+{
+    return "morla-variables.txt";
+}
+
+wxString EnvValueTypeId(EnvValueType type)
+{
+    for (const TypeWords& words : kTypes) {
+        if (words.type == type)
+            return words.id;
+    }
+    return "text";
+}
+
+std::optional<EnvValueType> EnvValueTypeFromId(const wxString& id)
+{
+    for (const TypeWords& words : kTypes) {
+        if (id == words.id)
+            return words.type;
+    }
+    return std::nullopt;
+}
+
+wxString EnvValueTypeName(EnvValueType type)
+{
+    switch (type) {
+    case ENV_VALUE_DIRECTORY:
+        return _("directory");
+    case ENV_VALUE_FILE:
+        return _("file");
+    case ENV_VALUE_EITHER:
+        return _("file or directory");
+    case ENV_VALUE_DIRECTORIES:
+        return _("list of directories");
+    case ENV_VALUE_PATHS:
+        return _("list of files and directories");
+    case ENV_VALUE_COMMAND:
+        return _("command");
+    case ENV_VALUE_COMMAND_LINE:
+        return _("command line");
+    case ENV_VALUE_URL:
+        return _("URL");
+    case ENV_VALUE_SOCKET:
+        return _("socket");
+    case ENV_VALUE_ADDRESS:
+        return _("D-Bus or X address");
+    case ENV_VALUE_LOCALE:
+        return _("locale");
+    case ENV_VALUE_NUMBER:
+        return _("number");
+    case ENV_VALUE_TEXT:
+        break;
+    }
+    return _("text");
+}
+
+wxString CatalogueLine(const EnvCatalogueEntry& entry)
+{
+    wxString line = entry.purpose;
+    if (!line.EndsWith("."))
+        line << ".";
+    return line + " " + wxString::Format(_("Usually set by %s."), entry.setBy);
+}

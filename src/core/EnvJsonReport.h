@@ -1,0 +1,24 @@
+// Silent mode's machine-readable output: the environment tree, its findings and counts as one
+// JSON document, described by packaging/morla-report.schema.json.
+#pragma once
+
+#include "core/EnvTextReport.h"
+
+#include <ostream>
+
+// Raised whenever a field changes meaning or goes away; new optional fields keep it.
+constexpr int ENV_JSON_SCHEMA_VERSION = 1;
+
+// The program the report names as its author.
+struct EnvReportProgram {
+    wxString name;
+    wxString version;
+};
+
+// Writes the tree as one JSON document (UTF-8, a byte that was not UTF-8 as U+FFFD) and
+// returns the exit status, as WriteEnvReport does.
+int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
+                       EnvFailOn failOn);
+
+// The level's id as the report and the command line write it.
+const char* EnvFailOnId(EnvFailOn failOn);

@@ -1,0 +1,423 @@
+// Findings over realistic sessions: nothing on what is fine, every planted fault under the
+// right rule id and severity; and the catalogue file's own checks.
+#include "core/EnvCatalogue.h"
+#include "core/EnvFindings.h"
+#include "core/EnvReader.h"
+#include "support/EnvTestSupport.h"
+#include "support/PosixMemoryProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+using envtest::ScopedFixedHive;
+
+// (variable, 1-based entry or 0 for the value, rule id)
+using Spot = std::tuple<std::string, size_t, std::string>;
+
+struct Session {
+    std::vector<RegValue> values;
+    std::set<Spot> planted;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// NAME=value lines; "#! NAME ENTRY RULE" plants a fault, ENTRY "-" meaning the value.
+Session LoadSession(const std::string& name)
+{
+    Session session;
+    std::istringstream lines(ReadFile(std::string(MORLA_TEST_DATA_DIR) + "/sessions/" + name));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("#!", 0) == 0) {
+            std::istringstream fields(line.substr(2));
+            std::string variable, entry, rule;
+            fields >> variable >> entry >> rule;
+            session.planted.emplace(variable, entry == "-" ? 0 : std::stoul(entry), rule);
+        } else if (!line.empty() && line[0] != '#') {
+            const size_t eq = line.find('=');
+            session.values.push_back(RegValue::Text(line.substr(0, eq), line.substr(eq + 1)));
+        }
+    }
+    return session;
+}
+
+const EnvCatalogue& SourceCatalogue()
+{
+    static const EnvCatalogue catalogue = [] {
+        std::vector<wxString> errors;
+        EnvCatalogue parsed = EnvCatalogue::Parse(
+            wxString::FromUTF8(ReadFile(std::string(MORLA_SOURCE_DIR) + "/help/" +
+                                        std::string(CatalogueFileName().utf8_str()))),
+            "catalogue", errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        return parsed;
+    }();
+    return catalogue;
+}
+
+// One Debian 12 machine with merged /usr, seen by alice (uid 1000).
+const PosixMemoryProbe& Machine()
+{
+    static const PosixMemoryProbe probe = [] {
+        PosixMemoryProbe m;
+        for (const char* dir : {"/usr/bin",
+                                "/usr/sbin",
+                                "/usr/local/bin",
+                                "/usr/local/sbin",
+                                "/usr/games",
+                                "/usr/local/games",
+                                "/usr/share/gnome",
+                                "/usr/share/plasma",
+                                "/usr/share/man",
+                                "/usr/local/share/man",
+                                "/usr/share/maven",
+                                "/usr/lib/x86_64-linux-gnu/pkgconfig",
+                                "/usr/lib/x86_64-linux-gnu/qt5/plugins",
+                                "/usr/local/lib/pkgconfig",
+                                "/etc/xdg/xdg-gnome",
+                                "/etc/ssl/certs",
+                                "/var/lib/flatpak/exports/share",
+                                "/var/lib/snapd/desktop",
+                                "/run/user/1000/gnupg",
+                                "/opt/acme/lib",
+                                "/home/alice/.local/bin",
+                                "/home/alice/.local/share/flatpak/exports/share",
+                                "/home/alice/.local/share/man",
+                                "/home/alice/.config/kdedefaults",
+                                "/home/alice/.cache",
+                                "/home/alice/.cargo/bin",
+                                "/home/alice/.rustup",
+                                "/home/alice/bin",
+                                "/home/alice/go/bin",
+                                "/home/alice/src/tools",
+                                "/home/alice/venv",
+                                "/home/alice/.fonts",
+                                "/root/.cache/go-build",
+                                "/root/.ccache",
+                                "/go",
+                                "/usr/local/cargo/bin",
+                                "/usr/local/go/bin",
+                                "/usr/local/rustup",
+                                "/usr/local/bundle",
+                                "/opt/java/openjdk/lib"})
+            m.Dir(dir);
+        for (const char* file : {"/usr/bin/bash",
+                                 "/usr/bin/zsh",
+                                 "/usr/bin/env",
+                                 "/usr/bin/lesspipe",
+                                 "/usr/bin/less",
+                                 "/usr/bin/vim",
+                                 "/usr/bin/nvim",
+                                 "/usr/bin/nano",
+                                 "/usr/bin/g++",
+                                 "/usr/share/applications/mimeinfo.cache",
+                                 "/etc/ssl/certs/ca-certificates.crt",
+                                 "/run/user/1000/keyring/ssh",
+                                 "/run/user/1000/.mutter-Xwaylandauth.ABC123",
+                                 "/run/user/1000/kwallet5.socket",
+                                 "/run/user/1000/i3/ipc-socket.812",
+                                 "/run/user/1000/gnupg/S.gpg-agent.ssh",
+                                 "/tmp/xauth_QwErTy",
+                                 "/tmp/ssh-XXXXabcd/agent.1490",
+                                 "/home/alice/.Xauthority",
+                                 "/home/alice/.config.bak",
+                                 "/dev/pts/0",
+                                 "/dev/pts/1",
+                                 "/opt/java/openjdk/lib/tools.jar"})
+            m.File(file);
+        m.Link("/bin", "/usr/bin").Link("/sbin", "/usr/sbin");
+        m.OpenToAll("/tmp/shared-bin").OpenToAll("/tmp");
+        m.Closed("/opt/restricted/bin");
+        return m;
+    }();
+    return probe;
+}
+
+std::map<Spot, const EnvFinding*> FindingsOf(const EnvSection& section)
+{
+    std::map<Spot, const EnvFinding*> found;
+    for (const EnvVariable& variable : section.variables) {
+        const std::string name(variable.name.utf8_str());
+        for (const EnvFinding& finding : variable.findings)
+            found[{name, 0, finding.rule}] = &finding;
+        for (size_t i = 0; i < variable.entries.size(); ++i) {
+            for (const EnvFinding& finding : variable.entries[i].findings)
+                found[{name, i + 1, finding.rule}] = &finding;
+        }
+    }
+    return found;
+}
+
+std::string Describe(const Spot& spot)
+{
+    return std::get<0>(spot) + " " + std::to_string(std::get<1>(spot)) + " " + std::get<2>(spot);
+}
+
+// Errors are what stops a script: a single path or a program that is not there.
+EnvSeverity ExpectedSeverity(const Spot& spot)
+{
+    const std::string& rule = std::get<2>(spot);
+    if (rule == EnvRule::COMMAND_NOT_FOUND)
+        return ENV_SEVERITY_ERROR;
+    if (rule == EnvRule::MISSING_PATH && std::get<1>(spot) == 0)
+        return ENV_SEVERITY_ERROR;
+    return ENV_SEVERITY_WARNING;
+}
+
+TEST(EnvFindingsSessions, OnlyThePlantedFaultsAreFoundUnderTheirRules)
+{
+    for (const char* name :
+         {"gnome-wayland.env", "kde-x11.env", "minimal-wm.env", "ssh-login.env", "container.env"}) {
+        SCOPED_TRACE(name);
+        const Session session = LoadSession(name);
+        ASSERT_GE(session.values.size(), 40u);
+        ASSERT_LE(session.values.size(), 80u);
+        ASSERT_FALSE(session.planted.empty());
+
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User(session.values);
+        hive.System({RegValue::Text("PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:"
+                                            "/sbin:/bin:/usr/games")});
+        EnvReadOptions options = hive.Options();
+        options.probe = &Machine();
+        options.catalogue = &SourceCatalogue();
+        const EnvTree tree = ReadEnvTree(options);
+
+        const auto found = FindingsOf(tree.user);
+        for (const auto& [spot, finding] : found) {
+            EXPECT_TRUE(session.planted.count(spot))
+                << "unexpected " << Describe(spot) << ": " << finding->message;
+        }
+        for (const Spot& spot : session.planted) {
+            const auto hit = found.find(spot);
+            if (hit == found.end()) {
+                ADD_FAILURE() << "not found: " << Describe(spot);
+                continue;
+            }
+            EXPECT_EQ(hit->second->severity, ExpectedSeverity(spot)) << Describe(spot);
+            EXPECT_FALSE(hit->second->message.empty());
+        }
+        EXPECT_TRUE(FindingsOf(tree.system).empty()) << "the system's own PATH is fine";
+    }
+}
+
+// The names the generic rules misread are read as the catalogue says.
+TEST(EnvFindingsSessions, KnownNamesAreReadAsWhatTheyAre)
+{
+    const Session session = LoadSession("gnome-wayland.env");
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User(session.values);
+    hive.System({});
+    EnvReadOptions options = hive.Options();
+    options.probe = &Machine();
+    options.catalogue = &SourceCatalogue();
+    const EnvTree tree = ReadEnvTree(options);
+    struct Case {
+        const char* name;
+        EnvKind kind;
+        bool isFile;
+    } cases[] = {
+        {"SESSION_MANAGER", ENV_KIND_PLAIN, false},
+        {"GPG_AGENT_INFO", ENV_KIND_PLAIN, false},
+        {"GNOME_TERMINAL_SCREEN", ENV_KIND_PLAIN, false},
+        {"LESSCLOSE", ENV_KIND_PLAIN, false},
+        {"DBUS_SESSION_BUS_ADDRESS", ENV_KIND_PLAIN, false},
+        {"SHELL", ENV_KIND_PATH_SLASH, true},
+        {"SSH_AUTH_SOCK", ENV_KIND_PATH_SLASH, true},
+        {"HOME", ENV_KIND_PATH, false},
+        {"PATH", ENV_KIND_MULTI, false},
+    };
+    for (const Case& c : cases) {
+        const EnvVariable* variable = FindVariable(tree.user, c.name);
+        ASSERT_NE(variable, nullptr) << c.name;
+        EXPECT_EQ(variable->kind, c.kind) << c.name;
+        EXPECT_EQ(variable->isFile, c.isFile) << c.name;
+        EXPECT_TRUE(variable->entries.empty() || c.kind == ENV_KIND_MULTI) << c.name;
+        EXPECT_FALSE(variable->catalogueLine.empty()) << c.name;
+    }
+    EXPECT_EQ(EnvKindName(ENV_KIND_PATH_SLASH, true), "file");
+    // A name the catalogue does not know keeps the generic rules and has no catalogue line.
+    const EnvVariable* other = FindVariable(tree.user, "USERNAME");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->valueType.has_value());
+    EXPECT_TRUE(other->catalogueLine.empty());
+}
+
+// The judgement of single rules where the sessions do not reach: command forms, links,
+// trailing separators, and names nobody catalogued.
+TEST(EnvFindingsRules, CasesOutsideTheSessions)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* value;
+        std::set<Spot> expected;
+    } cases[] = {
+        {"a program by path", "EDITOR", "/usr/bin/vim -f", {}},
+        {"a missing program by path",
+         "EDITOR",
+         "/opt/none/ed",
+         {{"EDITOR", 0, "command-not-found"}}},
+        {"less's double pipe", "LESSOPEN", "||/usr/bin/lesspipe %s", {}},
+        {"a quoted program", "VISUAL", "\"/usr/bin/vim\" -f", {}},
+        {"an empty command is no finding", "PAGER", "", {}},
+        {"a link to an earlier entry",
+         "LD_LIBRARY_PATH",
+         "/opt/acme/lib:/opt/alias/lib",
+         {{"LD_LIBRARY_PATH", 2, "duplicate-entry"}}},
+        {"a trailing colon adds the current directory",
+         "PATH",
+         "/usr/bin:",
+         {{"PATH", 0, "empty-entry"}}},
+        {"but not for man", "MANPATH", "/usr/share/man:", {}},
+        {"a relative single entry of a known list",
+         "PATH",
+         "bin:",
+         {{"PATH", 1, "relative-entry"}, {"PATH", 0, "empty-entry"}}},
+        {"an unknown name with a missing path",
+         "MY_DIR",
+         "/nowhere",
+         {{"MY_DIR", 0, "missing-path"}}},
+        {"an unknown list is not judged for relative entries", "MY_LIST", "/usr/bin:rel", {}},
+        {"a known directory that cannot be entered",
+         "JAVA_HOME",
+         "/opt/restricted/bin",
+         {{"JAVA_HOME", 0, "not-searchable"}}},
+        {"a history file may be absent", "HISTFILE", "/home/alice/.none", {}},
+        {"a tilde in a single path",
+         "GNUPGHOME",
+         "~/.gnupg",
+         {{"GNUPGHOME", 0, "unexpanded-tilde"}}},
+    };
+    PosixMemoryProbe probe = Machine();
+    probe.Link("/opt/alias", "/opt/acme");
+    for (const Case& c : cases) {
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User({RegValue::Text(c.name, c.value)});
+        hive.System({});
+        EnvReadOptions options = hive.Options();
+        options.probe = &probe;
+        options.catalogue = &SourceCatalogue();
+        const EnvTree tree = ReadEnvTree(options);
+        std::set<Spot> got;
+        for (const auto& [spot, finding] : FindingsOf(tree.user))
+            got.insert(spot);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+// Commands are looked up on the section's PATH, not the program's own.
+TEST(EnvFindingsRules, CommandsAreLookedUpOnTheEnvironmentsPath)
+{
+    PosixMemoryProbe probe;
+    probe.File("/opt/tools/bin/myedit");
+    for (const auto& [path, found] : {std::pair<const char*, bool>{"/opt/tools/bin", true},
+                                      std::pair<const char*, bool>{"/usr/bin", false}}) {
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User({RegValue::Text("PATH", path), RegValue::Text("EDITOR", "myedit")});
+        hive.System({});
+        EnvReadOptions options = hive.Options();
+        options.probe = &probe;
+        options.catalogue = &SourceCatalogue();
+        const EnvTree tree = ReadEnvTree(options);
+        EXPECT_EQ(FindVariable(tree.user, "EDITOR")->findings.empty(), found) << path;
+    }
+}
+
+TEST(EnvCatalogueFile, ShippedFileIsLargeAndCoversTheAreas)
+{
+    const EnvCatalogue& catalogue = SourceCatalogue();
+    EXPECT_GE(catalogue.Entries().size(), 150u);
+    for (const char* name : {"PATH",
+                             "LANG",
+                             "LC_TIME",
+                             "XDG_DATA_DIRS",
+                             "WAYLAND_DISPLAY",
+                             "DBUS_SESSION_BUS_ADDRESS",
+                             "GNOME_TERMINAL_SCREEN",
+                             "KDE_FULL_SESSION",
+                             "GTK_THEME",
+                             "QT_QPA_PLATFORM",
+                             "SSH_AUTH_SOCK",
+                             "GPG_AGENT_INFO",
+                             "LESSOPEN",
+                             "SUDO_ASKPASS",
+                             "INVOCATION_ID",
+                             "HTTPS_PROXY",
+                             "https_proxy",
+                             "SSL_CERT_FILE",
+                             "CC",
+                             "PKG_CONFIG_PATH",
+                             "CMAKE_PREFIX_PATH",
+                             "JAVA_HOME",
+                             "PYTHONPATH",
+                             "GOPATH",
+                             "CARGO_HOME",
+                             "NODE_PATH",
+                             "GEM_HOME",
+                             "CONDA_PREFIX",
+                             "VIRTUAL_ENV"})
+        EXPECT_NE(catalogue.Find(name), nullptr) << name;
+    EXPECT_EQ(catalogue.Find("LC_TIME")->type, ENV_VALUE_LOCALE);
+    EXPECT_EQ(catalogue.Find("HTTPS_PROXY")->type, ENV_VALUE_URL);
+    EXPECT_EQ(catalogue.Find("LC_"), nullptr) << "a pattern needs something in place of *";
+    EXPECT_EQ(catalogue.Find("NO_PROXY")->type, ENV_VALUE_TEXT) << "an exact name wins";
+}
+
+TEST(EnvCatalogueFile, BadLinesAreRefusedWithTheirReasons)
+{
+    struct Case {
+        const char* line;
+        const char* reason; // part of the message, empty for a good line
+    } cases[] = {
+        {"GOOD|directory|A directory|someone", ""},
+        {"GOOD_*|file?|Files|someone", ""},
+        {"TWO|directory|A directory", "expected 4 fields"},
+        {"FIVE|text|a|b|c", "expected 4 fields"},
+        {"BAD NAME|text|x|y", "is not a variable name"},
+        {"A*B|text|x|y", "may only begin or end"},
+        {"*|text|x|y", "at most one"},
+        {"*A*|text|x|y", "at most one"},
+        {"|text|x|y", "the name is empty"},
+        {"NAME|colour|x|y", "unknown value type \"colour\""},
+        {"NAME|text||y", "must not be empty"},
+        {"\xC3\xA9T\xC3\xA9|text|x|y", "is not a variable name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> errors;
+        const EnvCatalogue catalogue =
+            EnvCatalogue::Parse(wxString::FromUTF8(c.line), "cat.txt", errors);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(errors.empty()) << c.line;
+            EXPECT_EQ(catalogue.Entries().size(), 1u) << c.line;
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << c.line;
+            EXPECT_TRUE(errors[0].StartsWith("cat.txt:1: ")) << errors[0];
+            EXPECT_NE(errors[0].find(c.reason), wxString::npos) << errors[0];
+            EXPECT_TRUE(catalogue.Empty()) << c.line;
+        }
+    }
+    // A repeated name names the line it repeats; good lines around bad ones are kept.
+    std::vector<wxString> errors;
+    const EnvCatalogue catalogue = EnvCatalogue::Parse(
+        "# comment\n\nA|text|x|y\r\nbroken\nA|file|x|y\nB|number|x|y", "cat.txt", errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].StartsWith("cat.txt:4: "));
+    EXPECT_EQ(errors[1], "cat.txt:5: A is already listed on line 3");
+    EXPECT_EQ(catalogue.Entries().size(), 2u);
+    EXPECT_EQ(catalogue.Find("A")->type, ENV_VALUE_TEXT);
+}
+
+} // namespace
