@@ -11,6 +11,7 @@
 #include "core/ProgramVersion.h"
 
 #include <wx/html/helpctrl.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -52,6 +53,10 @@ public:
     // Remembers the layout as built, for Reset Layout, then applies the saved one.
     void RememberBuiltLayoutAndApply(const wxString& savedPerspective);
 
+    // The smallest window that still shows the grid's rows it keeps room for, with the panes
+    // as they are laid out now.
+    void UpdateMinimumSize();
+
     // The layout as built, which Reset Layout goes back to.
     const wxString& DefaultPerspective() const { return m_defaultPerspective; }
     // How the hidden log pane was docked; empty while it is shown or was never hidden.
@@ -85,6 +90,7 @@ protected:
     void OnToolPerspectiveRestore(wxCommandEvent& event) override;
     void OnToolPerspectiveReset(wxCommandEvent& event) override;
     void OnUpdateToolHelp(wxUpdateUIEvent& event) override;
+    void OnLogKeyDown(wxKeyEvent& event) override;
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
@@ -103,8 +109,12 @@ protected:
 private:
     // Detaches the program-wide help provider from this window's controller.
     void ReleaseHelp();
+    // The manual's window closes with Escape; hooked once per window the controller makes.
+    void HookHelpWindowKeys();
+    void OnHelpWindowCharHook(wxKeyEvent& event);
 
     std::unique_ptr<EnvGridView> m_envView;
+    wxWeakRef<wxWindow> m_helpWindowHooked;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;
 };
