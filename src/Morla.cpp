@@ -141,13 +141,18 @@ bool MyApp::GuardSingleInstance()
         return true;
     }
     {
-        // No window is up to hold the log yet: the records go to standard error, so that the
-        // message box below is the only one.
-        wxLogStderr toStderr;
-        wxLog* const before = wxLog::SetActiveTarget(&toStderr);
+        // No window is up to hold the log yet: records that the toolkit would show as a box
+        // of their own go to standard error, so that the message box below is the only one.
+        std::unique_ptr<wxLogStderr> toStderr;
+        wxLog* before = nullptr;
+        if (dynamic_cast<wxLogGui*>(wxLog::GetActiveTarget())) {
+            toStderr = std::make_unique<wxLogStderr>();
+            before = wxLog::SetActiveTarget(toStderr.get());
+        }
         wxLogError(_("Another program instance is already running, aborting."));
         wxLogDebug(_("Another program instance is already running, aborting."));
-        wxLog::SetActiveTarget(before);
+        if (toStderr)
+            wxLog::SetActiveTarget(before);
     }
     wxBell();
     wxMessageBox(wxString::Format(_("Another program instance of %s-%s is already running, "
