@@ -6,6 +6,7 @@
 #include "core/EnvDisplayText.h"
 #include "core/EnvFindings.h"
 #include "core/MorlaConfig.h"
+#include "core/RowNavigation.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/artprov.h>
@@ -15,7 +16,10 @@
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -91,7 +95,48 @@ EnvGridView::EnvGridView(wxPropertyGridManager* grid) : m_grid(grid)
     // Bound to this handler, the connections end with whichever of the two goes first.
     m_grid->Bind(wxEVT_SIZE, &EnvGridView::OnGridSize, this);
     m_grid->Bind(wxEVT_PG_SELECTED, &EnvGridView::OnRowSelected, this);
+    // The hook comes up from the grid and from any editor in it, before they act on the key.
+    m_grid->Bind(wxEVT_CHAR_HOOK, &EnvGridView::OnGridCharHook, this);
     m_grid->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &EnvGridView::OnContextMenu, this);
+    CreateDescriptionText();
+}
+
+// The manager places its description text (after the caption) and shows or hides it as the
+// box's height allows; the scrolling text follows it there.
+void EnvGridView::CreateDescriptionText()
+{
+    if (!m_grid->HasFlag(wxPG_DESCRIPTION))
+        return;
+    for (wxWindow* child : m_grid->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            m_descPlace = text; // the caption comes first, the description text last
+    }
+    if (!m_descPlace)
+        return;
+    m_descText =
+        new wxTextCtrl(m_grid, wxID_ANY, wxEmptyString, m_descPlace->GetPosition(),
+                       m_descPlace->GetSize(), wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+    m_descText->SetBackgroundColour(m_grid->GetBackgroundColour());
+    m_descText->Show(m_descPlace->IsShown());
+    m_descPlace->SetLabel(wxString());
+    m_descPlace->Bind(wxEVT_SIZE, &EnvGridView::OnDescriptionPlaced, this);
+    m_descPlace->Bind(wxEVT_SHOW, &EnvGridView::OnDescriptionShown, this);
+}
+
+void EnvGridView::OnDescriptionPlaced(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_descText)
+        m_descText->SetSize(m_descPlace->GetRect());
+}
+
+void EnvGridView::OnDescriptionShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (m_descText) {
+        m_descText->SetSize(m_descPlace->GetRect());
+        m_descText->Show(event.IsShown());
+    }
 }
 
 const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& options)
@@ -146,7 +191,7 @@ void EnvGridView::ClearGrid()
 {
     m_rows.clear(); // before the rows they point at go
     m_grid->Clear();
-    m_grid->SetDescription(wxString(), wxString()); // nothing stale while the tree is rebuilt
+    SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
 
 void EnvGridView::AppendRows(const IniPrefs& prefs)
@@ -365,25 +410,70 @@ void EnvGridView::SelectRow(wxPGProperty* property)
 void EnvGridView::ShowDescription(wxPGProperty* property)
 {
     if (!property) {
-        m_grid->SetDescription(wxString(), wxString());
+        SetDescriptionTexts(wxString(), wxString());
         return;
     }
-    m_grid->SetDescription(property->GetLabel(), Describe(property));
+    SetDescriptionTexts(property->GetLabel(), Describe(property));
 }
 
-// Room for the description of a list: its kind, counts and a few lines of its value. The grid
-// may still be too small to give it (a first start opens a small window), so the room is made
-// once the grid is tall enough, and only once: after that, the height is the user's to drag.
+void EnvGridView::SetDescriptionTexts(const wxString& caption, const wxString& text)
+{
+    if (!m_descText) {
+        m_grid->SetDescription(caption, text);
+        return;
+    }
+    m_grid->SetDescription(caption, wxString());
+    m_descText->ChangeValue(text);
+    m_descText->ShowPosition(0);
+}
+
+int EnvGridView::SmallestDescriptionHeight() const
+{
+    // The caption and two lines of the description.
+    return 4 * m_grid->GetCharHeight();
+}
+
+int EnvGridView::MinimumHeight() const
+{
+    if (!m_grid)
+        return 0;
+    const wxPropertyGrid* grid = m_grid->GetGrid();
+    const int manager = m_grid->GetClientSize().y;
+    if (manager <= 0 || grid->GetRowHeight() <= 0)
+        return 0;
+    const bool described = m_grid->HasFlag(wxPG_DESCRIPTION);
+    const int box = described ? m_grid->GetDescBoxHeight() : 0;
+    // What the manager spends besides the rows and the box: borders, the splitter.
+    const int overhead = std::max(0, manager - grid->GetClientSize().y - box);
+    return overhead + kMinimumRows * grid->GetRowHeight() +
+           (described ? SmallestDescriptionHeight() : 0);
+}
+
+// The description box takes the room the rows leave, up to the height wanted: a few lines at
+// first (its kind, counts and some of its value), then what the user drags it to. When the
+// window is small it gives way to the rows first, down to its caption and two lines.
 void EnvGridView::MakeRoomForDescription()
 {
-    if (m_descriptionSized || !m_grid)
+    if (!m_grid || !m_grid->HasFlag(wxPG_DESCRIPTION))
         return;
-    const int wanted = 8 * m_grid->GetCharHeight();
-    if (m_grid->GetDescBoxHeight() >= wanted) {
-        m_descriptionSized = true;
-    } else if (m_grid->GetClientSize().y >= 3 * wanted) {
+    const int total = m_grid->GetClientSize().y;
+    const int rows = m_grid->GetGrid()->GetRowHeight();
+    if (total <= 0 || rows <= 0)
+        return;
+    const int current = m_grid->GetDescBoxHeight();
+    if (m_descriptionWanted == 0)
+        m_descriptionWanted = std::max(current, 8 * m_grid->GetCharHeight());
+    else if (m_descriptionSet != 0 && current != m_descriptionSet)
+        m_descriptionWanted = current; // dragged by the user
+    const int rowsNeed =
+        kMinimumRows * rows + (total - m_grid->GetGrid()->GetClientSize().y - current);
+    const int wanted =
+        std::max(SmallestDescriptionHeight(), std::min(m_descriptionWanted, total - rowsNeed));
+    if (wanted != current) {
         m_grid->SetDescBoxHeight(wanted);
-        m_descriptionSized = true;
+        m_descriptionSet = m_grid->GetDescBoxHeight();
+    } else {
+        m_descriptionSet = current;
     }
 }
 
@@ -392,8 +482,7 @@ void EnvGridView::OnGridSize(wxSizeEvent& event)
     event.Skip();
     // After the manager's own handler has laid itself out for the new size; queued on the
     // view, so it is dropped if the view goes first.
-    if (!m_descriptionSized)
-        CallAfter(&EnvGridView::MakeRoomForDescription);
+    CallAfter(&EnvGridView::MakeRoomForDescription);
 }
 
 void EnvGridView::OnRowSelected(wxPropertyGridEvent& event)
@@ -421,6 +510,77 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
         return;
     std::unique_ptr<wxMenu> menu(CreateRowMenu(property));
     const int chosen = grid->GetPopupMenuSelectionFromUser(*menu, where);
+    // The menu's shadow can leave lines in coloured rows that nothing else repaints.
+    grid->Refresh();
     if (chosen == ID_ENV_COPY_VALUE || chosen == ID_ENV_COPY_ASSIGNMENT)
         CopyRow(property, chosen == ID_ENV_COPY_ASSIGNMENT);
+}
+
+void EnvGridView::OnGridCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (m_descText && wxWindow::FindFocus() == m_descText) {
+        event.Skip(); // the description's own text, to select and copy from
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT)) {
+        // Copy takes the value as stored, as "Copy value" does, not the shortened cell.
+        if (!CopyRow(m_grid->GetSelection(), false))
+            event.Skip();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_NONE) {
+        switch (key) {
+        case WXK_HOME:
+        case WXK_END:
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_HOME:
+        case WXK_NUMPAD_END:
+        case WXK_NUMPAD_PAGEUP:
+        case WXK_NUMPAD_PAGEDOWN:
+            MoveSelection(key);
+            return;
+        default:
+            break;
+        }
+    }
+    event.Skip();
+}
+
+void EnvGridView::MoveSelection(int keyCode)
+{
+    wxPropertyGrid* grid = m_grid->GetGrid();
+    std::vector<wxPGProperty*> rows;
+    std::optional<size_t> current;
+    const wxPGProperty* selected = grid->GetSelection();
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+        if (*it == selected)
+            current = rows.size();
+        rows.push_back(*it);
+    }
+    RowMove move = ROW_MOVE_FIRST;
+    switch (keyCode) {
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        move = ROW_MOVE_LAST;
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        move = ROW_MOVE_PAGE_UP;
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        move = ROW_MOVE_PAGE_DOWN;
+        break;
+    default:
+        break;
+    }
+    const int rowHeight = std::max(1, grid->GetRowHeight());
+    const auto page = static_cast<size_t>(std::max(1, grid->GetClientSize().y / rowHeight));
+    const std::optional<size_t> target = MovedRow(move, current, rows.size(), page);
+    if (!target)
+        return;
+    SelectRow(rows[*target]);
+    grid->EnsureVisible(rows[*target]);
 }

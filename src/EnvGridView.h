@@ -16,7 +16,11 @@ class wxPGProperty;
 class wxPropertyGridEvent;
 class wxPropertyGridManager;
 class wxPropertyGridPage;
+class wxKeyEvent;
+class wxShowEvent;
 class wxSizeEvent;
+class wxStaticText;
+class wxTextCtrl;
 struct IniPrefs;
 
 // Fills a wxPropertyGridManager with the environment tree and keeps that tree: the cells show
@@ -88,6 +92,15 @@ public:
     // Selects a row and shows its description.
     void SelectRow(wxPGProperty* property);
 
+    // The rows the grid keeps room for when the window is small.
+    static constexpr int kMinimumRows = 8;
+    // The height the grid's manager needs to show kMinimumRows rows with the description box
+    // at its smallest; 0 before the grid is laid out.
+    int MinimumHeight() const;
+    // The scrolling text that shows a row's description under its caption; null without a
+    // description box.
+    wxTextCtrl* DescriptionText() const { return m_descText; }
+
 private:
     struct RowRecord {
         wxPGProperty* property;
@@ -109,9 +122,17 @@ private:
     static wxString CopyText(const RowTarget& target, bool withName);
 
     void ShowDescription(wxPGProperty* property);
+    void SetDescriptionTexts(const wxString& caption, const wxString& text);
+    void CreateDescriptionText();
     void MakeRoomForDescription();
+    int SmallestDescriptionHeight() const;
+    // Moves the selection as Home, End, Page Up or Page Down asks.
+    void MoveSelection(int keyCode);
 
     void OnGridSize(wxSizeEvent& event);
+    void OnGridCharHook(wxKeyEvent& event);
+    void OnDescriptionPlaced(wxSizeEvent& event);
+    void OnDescriptionShown(wxShowEvent& event);
     void OnRowSelected(wxPropertyGridEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
 
@@ -123,5 +144,11 @@ private:
     std::vector<RowRecord> m_rows;
     bool m_filled = false;
     bool m_filling = false;
-    bool m_descriptionSized = false;
+    // The description box height the user wants (dragged, or the first one made); the box
+    // is lower only while the window is too small for it and the rows.
+    int m_descriptionWanted = 0;
+    int m_descriptionSet = 0;
+    // The manager's own description text cannot scroll: this read-only text takes its place.
+    wxTextCtrl* m_descText = nullptr;
+    wxStaticText* m_descPlace = nullptr;
 };

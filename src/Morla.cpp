@@ -4,6 +4,7 @@
 #include "DnDFile.h"
 #include "LogPaneTarget.h"
 #include "MorlaFrame.h"
+#include "RaiseOnRequest.h"
 #include "core/EnvDisplayText.h"
 #include "core/FrameGeometry.h"
 #include "core/MorlaCmdLine.h"
@@ -11,6 +12,7 @@
 #include "core/MyFileLog.h"
 #include "core/ProgramVersion.h"
 #include "core/wxFilterLog.h"
+#include "platform/InstanceDoorbell.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinkTime.h"
 #include "verLib/fileVer.h"
@@ -22,6 +24,7 @@
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/tooltip.h>
@@ -129,15 +132,35 @@ bool MyApp::GuardSingleInstance()
         g_singleInstanceChecker = nullptr;
         return true;
     }
-    if (!g_singleInstanceChecker->IsAnotherRunning())
+    const wxString doorbellName = guardName + ".raise";
+    if (!g_singleInstanceChecker->IsAnotherRunning()) {
+        // A later start asks through it to bring this window to the front; without it, that
+        // start still says why it ends.
+        m_raiseOnRequest = std::make_unique<RaiseOnRequest>();
+        if (!m_raiseOnRequest->Start(doorbellName, runtimeDir))
+            m_raiseOnRequest.reset();
         return true;
-    wxLogError(_("Another program instance is already running, aborting."));
-    wxLogDebug(_("Another program instance is already running, aborting."));
+    }
+    {
+        // No window is up to hold the log yet: records that the toolkit would show as a box
+        // of their own go to standard error, so that the message box below is the only one.
+        std::unique_ptr<wxLogStderr> toStderr;
+        wxLog* before = nullptr;
+        if (dynamic_cast<wxLogGui*>(wxLog::GetActiveTarget())) {
+            toStderr = std::make_unique<wxLogStderr>();
+            before = wxLog::SetActiveTarget(toStderr.get());
+        }
+        wxLogError(_("Another program instance is already running, aborting."));
+        wxLogDebug(_("Another program instance is already running, aborting."));
+        if (toStderr)
+            wxLog::SetActiveTarget(before);
+    }
     wxBell();
     wxMessageBox(wxString::Format(_("Another program instance of %s-%s is already running, "
                                     "aborting."),
                                   m_appName, user),
                  _("Error"), wxOK);
+    InstanceDoorbell::Ring(doorbellName, runtimeDir);
     delete g_singleInstanceChecker;
     g_singleInstanceChecker = nullptr;
     return false;
@@ -274,6 +297,7 @@ bool MyApp::OpenLogFileIfWanted()
 
 int MyApp::OnExit()
 {
+    m_raiseOnRequest.reset();
     SaveConfig();
     delete g_singleInstanceChecker;
     g_singleInstanceChecker = nullptr;

@@ -12,6 +12,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class MyFrame;
 class wxFilterLog;
 class MyFileLog;
@@ -21,6 +23,7 @@ class wxFileConfig;
 struct IniFileCheck;
 class DnDFile;
 class InstanceLock;
+class RaiseOnRequest;
 
 // The single-instance guard, held from start-up to exit.
 extern InstanceLock* g_singleInstanceChecker;
@@ -110,6 +113,8 @@ private:
     // would appear would stop the start-up), once the log pane is the log target.
     void LogPendingNotices();
 
+    // Brings the window to the front when a second start asks; held with the instance lock.
+    std::unique_ptr<RaiseOnRequest> m_raiseOnRequest;
     // Notices about the preferences file, kept until the log pane exists.
     wxArrayString m_pendingNotices;
     // No preferences file existed when start-up began: the window gets a size that shows the

@@ -48,34 +48,49 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     m_menuBar = new wxMenuBar(0);
     SetMenuBar(m_menuBar);
 
+    // Every title and item has a mnemonic, so that the menus can be reached from the keyboard
+    // (Alt+F opens File).
     m_menuFile = new wxMenu();
-    m_menuBar->Append(m_menuFile, _("File"));
+    m_menuBar->Append(m_menuFile, _("&File"));
     m_menuItemReload =
-        m_menuFile->Append(ID_MENU_RELOAD, _("Reload\tF3"), _("Relaod the data"), wxITEM_NORMAL);
+        m_menuFile->Append(ID_MENU_RELOAD, _("&Reload\tF3"), _("Relaod the data"), wxITEM_NORMAL);
     m_menuFile->AppendSeparator();
-    m_menuItemExit = m_menuFile->Append(wxID_EXIT, _("Exit\tAlt-F4"), _("Exit"), wxITEM_NORMAL);
+    m_menuItemExit = m_menuFile->Append(wxID_EXIT, _("E&xit\tAlt-F4"), _("Exit"), wxITEM_NORMAL);
 
     m_menuOptions = new wxMenu();
-    m_menuBar->Append(m_menuOptions, _("Options"));
+    m_menuBar->Append(m_menuOptions, _("&Options"));
     m_menuItemSetup =
-        m_menuOptions->Append(ID_MENU_SETUP, _("Setup ..."), wxEmptyString, wxITEM_NORMAL);
+        m_menuOptions->Append(ID_MENU_SETUP, _("&Setup ..."), wxEmptyString, wxITEM_NORMAL);
     m_menuOptions->AppendSeparator();
-    m_menuItemLogShow = m_menuOptions->Append(ID_MENU_LOG_SHOW, _("Show log window\tCtrl-L"),
+    m_menuItemLogShow = m_menuOptions->Append(ID_MENU_LOG_SHOW, _("Show &log window\tCtrl-L"),
                                               _("Toggle the log window"), wxITEM_CHECK);
-    m_menuItemLogClear = m_menuOptions->Append(ID_MENU_LOG_CLEAR, _("Clear log window\tCtrl-C"),
-                                               _("Clear the log window"), wxITEM_NORMAL);
+    // Not Ctrl+C: that copies, on every desktop.
+    m_menuItemLogClear =
+        m_menuOptions->Append(ID_MENU_LOG_CLEAR, _("&Clear log window\tCtrl-Shift-L"),
+                              _("Clear the log window"), wxITEM_NORMAL);
+
+    // The layout tools, also reachable without the mouse; the same identifiers as the tools.
+    m_menuView = new wxMenu();
+    m_menuBar->Append(m_menuView, _("&View"));
+    m_menuItemPerspSave = m_menuView->Append(ID_TOOL_SAVE_PERSPECTIVE, _("&Save Perspective"),
+                                             _("Save the current perspective"), wxITEM_NORMAL);
+    m_menuItemPerspRestore =
+        m_menuView->Append(ID_TOOL_RESTORE_PERSPECTIVE, _("&Restore Perspective"),
+                           _("Restore last saved Perspective"), wxITEM_NORMAL);
+    m_menuItemLayoutReset = m_menuView->Append(ID_TOOL_RESET_LAYOUT, _("Reset &Layout"),
+                                               _("Reset window layout"), wxITEM_NORMAL);
 
     m_menuCrash = new wxMenu();
-    m_menuBar->Append(m_menuCrash, _("Crash"));
-    m_menuItemCrash = m_menuCrash->Append(ID_MENU_CRASH, _("Crash"), wxEmptyString, wxITEM_NORMAL);
+    m_menuBar->Append(m_menuCrash, _("&Crash"));
+    m_menuItemCrash = m_menuCrash->Append(ID_MENU_CRASH, _("&Crash"), wxEmptyString, wxITEM_NORMAL);
 
     m_menuHelp = new wxMenu();
-    m_menuBar->Append(m_menuHelp, _("Help"));
+    m_menuBar->Append(m_menuHelp, _("&Help"));
     m_menuItemHelp =
-        m_menuHelp->Append(wxID_HELP, _("Help\tF1"), _("Display help information"), wxITEM_NORMAL);
-    m_menuItemCheckUpdate = m_menuHelp->Append(ID_MENU_CHECK_UPDATE, _("Check for updates"),
+        m_menuHelp->Append(wxID_HELP, _("&Help\tF1"), _("Display help information"), wxITEM_NORMAL);
+    m_menuItemCheckUpdate = m_menuHelp->Append(ID_MENU_CHECK_UPDATE, _("Check for &updates"),
                                                _("Check for updates"), wxITEM_NORMAL);
-    m_menuItemAbout = m_menuHelp->Append(wxID_ABOUT, _("About"), _("About dialog"), wxITEM_NORMAL);
+    m_menuItemAbout = m_menuHelp->Append(wxID_ABOUT, _("&About"), _("About dialog"), wxITEM_NORMAL);
 
     m_auiMgr = new wxAuiManager();
     m_auiMgr->SetManagedWindow(this);
@@ -226,9 +241,11 @@ void MyFrameBase::BindHandlers(bool bind)
     if (bind) {
         Bind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Bind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+        m_textCtrlLog->Bind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
     } else {
         Unbind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Unbind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+        m_textCtrlLog->Unbind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
     }
     menu(ID_MENU_RELOAD, &MyFrameBase::OnMenuFileReload);
     menu(wxID_EXIT, &MyFrameBase::OnMenuFileExit);

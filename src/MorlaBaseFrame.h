@@ -64,6 +64,8 @@ protected:
     virtual void OnToolPerspectiveRestore(wxCommandEvent& event) { event.Skip(); }
     virtual void OnToolPerspectiveReset(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUpdateToolHelp(wxUpdateUIEvent& event) { event.Skip(); }
+    // Keys pressed in the log pane.
+    virtual void OnLogKeyDown(wxKeyEvent& event) { event.Skip(); }
 
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_menuFile = nullptr;
@@ -73,6 +75,10 @@ protected:
     wxMenuItem* m_menuItemSetup = nullptr;
     wxMenuItem* m_menuItemLogShow = nullptr;
     wxMenuItem* m_menuItemLogClear = nullptr;
+    wxMenu* m_menuView = nullptr;
+    wxMenuItem* m_menuItemPerspSave = nullptr;
+    wxMenuItem* m_menuItemPerspRestore = nullptr;
+    wxMenuItem* m_menuItemLayoutReset = nullptr;
     wxMenu* m_menuCrash = nullptr;
     wxMenuItem* m_menuItemCrash = nullptr;
     wxMenu* m_menuHelp = nullptr;

@@ -77,6 +77,17 @@ void MyFrame::RememberBuiltLayoutAndApply(const wxString& savedPerspective)
     m_defaultPerspective = m_auiMgr->SavePerspective();
     ApplyPerspective(savedPerspective);
     m_auiMgr->Update();
+    UpdateMinimumSize();
+}
+
+void MyFrame::UpdateMinimumSize()
+{
+    const int grid = m_envView->MinimumHeight();
+    if (grid <= 0)
+        return;
+    // Everything around the grid's manager keeps its size; the manager shrinks to its minimum.
+    const int around = GetClientSize().y - m_pgMgr->GetSize().y;
+    SetMinClientSize(wxSize(FromDIP(320), around + grid));
 }
 
 void MyFrame::UpdateTitle(const wxString& extra)
@@ -107,6 +118,7 @@ bool MyFrame::ApplyPerspective(const wxString& perspective)
         return false;
     }
     m_auiMgr->Update();
+    UpdateMinimumSize();
     return true;
 }
 
@@ -149,11 +161,13 @@ void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)
             m_auiMgr->LoadPaneInfo(m_logPaneInfo, info);
         info.Show();
         m_auiMgr->Update();
+        UpdateMinimumSize();
         SetPrefBool(Prefs(), IE_LOG_WINDOW_WANTED, true);
     } else if (info.IsShown() && !event.IsChecked()) {
         m_logPaneInfo = m_auiMgr->SavePaneInfo(info);
         info.Hide();
         m_auiMgr->Update();
+        UpdateMinimumSize();
         SetPrefBool(Prefs(), IE_LOG_WINDOW_WANTED, false);
     }
 }
@@ -204,6 +218,17 @@ void MyFrame::OnToolPerspectiveReset(wxCommandEvent& event)
 void MyFrame::OnUpdateToolHelp(wxUpdateUIEvent& event)
 {
     event.Enable(m_helpAvailable);
+}
+
+void MyFrame::OnLogKeyDown(wxKeyEvent& event)
+{
+    // Ctrl+C copies the selected log text, as it does everywhere else on the desktop.
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'C') {
+        if (m_textCtrlLog->CanCopy())
+            m_textCtrlLog->Copy();
+        return;
+    }
+    event.Skip();
 }
 
 void MyFrame::OnIdle(wxIdleEvent&)

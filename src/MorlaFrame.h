@@ -14,6 +14,7 @@
 #include "core/ProgramVersion.h"
 
 #include <wx/html/helpctrl.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -59,6 +60,10 @@ public:
     // Remembers the layout as built, for Reset Layout, then applies the saved one.
     void RememberBuiltLayoutAndApply(const wxString& savedPerspective);
 
+    // The smallest window that still shows the grid's rows it keeps room for, with the panes
+    // as they are laid out now.
+    void UpdateMinimumSize();
+
     // The layout as built, which Reset Layout goes back to.
     const wxString& DefaultPerspective() const { return m_defaultPerspective; }
     // How the hidden log pane was docked; empty while it is shown or was never hidden.
@@ -94,6 +99,7 @@ protected:
     void OnToolPerspectiveRestore(wxCommandEvent& event) override;
     void OnToolPerspectiveReset(wxCommandEvent& event) override;
     void OnUpdateToolHelp(wxUpdateUIEvent& event) override;
+    void OnLogKeyDown(wxKeyEvent& event) override;
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
@@ -116,10 +122,14 @@ private:
     bool DeferCloseWhileStarting() const;
     // Log/Verbosity, which the help's diagnostic messages are measured against.
     long Verbosity() const;
+    // The manual's window closes with Escape; hooked once per window the controller makes.
+    void HookHelpWindowKeys();
+    void OnHelpWindowCharHook(wxKeyEvent& event);
 
     AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
+    wxWeakRef<wxWindow> m_helpWindowHooked;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;
 };

@@ -134,6 +134,27 @@ void MyFrame::OnMenuHelp(wxCommandEvent&)
         }
     }
     m_helpController.DisplayContents();
+    HookHelpWindowKeys();
+}
+
+void MyFrame::HookHelpWindowKeys()
+{
+    wxWindow* help = wxGetTopLevelParent(m_helpController.GetHelpWindow());
+    if (!help || help == m_helpWindowHooked)
+        return;
+    m_helpWindowHooked = help;
+    help->Bind(wxEVT_CHAR_HOOK, &MyFrame::OnHelpWindowCharHook, this);
+}
+
+void MyFrame::OnHelpWindowCharHook(wxKeyEvent& event)
+{
+    // Escape closes the manual's window, as it closes a dialog.
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE &&
+        m_helpWindowHooked) {
+        m_helpWindowHooked->Close();
+        return;
+    }
+    event.Skip();
 }
 
 void MyFrame::ReleaseHelp()
@@ -167,6 +188,8 @@ void MyFrame::ShowTipOfTheDay()
     std::unique_ptr<wxTipProvider> provider(
         wxCreateFileTipProvider(tips.found, static_cast<size_t>(next)));
     const bool showAgain = wxShowTip(this, provider.get(), true);
+    // The dialog's shadow can leave lines in coloured rows that nothing else repaints.
+    m_pgMgr->GetGrid()->Refresh();
     SetPrefBool(Prefs(), IE_TIP_OF_DAY_SHOW, showAgain);
     SetPrefLong(Prefs(), IE_TIP_OF_DAY_NEXT, static_cast<int32_t>(provider->GetCurrentTip()));
 }

@@ -19,6 +19,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <memory>
 #include <optional>
@@ -74,6 +75,8 @@ protected:
         for (wxWindow* child : m_mgr->GetChildren()) {
             if (auto* label = dynamic_cast<wxStaticText*>(child))
                 text << label->GetLabel() << "\n";
+            else if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+                text << box->GetValue() << "\n";
         }
         return text;
     }
@@ -490,3 +493,97 @@ TEST_F(StartupFixture, FifoAsSystemFileIsRefusedWithoutBlocking)
 }
 
 } // namespace
+
+// Keys pressed in the grid, as the grid's window receives them before it acts on them.
+class EnvGridKeysTest : public EnvGridViewTest {
+protected:
+    bool Press(int key, int modifiers = wxMOD_NONE)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.SetEventObject(m_mgr->GetGrid());
+        return m_mgr->GetGrid()->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(EnvGridKeysTest, CtrlCCopiesTheSelectedValueAsStored)
+{
+    const std::string longValue = std::string(5000, 'v') + "\tend";
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("LONG", longValue), RegValue::Text("PATH", m_there + ":" + m_gone)});
+    hive.System({});
+    Fill();
+    wxPGProperty* row = Variable(false, "LONG");
+    wxPGProperty* path = Variable(false, "PATH");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(path, nullptr);
+    const struct {
+        wxPGProperty* row;
+        wxString expected;
+    } cases[] = {
+        {row, wxString(longValue)}, // not the shortened, escaped cell
+        {path->Item(1), wxString(m_gone)},
+    };
+    for (const auto& c : cases) {
+        Click(c.row);
+        EXPECT_TRUE(Press('C', wxMOD_CONTROL));
+        EXPECT_TRUE(Clipboard() == c.expected) << Clipboard().Left(80);
+    }
+    // With no row to copy, the key goes on to whoever wants it.
+    wxTheClipboard->Clear();
+    Click(m_mgr->GetPage(0)->GetRoot()->Item(0));
+    EXPECT_FALSE(Press('C', wxMOD_CONTROL));
+}
+
+TEST_F(EnvGridKeysTest, HomeEndAndPageKeysMoveTheSelection)
+{
+    std::vector<RegValue> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(RegValue::Text(wxString::Format("V%02d", i).ToStdString(), "x"));
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User(many);
+    hive.System({RegValue::Text("LAST", "y")});
+    Fill();
+    wxPropertyGrid* grid = m_mgr->GetGrid();
+    wxPGProperty* top = m_mgr->GetPage(0)->GetRoot()->Item(0);
+    const int page = grid->GetClientSize().y / grid->GetRowHeight();
+    ASSERT_GT(page, 3);
+
+    Click(Variable(false, "V10"));
+    ASSERT_TRUE(Press(WXK_HOME));
+    EXPECT_EQ(grid->GetSelection(), top);
+    ASSERT_TRUE(Press(WXK_END));
+    EXPECT_EQ(grid->GetSelection(), Variable(true, "LAST"));
+    // A page down from the top row goes one row less than a page, to a row now in view.
+    Press(WXK_HOME);
+    ASSERT_TRUE(Press(WXK_PAGEDOWN));
+    const wxString expected = wxString::Format("V%02d", page - 1 - 2);
+    EXPECT_EQ(grid->GetSelection(), Variable(false, expected)) << grid->GetSelection()->GetLabel();
+    EXPECT_NE(DescriptionBox().Find(expected), wxNOT_FOUND);
+    ASSERT_TRUE(Press(WXK_PAGEUP));
+    EXPECT_EQ(grid->GetSelection(), top);
+    // Other keys are the grid's own.
+    EXPECT_FALSE(Press(WXK_DOWN));
+}
+
+// The whole of a long value can be read in the description box, which scrolls.
+TEST_F(EnvGridViewTest, DescriptionOfALongValueHoldsAllOfIt)
+{
+    std::string value;
+    for (int i = 0; value.size() < 5000; ++i)
+        value += wxString::Format("di=%02d;", i % 100).ToStdString();
+    value.resize(5000);
+    value.back() = 'Z';
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("LS_COLORS", value)});
+    hive.System({});
+    Fill();
+    Click(Variable(false, "LS_COLORS"));
+    wxTextCtrl* box = m_view->DescriptionText();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_NE(box->GetValue().Find(wxString(value)), wxNOT_FOUND);
+    EXPECT_FALSE(box->IsEditable());
+    EXPECT_TRUE(box->IsMultiLine());
+}

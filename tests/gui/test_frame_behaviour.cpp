@@ -1,5 +1,10 @@
 // The main window's commands, their enabled states and the pane layouts.
+#include "EnvGridView.h"
+#include "GuiTestSupport.h"
 #include "StartupFixture.h"
+
+#include <wx/clipbrd.h>
+#include <wx/propgrid/manager.h>
 
 #include <wx/textctrl.h>
 
@@ -197,6 +202,44 @@ TEST_F(FrameBehaviour, ClosingWithTheCloseBoxStoresGeometryToo)
     EXPECT_EQ(Ini()->ReadLong("/MainFrame/w", 0), rect.width);
     EXPECT_EQ(Ini()->ReadLong("/MainFrame/x", -1), rect.x);
     EXPECT_TRUE(Ini()->Read("/Perspective/Saved", "").StartsWith("layout2|"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameBehaviour, CtrlCInTheLogPaneCopiesTheSelectionAndKeepsTheLog)
+{
+    wxTextCtrl* log = frame()->LogText();
+    log->ChangeValue("first line\nsecond line\n");
+    log->SetSelection(0, 5);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'C';
+    key.m_controlDown = true;
+    key.SetEventObject(log);
+    EXPECT_TRUE(log->GetEventHandler()->ProcessEvent(key));
+    EXPECT_EQ(log->GetValue(), "first line\nsecond line\n");
+    wxClipboardLocker locker;
+    ASSERT_TRUE(!!locker);
+    wxTextDataObject data;
+    ASSERT_TRUE(wxTheClipboard->GetData(data));
+    EXPECT_EQ(data.GetText(), "first");
+}
+
+// At the smallest size the window allows, the grid still shows its eight rows: the description
+// box has given way.
+TEST_F(FrameBehaviour, TheGridKeepsEightRowsAtTheMinimumSize)
+{
+    const wxSize least = frame()->GetMinClientSize();
+    ASSERT_GT(least.y, 0);
+    frame()->SetClientSize(least);
+    frame()->Layout();
+    frame()->AuiManager()->Update();
+    guitest::PumpPending(std::chrono::milliseconds(300));
+    wxPropertyGrid* grid = frame()->GridManager()->GetGrid();
+    EXPECT_GE(grid->GetClientSize().y, EnvGridView::kMinimumRows * grid->GetRowHeight())
+        << "client " << frame()->GetClientSize().y << ", box "
+        << frame()->GridManager()->GetDescBoxHeight();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,21 +92,29 @@ TEST_F(MainWindowTables, MenuBar)
         const char* title;
         std::vector<Item> items;
     };
+    // Titles and items carry their mnemonics; "Clear log window" left Ctrl+C, which copies.
     const Menu menus[] = {
-        {"File",
-         {{"Reload\tF3", ID_MENU_RELOAD, "Relaod the data", wxITEM_NORMAL},
+        {"&File",
+         {{"&Reload\tF3", ID_MENU_RELOAD, "Relaod the data", wxITEM_NORMAL},
           {nullptr, 0, "", wxITEM_SEPARATOR},
-          {"Exit\tAlt-F4", wxID_EXIT, "Exit", wxITEM_NORMAL}}},
-        {"Options",
-         {{"Setup ...", ID_MENU_SETUP, "", wxITEM_NORMAL},
+          {"E&xit\tAlt-F4", wxID_EXIT, "Exit", wxITEM_NORMAL}}},
+        {"&Options",
+         {{"&Setup ...", ID_MENU_SETUP, "", wxITEM_NORMAL},
           {nullptr, 0, "", wxITEM_SEPARATOR},
-          {"Show log window\tCtrl-L", ID_MENU_LOG_SHOW, "Toggle the log window", wxITEM_CHECK},
-          {"Clear log window\tCtrl-C", ID_MENU_LOG_CLEAR, "Clear the log window", wxITEM_NORMAL}}},
-        {"Crash", {{"Crash", ID_MENU_CRASH, "", wxITEM_NORMAL}}},
-        {"Help",
-         {{"Help\tF1", wxID_HELP, "Display help information", wxITEM_NORMAL},
-          {"Check for updates", ID_MENU_CHECK_UPDATE, "Check for updates", wxITEM_NORMAL},
-          {"About", wxID_ABOUT, "About dialog", wxITEM_NORMAL}}},
+          {"Show &log window\tCtrl-L", ID_MENU_LOG_SHOW, "Toggle the log window", wxITEM_CHECK},
+          {"&Clear log window\tCtrl-Shift-L", ID_MENU_LOG_CLEAR, "Clear the log window",
+           wxITEM_NORMAL}}},
+        {"&View",
+         {{"&Save Perspective", ID_TOOL_SAVE_PERSPECTIVE, "Save the current perspective",
+           wxITEM_NORMAL},
+          {"&Restore Perspective", ID_TOOL_RESTORE_PERSPECTIVE, "Restore last saved Perspective",
+           wxITEM_NORMAL},
+          {"Reset &Layout", ID_TOOL_RESET_LAYOUT, "Reset window layout", wxITEM_NORMAL}}},
+        {"&Crash", {{"&Crash", ID_MENU_CRASH, "", wxITEM_NORMAL}}},
+        {"&Help",
+         {{"&Help\tF1", wxID_HELP, "Display help information", wxITEM_NORMAL},
+          {"Check for &updates", ID_MENU_CHECK_UPDATE, "Check for updates", wxITEM_NORMAL},
+          {"&About", wxID_ABOUT, "About dialog", wxITEM_NORMAL}}},
     };
 
     wxMenuBar* bar = frame->GetMenuBar();
@@ -128,6 +137,24 @@ TEST_F(MainWindowTables, MenuBar)
             EXPECT_EQ(item->GetHelp(), expected.help);
         }
     }
+
+    // Each mnemonic opens or picks one thing: unique among the titles and within each menu.
+    auto mnemonic = [](const wxString& label) {
+        const int at = label.Find('&');
+        return at == wxNOT_FOUND ? wxString() : label.Mid(at + 1, 1).Lower();
+    };
+    std::set<wxString> titles;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        EXPECT_TRUE(titles.insert(mnemonic(bar->GetMenuLabel(m))).second) << bar->GetMenuLabel(m);
+        std::set<wxString> keys;
+        for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            if (!item->IsSeparator()) {
+                EXPECT_TRUE(keys.insert(mnemonic(item->GetItemLabel())).second)
+                    << item->GetItemLabel();
+            }
+        }
+    }
+    EXPECT_EQ(titles.count(wxString()), 0u);
 }
 
 TEST_F(MainWindowTables, Toolbars)
