@@ -50,7 +50,19 @@ int WriteEnvReport(const EnvTree& tree, std::ostream& out)
     return missing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK;
 }
 
-int RunSilent(std::ostream& out)
+void WriteMissingSummary(const EnvTree& tree, std::ostream& err)
 {
-    return WriteEnvReport(ReadEnvTree(), out);
+    const unsigned long missing = CountMissingPaths(tree.user) + CountMissingPaths(tree.system);
+    err << Printable(wxString::Format(
+               wxPLURAL("%lu path not found", "%lu paths not found", missing), missing))
+        << "\n";
+    err.flush();
+}
+
+int RunSilent(std::ostream& out, std::ostream& err)
+{
+    const EnvTree tree = ReadEnvTree();
+    const int status = WriteEnvReport(tree, out);
+    WriteMissingSummary(tree, err);
+    return status;
 }

@@ -24,5 +24,11 @@ enum EnvReportStatus {
 // \u202E). Returns the exit status.
 int WriteEnvReport(const EnvTree& tree, std::ostream& out);
 
-// Reads the machine's variables and writes the report to out; needs the toolkit's base only.
-int RunSilent(std::ostream& out);
+// The line the report ends with on standard error: how many variables and entries are paths
+// that were not found ("3 paths not found"), so that exit status 1 reads as a finding and not
+// as a crash.
+void WriteMissingSummary(const EnvTree& tree, std::ostream& err);
+
+// Reads the machine's variables, writes the report to out and the summary line to err; needs
+// the toolkit's base only.
+int RunSilent(std::ostream& out, std::ostream& err);

@@ -43,5 +43,5 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err)
         out << VersionSwitchText(appName, numbers).utf8_str() << "\n";
         return 0;
     }
-    return RunSilent(out);
+    return RunSilent(out, err);
 }

@@ -25,6 +25,8 @@ grep -q "^    \[path with trailing slash\] MYDIR=$existing/\$" "$out" || fail "M
 grep -q "^      \[path without trailing slash\] $existing\$" "$out" || fail "PATH entry missing: $(cat "$out")"
 [ "$(sed -n '/^  System$/,$p' "$out" | grep -c 'LANG=C.UTF-8')" -eq 1 ] || fail "LANG not under System"
 [ ! -e "$XDG_CONFIG_HOME/morla" ] || fail "silent mode wrote into the data directory"
+# Standard error holds the summary line alone.
+[ "$(cat "$E2E_ROOT/err")" = "0 paths not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 
 # A missing directory in PATH: status 1, and the entry says so.
 printf 'PATH=%s:%s/gone\n' "$existing" "$E2E_ROOT" >"$sys"
@@ -32,6 +34,7 @@ status=0
 run_silent || status=$?
 [ "$status" -eq 1 ] || fail "status $status with a missing path"
 grep -q "\[path not found\] $E2E_ROOT/gone\$" "$out" || fail "missing entry not reported: $(cat "$out")"
+[ "$(cat "$E2E_ROOT/err")" = "1 path not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 
 # An unreadable system file: status 2 with a message, the User section still printed.
 rm -f "$sys"
@@ -40,6 +43,7 @@ run_silent || status=$?
 [ "$status" -eq 2 ] || fail "status $status without the system file"
 grep -q "cannot be read" "$E2E_ROOT/err" || fail "no message about the system file: $(cat "$E2E_ROOT/err")"
 grep -q '^  User$' "$out" || fail "User section missing when the system file is unreadable"
+tail -n 1 "$E2E_ROOT/err" | grep -qx '[0-9]* paths\? not found' || fail "no summary last: $(cat "$E2E_ROOT/err")"
 
 # A system file that is no regular file, or too large, is refused without blocking: status 2,
 # the file and the reason on standard error (no registry key name), the User section printed.
@@ -78,6 +82,7 @@ for plain in DISPLAY=:1 LANGUAGE=en_US:en GTK_MODULES=gail:atk-bridge \
 done
 grep -qxF '    [URL] http_proxy=http://proxy:3128/' "$out" || fail "proxy: $(cat "$out")"
 [ "$(grep -c 'path not found' "$out")" -eq 2 ] || fail "missing paths: $(grep 'not found' "$out")"
+[ "$(cat "$E2E_ROOT/err")" = "2 paths not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 grep -qxF '      [path not found] ~/bin' "$out" || fail "~/bin: $(cat "$out")"
 grep -qxF "      [path not found] $E2E_ROOT/gone" "$out" || fail "gone: $(cat "$out")"
 grep -qxF '    [text] CRAFTED=a\u009B2J\u202Eb\x1B[31m' "$out" || fail "escapes: $(grep CRAFTED "$out")"

@@ -74,43 +74,68 @@ TEST_F(EnvReport, PrintsTheTreeRowByRow)
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(EnvReport, ExitStatusFollowsMissingPathsAndFailures)
+// The status and the summary line on standard error agree with the rows.
+TEST_F(EnvReport, ExitStatusAndSummaryFollowMissingPathsAndFailures)
 {
     struct Case {
         const char* what;
         std::vector<RegValue> user;
+        std::vector<RegValue> system;
         bool systemKey;
         int status;
+        const char* summary;
     } cases[] = {
         {"nothing missing",
          {RegValue::Text("A", T("/dir")), RegValue::Text("B", "text")},
+         {},
          true,
-         ENV_REPORT_OK},
-        {"a missing variable", {RegValue::Text("A", T("/gone"))}, true, ENV_REPORT_MISSING_PATH},
+         ENV_REPORT_OK,
+         "0 paths not found\n"},
+        {"a missing variable",
+         {RegValue::Text("A", T("/gone"))},
+         {},
+         true,
+         ENV_REPORT_MISSING_PATH,
+         "1 path not found\n"},
         {"a missing entry only",
          {RegValue::Text("A", T("/dir:") + T("/gone"))},
+         {},
          true,
-         ENV_REPORT_MISSING_PATH},
+         ENV_REPORT_MISSING_PATH,
+         "1 path not found\n"},
+        {"variables and entries of both sections",
+         {RegValue::Text("A", T("/gone")), RegValue::Text("L", T("/gone1:") + T("/dir:"))},
+         {RegValue::Text("S", T("/dir:") + T("/gone2"))},
+         true,
+         ENV_REPORT_MISSING_PATH,
+         "3 paths not found\n"},
         {"a URL is not a missing path",
          {RegValue::Text("A", "http://localhost:1/")},
+         {},
          true,
-         ENV_REPORT_OK},
+         ENV_REPORT_OK,
+         "0 paths not found\n"},
         {"the system key cannot be read",
-         {RegValue::Text("A", T("/dir"))},
+         {RegValue::Text("A", T("/dir")), RegValue::Text("B", T("/gone"))},
+         {},
          false,
-         ENV_REPORT_FAILURE},
+         ENV_REPORT_FAILURE,
+         "1 path not found\n"},
     };
     for (const Case& c : cases) {
         ScopedFixedHive hive(PATH_RULES_POSIX);
         m_options.rules = PATH_RULES_POSIX;
         hive.User(c.user);
         if (c.systemKey)
-            hive.System({});
+            hive.System(c.system);
         LogCapture log;
-        std::string text;
-        EXPECT_EQ(Report(text), c.status) << c.what;
-        EXPECT_NE(text.find("  System\n"), std::string::npos) << c.what;
+        const EnvTree tree = ReadEnvTree(m_options);
+        std::ostringstream out, err;
+        EXPECT_EQ(WriteEnvReport(tree, out), c.status) << c.what;
+        EXPECT_NE(out.str().find("  System\n"), std::string::npos) << c.what;
         EXPECT_EQ(log.Errors().empty(), c.systemKey) << c.what;
+        WriteMissingSummary(tree, err);
+        EXPECT_EQ(err.str(), c.summary) << c.what;
     }
 }
 
@@ -151,8 +176,8 @@ TEST(RunSilentTest, ReadsTheMachineAndReportsMissingPaths)
     TempDir tmp;
     const std::string file = tmp.MakeFile("environment", "MORLA_GONE=/nonexistent-morla/dir\n");
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", file);
-    std::ostringstream out;
-    EXPECT_EQ(RunSilent(out), ENV_REPORT_MISSING_PATH);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSilent(out, err), ENV_REPORT_MISSING_PATH);
     EXPECT_NE(
         out.str().find("\n  System\n    [path not found] MORLA_GONE=/nonexistent-morla/dir\n"),
         std::string::npos)
@@ -164,11 +189,17 @@ TEST(RunSilentTest, StatusZeroOrOneMatchesTheRows)
     RegHive::Get().UseMachine();
     TempDir tmp;
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", tmp.MakeFile("environment", "LANG=C\n"));
-    std::ostringstream out;
-    const int status = RunSilent(out);
-    const bool anyMissing = out.str().find("[path not found]") != std::string::npos;
-    EXPECT_EQ(status, anyMissing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK);
+    std::ostringstream out, err;
+    const int status = RunSilent(out, err);
+    size_t missing = 0;
+    for (size_t at = out.str().find("[path not found]"); at != std::string::npos;
+         at = out.str().find("[path not found]", at + 1))
+        ++missing;
+    EXPECT_EQ(status, missing ? ENV_REPORT_MISSING_PATH : ENV_REPORT_OK);
     EXPECT_EQ(out.str().rfind("Environment Variables: For user: ", 0), 0u);
+    // Standard error holds the summary line alone, with the count of the rows above.
+    EXPECT_EQ(err.str(),
+              std::to_string(missing) + (missing == 1 ? " path" : " paths") + " not found\n");
 }
 
 TEST(RunSilentTest, MissingSystemFileIsAFailure)
@@ -177,8 +208,8 @@ TEST(RunSilentTest, MissingSystemFileIsAFailure)
     TempDir tmp;
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", tmp / "none");
     LogCapture log;
-    std::ostringstream out;
-    EXPECT_EQ(RunSilent(out), ENV_REPORT_FAILURE);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSilent(out, err), ENV_REPORT_FAILURE);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(out.str().find("\n  System\n"), std::string::npos);
 }
