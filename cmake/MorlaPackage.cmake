@@ -26,4 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The binary is packaged as built: a build that checks for updates at start-up by default is
+# refused (cmake/MorlaPackageCheck.cmake).
+set(CPACK_MORLA_UPDATE_CHECK_DEFAULT ${MORLA_UPDATE_CHECK_DEFAULT})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/MorlaPackageCheck.cmake)
 include(CPack)

@@ -91,9 +91,21 @@ int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOption
     return EnvReportStatusOf(tree, options.failOn, static_cast<bool>(out));
 }
 
-int RunSilent(std::ostream& out, const EnvReportOptions& options)
+void WriteMissingSummary(const EnvTree& tree, std::ostream& err)
+{
+    const unsigned long missing = CountMissingPaths(tree.user) + CountMissingPaths(tree.system);
+    err << Printable(wxString::Format(
+               wxPLURAL("%lu path not found", "%lu paths not found", missing), missing))
+        << "\n";
+    err.flush();
+}
+
+int RunSilent(std::ostream& out, std::ostream& err, const EnvReportOptions& options)
 {
     EnvReadOptions read;
     read.catalogue = &EnvCatalogue::Shipped();
-    return WriteEnvReport(ReadEnvTree(read), out, options);
+    const EnvTree tree = ReadEnvTree(read);
+    const int status = WriteEnvReport(tree, out, options);
+    WriteMissingSummary(tree, err);
+    return status;
 }

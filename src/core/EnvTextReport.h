@@ -46,6 +46,12 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written);
 int WriteEnvReport(const EnvTree& tree, std::ostream& out,
                    const EnvReportOptions& options = EnvReportOptions());
 
-// Reads the machine's variables, with the shipped catalogue, and writes the text report to
-// out; needs the toolkit's base only.
-int RunSilent(std::ostream& out, const EnvReportOptions& options = EnvReportOptions());
+// The line the report ends with on standard error: how many variables and entries are paths
+// that were not found ("3 paths not found"), so that exit status 1 reads as a finding and not
+// as a crash.
+void WriteMissingSummary(const EnvTree& tree, std::ostream& err);
+
+// Reads the machine's variables, with the shipped catalogue, writes the text report to out and
+// the summary line to err; needs the toolkit's base only.
+int RunSilent(std::ostream& out, std::ostream& err,
+              const EnvReportOptions& options = EnvReportOptions());

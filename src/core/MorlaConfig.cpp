@@ -7,6 +7,11 @@
 
 IniPrefs g_iniPrefs;
 
+// Chosen by the build (MORLA_UPDATE_CHECK_DEFAULT); a build that does not say keeps it off.
+#ifndef MORLA_UPDATE_CHECK_DEFAULT
+#define MORLA_UPDATE_CHECK_DEFAULT 0
+#endif
+
 namespace {
 
 struct RowDef {
@@ -37,7 +42,7 @@ const RowDef kRows[NUM_INI_PREFS] = {
     {"LogDir", "UseDefault", PREF_BOOL, 1},
     {"LogRot", "MAX", PREF_LONG, 10},
     {"LogRot", "Next", PREF_LONG, 0},
-    {"Check4Update", "Wanted", PREF_BOOL, 0},
+    {"Check4Update", "Wanted", PREF_BOOL, MORLA_UPDATE_CHECK_DEFAULT},
     {"AboutDlg", "w", PREF_LONG, -1},
     {"AboutDlg", "h", PREF_LONG, -1},
     {"AboutDlg", "page", PREF_LONG, 0},

@@ -98,5 +98,5 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
         return 2;
     }
     options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
-    return RunSilent(out, options);
+    return RunSilent(out, err, options);
 }

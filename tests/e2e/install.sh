@@ -22,6 +22,8 @@ done
 desktop="$prefix/share/applications/morla.desktop"
 desktop-file-validate "$desktop" >"$E2E_ROOT/validate.out" 2>&1 ||
   fail "the desktop file does not validate: $(cat "$E2E_ROOT/validate.out")"
+# Not even a hint (two main categories put the entry into two menus).
+[ ! -s "$E2E_ROOT/validate.out" ] || fail "desktop-file-validate: $(cat "$E2E_ROOT/validate.out")"
 grep -q '^Exec=morla$' "$desktop" || fail "the desktop file does not start morla"
 grep -q '^Icon=morla$' "$desktop" || fail "the desktop file names another icon"
 

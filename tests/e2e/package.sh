@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a packager builds it with `cpack -G DEB`: dependencies computed from the
 # shared libraries, section and maintainer set, no lintian errors, the binary inside stripped;
-# the program unpacked from it starts with its version in the title.
+# the program unpacked from it starts with its version in the title and leaves the update check
+# at start-up off; a build that would turn it on is refused.
 source "$(dirname "$0")/lib.sh"
 
 build="$(dirname "$MORLA")"
@@ -36,4 +37,20 @@ main=$(find_window "$pid" "$MAIN_TITLE") || true
 [ -n "$main" ] || fail "the packaged program showed no main window"
 dismiss_tip
 exit_by_accelerator "$pid" "$main" || fail "the packaged program ended with an error"
+# A fresh start writes the defaults: the package manager brings the updates, not the program.
+[ "$(ini_value Check4Update Wanted)" = 0 ] ||
+  fail "the packaged program checks for updates at start-up: Wanted=$(ini_value Check4Update Wanted)"
+
+# The same package from a build configured with the check on by default is refused.
+sed 's/^set(CPACK_MORLA_UPDATE_CHECK_DEFAULT .*/set(CPACK_MORLA_UPDATE_CHECK_DEFAULT "ON")/' \
+  "$build/CPackConfig.cmake" >"$E2E_ROOT/CPackConfigOn.cmake"
+grep -q 'CPACK_MORLA_UPDATE_CHECK_DEFAULT "ON"' "$E2E_ROOT/CPackConfigOn.cmake" ||
+  fail "the package configuration does not carry the update check default"
+if "$cpack_bin" -G DEB --config "$E2E_ROOT/CPackConfigOn.cmake" -B "$E2E_ROOT/pkg-on" \
+    >"$E2E_ROOT/cpack-on.log" 2>&1; then
+  fail "a package was built with the update check on by default"
+fi
+grep -q 'MORLA_UPDATE_CHECK_DEFAULT=OFF' "$E2E_ROOT/cpack-on.log" ||
+  fail "no reason for the refusal: $(tail -n 20 "$E2E_ROOT/cpack-on.log")"
+[ -z "$(ls "$E2E_ROOT"/pkg-on/morla_*.deb 2>/dev/null)" ] || fail "a refused package was left behind"
 echo "package: passed"

@@ -25,6 +25,8 @@ grep -q "^    \[path with trailing slash\] MYDIR=$existing/\$" "$out" || fail "M
 grep -q "^      \[path without trailing slash\] $existing\$" "$out" || fail "PATH entry missing: $(cat "$out")"
 [ "$(sed -n '/^  System$/,$p' "$out" | grep -c 'LANG=C.UTF-8')" -eq 1 ] || fail "LANG not under System"
 [ ! -e "$XDG_CONFIG_HOME/morla" ] || fail "silent mode wrote into the data directory"
+# Standard error holds the summary line alone.
+[ "$(cat "$E2E_ROOT/err")" = "0 paths not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 
 # A missing directory in PATH: a warning, so status 0 by default and 1 with --fail-on warning;
 # the entry says so.
@@ -38,6 +40,7 @@ env -i HOME="$HOME" MORLA_SYSTEM_ENV_FILE="$sys" "$MORLA" -s --fail-on warning >
 [ "$status" -eq 1 ] || fail "status $status with a missing PATH entry and --fail-on warning"
 run_silent || true
 grep -q "\[path not found\] $E2E_ROOT/gone\$" "$out" || fail "missing entry not reported: $(cat "$out")"
+[ "$(cat "$E2E_ROOT/err")" = "1 path not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 
 # An unreadable system file: status 2 with a message, the User section still printed.
 rm -f "$sys"
@@ -46,6 +49,7 @@ run_silent || status=$?
 [ "$status" -eq 2 ] || fail "status $status without the system file"
 grep -q "cannot be read" "$E2E_ROOT/err" || fail "no message about the system file: $(cat "$E2E_ROOT/err")"
 grep -q '^  User$' "$out" || fail "User section missing when the system file is unreadable"
+tail -n 1 "$E2E_ROOT/err" | grep -qx '[0-9]* paths\? not found' || fail "no summary last: $(cat "$E2E_ROOT/err")"
 
 # A system file that is no regular file, or too large, is refused without blocking: status 2,
 # the file and the reason on standard error (no registry key name), the User section printed.
@@ -91,6 +95,7 @@ grep -qxF '    [URL] http_proxy=http://proxy:3128/' "$out" || fail "proxy: $(cat
 grep -qxF '    [multiple entries] PYTHONPATH=src:lib' "$out" || fail "PYTHONPATH: $(cat "$out")"
 [ "$(grep -c '! warning \[relative-entry\]' "$out")" -eq 2 ] || fail "relative entries: $(cat "$out")"
 [ "$(grep -c 'path not found' "$out")" -eq 2 ] || fail "missing paths: $(grep 'not found' "$out")"
+[ "$(cat "$E2E_ROOT/err")" = "2 paths not found" ] || fail "summary: $(cat "$E2E_ROOT/err")"
 grep -qxF '      [path not found] ~/bin' "$out" || fail "~/bin: $(cat "$out")"
 grep -qxF "      [path not found] $E2E_ROOT/gone" "$out" || fail "gone: $(cat "$out")"
 grep -qxF '    [text] CRAFTED=a\u009B2J\u202Eb\x1B[31m' "$out" || fail "escapes: $(grep CRAFTED "$out")"

@@ -85,35 +85,41 @@ TEST_F(EnvReport, ExitStatusFollowsTheFailOnLevel)
     struct Case {
         const char* what;
         std::vector<RegValue> user;
+        std::vector<RegValue> system;
         bool systemKey;
         int onError, onWarning, never;
     } cases[] = {
         {"nothing missing",
          {RegValue::Text("A", T("/dir")), RegValue::Text("B", "text")},
+         {},
          true,
          ENV_REPORT_OK,
          ENV_REPORT_OK,
          ENV_REPORT_OK},
         {"a missing variable",
          {RegValue::Text("A", T("/gone"))},
+         {},
          true,
          ENV_REPORT_FINDINGS,
          ENV_REPORT_FINDINGS,
          ENV_REPORT_OK},
         {"a missing entry only",
          {RegValue::Text("A", T("/dir:") + T("/gone"))},
+         {},
          true,
          ENV_REPORT_OK,
          ENV_REPORT_FINDINGS,
          ENV_REPORT_OK},
         {"a URL is not a missing path",
          {RegValue::Text("A", "http://localhost:1/")},
+         {},
          true,
          ENV_REPORT_OK,
          ENV_REPORT_OK,
          ENV_REPORT_OK},
         {"the system key cannot be read",
-         {RegValue::Text("A", T("/dir"))},
+         {RegValue::Text("A", T("/dir")), RegValue::Text("B", T("/gone"))},
+         {},
          false,
          ENV_REPORT_FAILURE,
          ENV_REPORT_FAILURE,
@@ -124,7 +130,7 @@ TEST_F(EnvReport, ExitStatusFollowsTheFailOnLevel)
         m_options.rules = PATH_RULES_POSIX;
         hive.User(c.user);
         if (c.systemKey)
-            hive.System({});
+            hive.System(c.system);
         LogCapture log;
         const EnvTree tree = ReadEnvTree(m_options);
         const std::pair<EnvFailOn, int> levels[] = {{ENV_FAIL_ON_ERROR, c.onError},
@@ -140,6 +146,41 @@ TEST_F(EnvReport, ExitStatusFollowsTheFailOnLevel)
         EXPECT_EQ(Report(text), c.onError) << c.what;
         EXPECT_NE(text.find("  System\n"), std::string::npos) << c.what;
         EXPECT_EQ(log.Errors().empty(), c.systemKey) << c.what;
+    }
+}
+
+// The line on standard error counts every row that is a path not found, in both sections.
+TEST_F(EnvReport, SummaryLineCountsMissingPathsOfBothSections)
+{
+    const struct {
+        const char* what;
+        std::vector<RegValue> user;
+        std::vector<RegValue> system;
+        const char* summary;
+    } cases[] = {
+        {"nothing missing", {RegValue::Text("A", T("/dir"))}, {}, "0 paths not found\n"},
+        {"a missing variable", {RegValue::Text("A", T("/gone"))}, {}, "1 path not found\n"},
+        {"a missing entry",
+         {RegValue::Text("A", T("/dir:") + T("/gone"))},
+         {},
+         "1 path not found\n"},
+        {"variables and entries of both sections",
+         {RegValue::Text("A", T("/gone")), RegValue::Text("L", T("/gone1:") + T("/dir:"))},
+         {RegValue::Text("S", T("/dir:") + T("/gone2"))},
+         "3 paths not found\n"},
+        {"a URL is not a missing path",
+         {RegValue::Text("A", "http://localhost:1/")},
+         {},
+         "0 paths not found\n"},
+    };
+    for (const auto& c : cases) {
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        m_options.rules = PATH_RULES_POSIX;
+        hive.User(c.user);
+        hive.System(c.system);
+        std::ostringstream err;
+        WriteMissingSummary(ReadEnvTree(m_options), err);
+        EXPECT_EQ(err.str(), c.summary) << c.what;
     }
 }
 
@@ -181,8 +222,8 @@ TEST(RunSilentTest, ReadsTheMachineAndReportsMissingPaths)
     TempDir tmp;
     const std::string file = tmp.MakeFile("environment", "MORLA_GONE=/nonexistent-morla/dir\n");
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", file);
-    std::ostringstream out;
-    EXPECT_EQ(RunSilent(out), ENV_REPORT_FINDINGS);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSilent(out, err), ENV_REPORT_FINDINGS);
     EXPECT_NE(
         out.str().find("\n  System\n    [path not found] MORLA_GONE=/nonexistent-morla/dir\n"),
         std::string::npos)
@@ -194,11 +235,18 @@ TEST(RunSilentTest, StatusZeroOrOneMatchesTheErrorsPrinted)
     RegHive::Get().UseMachine();
     TempDir tmp;
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", tmp.MakeFile("environment", "LANG=C\n"));
-    std::ostringstream out;
-    const int status = RunSilent(out);
+    std::ostringstream out, err;
+    const int status = RunSilent(out, err);
     const bool anyError = out.str().find("! error [") != std::string::npos;
     EXPECT_EQ(status, anyError ? ENV_REPORT_FINDINGS : ENV_REPORT_OK);
     EXPECT_EQ(out.str().rfind("Environment Variables: For user: ", 0), 0u);
+    size_t missing = 0;
+    for (size_t at = out.str().find("[path not found]"); at != std::string::npos;
+         at = out.str().find("[path not found]", at + 1))
+        ++missing;
+    // Standard error holds the summary line alone, with the count of the rows above.
+    EXPECT_EQ(err.str(),
+              std::to_string(missing) + (missing == 1 ? " path" : " paths") + " not found\n");
 }
 
 TEST(RunSilentTest, MissingSystemFileIsAFailure)
@@ -207,8 +255,8 @@ TEST(RunSilentTest, MissingSystemFileIsAFailure)
     TempDir tmp;
     ScopedEnv systemFile("MORLA_SYSTEM_ENV_FILE", tmp / "none");
     LogCapture log;
-    std::ostringstream out;
-    EXPECT_EQ(RunSilent(out), ENV_REPORT_FAILURE);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSilent(out, err), ENV_REPORT_FAILURE);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(out.str().find("\n  System\n"), std::string::npos);
 }

@@ -44,7 +44,8 @@ const RowCase kExpectedRows[] = {
     {16, "LogDir", "UseDefault", PREF_BOOL, 1},
     {17, "LogRot", "MAX", PREF_LONG, 10},
     {18, "LogRot", "Next", PREF_LONG, 0},
-    {19, "Check4Update", "Wanted", PREF_BOOL, 0},
+    // Off unless the build asks for it (MORLA_UPDATE_CHECK_DEFAULT); the package keeps it off.
+    {19, "Check4Update", "Wanted", PREF_BOOL, MORLA_BUILD_UPDATE_CHECK_DEFAULT},
     {20, "AboutDlg", "w", PREF_LONG, -1},
     {21, "AboutDlg", "h", PREF_LONG, -1},
     {22, "AboutDlg", "page", PREF_LONG, 0},
