@@ -2,6 +2,7 @@
 #include "MorlaFrame.h"
 #include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
 #include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "core/EnvDisplayText.h"
 #include "core/HttpGetRequest.h"
 #include "core/MorlaConfig.h"
 #include "core/UpdateAddress.h"
@@ -37,24 +38,43 @@ void SetCheckWantedPref(IniPrefs& prefs, bool wanted)
 
 bool MyFrame::Check4Update(bool manual)
 {
+    return RunUpdateCheck(manual, manual) == UpdateOutcome::Newer;
+}
+
+MyFrame::UpdateOutcome MyFrame::RunUpdateCheck(bool announceLatest, bool tellFailure)
+{
     wxBusyCursor busy;
     SetStatusField0(m_statusBar, _("Checking for updates"));
     // The transfer blocks the event loop: paint the status text before it starts.
     if (m_statusBar)
         m_statusBar->Update();
 
-    const HttpGetRequest request(UpdateCheckAddress(), UpdateUserAgent());
+    const wxString address = UpdateCheckAddress();
+    const HttpGetRequest request(address, UpdateUserAgent());
+    UpdateReply reply;
+    wxString failure;
     if (request.GetResult() != CURLE_OK) {
-        const wxString reason(curl_easy_strerror(request.GetResult()), wxConvLibc);
-        const wxString text = wxString::Format(_("Update Check failed: %s"), reason);
-        wxLogMessage("%s", text);
-        SetStatusField0(m_statusBar, text);
-        return false;
+        failure = wxString(curl_easy_strerror(request.GetResult()), wxConvLibc);
+    } else {
+        reply = ParseUpdateReply(request.GetReply());
+        if (!reply.markerFound)
+            wxLogDebug("Update check: the reply has no \"Latest Version\" (iStart != (-1))");
+        failure = UpdateReplyFailure(request.GetHttpStatus(), reply);
     }
 
-    const UpdateReply reply = ParseUpdateReply(request.GetReply());
-    if (!reply.markerFound)
-        wxLogDebug("Update check: the reply has no \"Latest Version\" (iStart != (-1))");
+    if (!failure.empty()) {
+        // Only an answer that names a version may be called "no newer version": anything else
+        // is a failure, and one the user asked for is told in a box.
+        const wxString text = wxString::Format(_("Update Check failed: %s"), failure);
+        wxLogMessage("%s", text);
+        SetStatusField0(m_statusBar, text);
+        if (tellFailure)
+            wxMessageBox(
+                text + "\n" +
+                    wxString::Format(_("Address asked: %s"), EscapeControls(ShownAddress(address))),
+                _("Error"), wxOK | wxICON_ERROR, this);
+        return UpdateOutcome::Failed;
+    }
 
     const VersionNumber own{g_verMajor, g_verMinor, g_verBuild};
     if (IsNewerVersion(reply.latest, own)) {
@@ -68,19 +88,19 @@ bool MyFrame::Check4Update(bool manual)
         dlg.ShowModal();
         // Whatever closed the dialog, the checkbox is the user's answer.
         SetCheckWantedPref(Prefs(), dlg.CheckBoxStartup()->GetValue());
-        return true;
+        return UpdateOutcome::Newer;
     }
 
-    if (manual)
+    if (announceLatest)
         wxMessageBox("You have the latest version!", "Notice", wxOK, this);
     SetStatusField0(m_statusBar, wxString());
-    return false;
+    return UpdateOutcome::NotNewer;
 }
 
 void MyFrame::OnMenuCheckUpdate(wxCommandEvent& event)
 {
-    // A failed transfer also ends here: the status bar tells why, the dialog what to do.
-    if (!Check4Update(false)) {
+    // A failure has been told in its own box; this dialog is for an answer without news.
+    if (RunUpdateCheck(false, true) == UpdateOutcome::NotNewer) {
         MyBupNoUpdateDlg dlg(this, wxID_ANY, _("MyBupNoUpdateDlg"), wxDefaultPosition,
                              wxSize(500, 300), wxDEFAULT_DIALOG_STYLE);
         dlg.CheckBoxStartup()->SetValue(CheckWantedPref(Prefs()));

@@ -42,6 +42,7 @@ public:
     // The environment grid's view: what each row stands for, its description and Copy.
     EnvGridView& EnvView() const { return *m_envView; }
     // Asks the update server for the latest version; true when a newer one was announced.
+    // A failure goes to the status bar and the log, and for a manual check into a box too.
     bool Check4Update(bool manual);
 
     // Loads a saved pane layout, brought into range for this window, unless it would hide,
@@ -116,6 +117,10 @@ protected:
     bool m_helpAvailable = false;
 
 private:
+    enum class UpdateOutcome { Newer, NotNewer, Failed };
+    // The update check: announceLatest shows "You have the latest version!" when the answer
+    // is not newer, tellFailure shows a failure in a box as well.
+    UpdateOutcome RunUpdateCheck(bool announceLatest, bool tellFailure);
     // Detaches the program-wide help provider from this window's controller.
     void ReleaseHelp();
     // True when a close must wait for the start-up to end (and is kept for then).

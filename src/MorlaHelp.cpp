@@ -98,10 +98,12 @@ void MyFrame::InitializeHelp()
         m_helpSettings = std::make_unique<wxFileConfig>(empty);
         m_helpController.UseConfig(m_helpSettings.get());
     }
+    // A missing book has been told in its box: a second error about the same book would
+    // only stack on it. F1 reads a book that appears later.
+    if (!m_helpAvailable)
+        return;
     wxString damage;
-    // A missing book still goes to the toolkit, which fails on it as before.
-    const bool safe = !m_helpAvailable || BookIsSafe(m_helpFile, damage);
-    m_helpBookLoaded = safe && m_helpController.Initialize(m_helpFile);
+    m_helpBookLoaded = BookIsSafe(m_helpFile, damage) && m_helpController.Initialize(m_helpFile);
     if (!m_helpBookLoaded) {
         wxLogError(_("Cannot initialize the MS HTML Help system."));
         m_helpAvailable = false;

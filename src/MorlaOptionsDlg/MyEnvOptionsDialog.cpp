@@ -37,6 +37,10 @@ bool MyEnvOptionsDialog::TransferDataToWindow()
     m_checkBoxTooltips->SetValue(PrefBool(m_prefs, IE_TOOLTIPS_SHOW));
     m_checkBoxTipOfDay->SetValue(PrefBool(m_prefs, IE_TIP_OF_DAY_SHOW));
     m_checkBoxLogToFile->SetValue(PrefBool(m_prefs, IE_LOG_FILE_WANTED));
+    // The Log page opens as stored, so that it never contradicts the preferences.
+    m_checkBoxUseDefaultPath->SetValue(PrefBool(m_prefs, IE_LOG_DIR_USE_DEFAULT));
+    m_textCtrlLogPath->ChangeValue(PrefString(m_prefs, IE_LOG_DIR_PATH));
+    EnableLogPathControls();
     m_sliderVerbosity->SetValue(
         static_cast<int>(ClampPref(PrefLong(m_prefs, IE_LOG_VERBOSITY), m_sliderVerbosity->GetMin(),
                                    m_sliderVerbosity->GetMax())));
@@ -54,31 +58,33 @@ bool MyEnvOptionsDialog::TransferDataFromWindow()
     SetPrefBool(m_prefs, IE_TOOLTIPS_SHOW, m_checkBoxTooltips->GetValue());
     SetPrefBool(m_prefs, IE_TIP_OF_DAY_SHOW, m_checkBoxTipOfDay->GetValue());
     SetPrefBool(m_prefs, IE_LOG_FILE_WANTED, m_checkBoxLogToFile->GetValue());
+    SetPrefBool(m_prefs, IE_LOG_DIR_USE_DEFAULT, m_checkBoxUseDefaultPath->GetValue());
     SetPrefLong(m_prefs, IE_LOG_VERBOSITY, m_sliderVerbosity->GetValue());
     SetPrefBool(m_prefs, IE_CHECK4UPDATE_WANTED, m_checkBoxCheckUpdate->GetValue());
     return true;
 }
 
-void MyEnvOptionsDialog::OnCheckLogToFile(wxCommandEvent& event)
+void MyEnvOptionsDialog::EnableLogPathControls()
 {
-    const bool on = event.IsChecked();
-    m_checkBoxUseDefaultPath->Enable(on);
-    m_textCtrlLogPath->Enable(on);
-    m_buttonLogPath->Enable(on);
+    // Without a log file there is no directory to choose; with the default one, none either.
+    const bool logToFile = m_checkBoxLogToFile->GetValue();
+    const bool ownPath = logToFile && !m_checkBoxUseDefaultPath->GetValue();
+    m_checkBoxUseDefaultPath->Enable(logToFile);
+    m_textCtrlLogPath->Enable(ownPath);
+    m_buttonLogPath->Enable(ownPath);
+}
+
+void MyEnvOptionsDialog::OnCheckLogToFile(wxCommandEvent&)
+{
+    EnableLogPathControls();
 }
 
 void MyEnvOptionsDialog::OnCheckUseDefaultPath(wxCommandEvent& event)
 {
     // The field only shows a directory; what the log file uses is LogDir/Path.
-    if (event.IsChecked()) {
-        m_textCtrlLogPath->Enable(false);
-        m_buttonLogPath->Enable(false);
-        m_textCtrlLogPath->ChangeValue(UserDataDir(m_appName));
-    } else {
-        m_textCtrlLogPath->Enable(true);
-        m_buttonLogPath->Enable(true);
-        m_textCtrlLogPath->ChangeValue(PrefString(m_prefs, IE_LOG_DIR_PATH));
-    }
+    m_textCtrlLogPath->ChangeValue(event.IsChecked() ? UserDataDir(m_appName)
+                                                     : PrefString(m_prefs, IE_LOG_DIR_PATH));
+    EnableLogPathControls();
 }
 
 void MyEnvOptionsDialog::OnButtonLogPath(wxCommandEvent&)

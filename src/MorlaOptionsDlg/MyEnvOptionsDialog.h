@@ -49,6 +49,8 @@ protected:
     void OnColourChangedText(wxColourPickerEvent& event) override;
 
 private:
+    // The path controls follow "Log to file" and "Use default path".
+    void EnableLogPathControls();
     // Stores a picked colour as the background (or text) of the pair being edited.
     void StoreColour(bool background, const wxColour& colour);
 

@@ -17,6 +17,7 @@ public:
 
     // The controls, for the caller and for tests.
     wxCheckBox* CheckBoxStartup() const { return m_checkBoxStartup; }
+    wxButton* ButtonOk() const { return m_buttonOk; }
     wxStaticText* StaticTextOptions() const { return m_staticTextOptions; }
 
 protected:

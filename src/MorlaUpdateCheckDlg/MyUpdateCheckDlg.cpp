@@ -74,6 +74,9 @@ MyUpdateCheckDlg::MyUpdateCheckDlg(wxWindow* parent, wxWindowID id, const wxStri
     m_buttonOk = new wxButton(this, wxID_OK, wxString());
     m_sdbSizer->AddButton(m_buttonOk);
     m_sdbSizer->Realize();
+    // The dialog opens on OK, so that Return closes it instead of toggling the checkbox.
+    m_buttonOk->SetDefault();
+    m_buttonOk->SetFocus();
 
     SetName("MyUpdateCheckDlg");
     SetSize(ConvertDialogToPixels(wxSize(500, 300)));

@@ -22,6 +22,7 @@ public:
     // The controls, for the caller and for tests.
     wxStaticText* StaticTextVersion() const { return m_staticTextVersion; }
     wxCheckBox* CheckBoxStartup() const { return m_checkBoxStartup; }
+    wxButton* ButtonOk() const { return m_buttonOk; }
     wxStaticText* StaticTextVisit() const { return m_staticTextVisit; }
     wxGenericHyperlinkCtrl* Hyperlink() const { return m_hyperlink; }
     wxStaticText* StaticTextWebSite() const { return m_staticTextWebSite; }

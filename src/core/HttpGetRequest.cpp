@@ -65,4 +65,6 @@ void HttpGetRequest::Perform(const wxString& url, const wxString& userAgent, con
         curl_easy_setopt(m_curl, CURLOPT_NOPROXY, options.noProxy.c_str());
 
     m_result = curl_easy_perform(m_curl);
+    if (curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &m_httpStatus) != CURLE_OK)
+        m_httpStatus = 0;
 }

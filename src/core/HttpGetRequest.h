@@ -33,6 +33,8 @@ public:
     const std::string& GetReply() const { return m_reply; }
     // CURLE_OK after a complete transfer; CURLE_FAILED_INIT when it could not start.
     CURLcode GetResult() const { return m_result; }
+    // The HTTP status of the reply (200, 404, ...); 0 when none was received.
+    long GetHttpStatus() const { return m_httpStatus; }
 
     // The options that the two-argument constructor uses; tests shorten the limits here.
     static Options& DefaultOptions();
@@ -48,4 +50,5 @@ private:
     CURL* m_curl = nullptr;
     std::string m_reply;
     CURLcode m_result = CURLE_FAILED_INIT;
+    long m_httpStatus = 0;
 };

@@ -114,6 +114,22 @@ wxString DownloadAddressFor(const wxString& checkAddress)
     return address + kDownloadPage;
 }
 
+wxString ShownAddress(const wxString& address)
+{
+    const size_t schemeEnd = address.find("://");
+    const size_t authorityStart = schemeEnd == wxString::npos ? 0 : schemeEnd + 3;
+    const size_t authorityEnd = address.find_first_of("/?#", authorityStart);
+    const wxString authority = address.substr(authorityStart, authorityEnd == wxString::npos
+                                                                  ? wxString::npos
+                                                                  : authorityEnd - authorityStart);
+    const size_t at = authority.rfind('@');
+    if (at == wxString::npos)
+        return address;
+    wxString shown = address;
+    shown.erase(authorityStart, at + 1);
+    return shown;
+}
+
 wxString UpdateDownloadAddress()
 {
     return DownloadAddressFor(UpdateCheckAddress());

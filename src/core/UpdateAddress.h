@@ -18,5 +18,8 @@ wxString UpdateDownloadAddress();
 // address that names no usable http or https server gives the build's own download page.
 wxString DownloadAddressFor(const wxString& checkAddress);
 
+// An address as it may be shown to the user: a user name and password in it are left out.
+wxString ShownAddress(const wxString& address);
+
 // The user-agent text of the request: "Morla-<major>.<minor>.<build>" of the running program.
 wxString UpdateUserAgent();

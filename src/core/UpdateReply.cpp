@@ -1,5 +1,7 @@
 #include "core/UpdateReply.h"
 
+#include <wx/intl.h>
+
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -22,8 +24,10 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-long ConvertField(std::string_view field)
+// False when the field has no leading digits or its number does not fit into 32 bits.
+bool ReadField(std::string_view field, long& result)
 {
+    result = 0;
     size_t pos = 0;
     while (pos < field.size() && IsBlank(field[pos]))
         ++pos;
@@ -41,14 +45,22 @@ long ConvertField(std::string_view field)
         anyDigit = true;
         magnitude = magnitude * 10 + (field[pos] - '0');
         if (magnitude > kLimit)
-            return 0;
+            return false;
     }
     if (!anyDigit)
-        return 0;
+        return false;
     const int64_t value = negative ? -magnitude : magnitude;
     if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        return 0;
-    return static_cast<long>(value);
+        return false;
+    result = static_cast<long>(value);
+    return true;
+}
+
+long ConvertField(std::string_view field)
+{
+    long value = 0;
+    ReadField(field, value);
+    return value;
 }
 
 } // namespace
@@ -87,10 +99,22 @@ UpdateReply ParseUpdateReply(const std::string& reply)
         if (dot2 != std::string_view::npos)
             build = rest.substr(dot2 + 1);
     }
-    result.latest.major = ConvertField(major);
-    result.latest.minor = ConvertField(minor);
-    result.latest.build = ConvertField(build);
+    const bool majorRead = ReadField(major, result.latest.major);
+    const bool minorRead = ReadField(minor, result.latest.minor);
+    const bool buildRead = ReadField(build, result.latest.build);
+    result.versionRead = majorRead && minorRead && buildRead;
     return result;
+}
+
+wxString UpdateReplyFailure(long httpStatus, const UpdateReply& reply)
+{
+    if (httpStatus >= 400)
+        return wxString::Format(_("The server answered with HTTP status %ld"), httpStatus);
+    if (!reply.markerFound)
+        return _("The reply names no \"Latest Version\"");
+    if (!reply.versionRead)
+        return _("The version in the reply cannot be read");
+    return wxString();
 }
 
 bool IsNewerVersion(const VersionNumber& remote, const VersionNumber& own)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <wx/string.h>
+
 // A program version as major.minor.build.
 struct VersionNumber {
     long major = 0;
@@ -15,6 +17,9 @@ struct VersionNumber {
 struct UpdateReply {
     // False when the page does not contain the "Latest Version" marker at all.
     bool markerFound = false;
+    // True when the marker is followed by three fields that each begin with a number that
+    // fits into 32 bits: the server really named a version.
+    bool versionRead = false;
     // The version named after the marker; 0.0.0 when the page names none that can be read.
     VersionNumber latest;
 };
@@ -28,6 +33,10 @@ UpdateReply ParseUpdateReply(const std::string& reply);
 // allowed, trailing text ignored); 0 when there are no digits or the number does not fit into
 // a 32-bit signed integer.
 long ConvertVersionField(const std::string& field);
+
+// Why a transfer that ended well still told no version, for the user; empty when the server
+// named one. An HTTP error status counts as a failure whatever its page says.
+wxString UpdateReplyFailure(long httpStatus, const UpdateReply& reply);
 
 // True when `remote` is newer than `own`: compared field by field, as signed numbers.
 bool IsNewerVersion(const VersionNumber& remote, const VersionNumber& own);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The update check of the real program against the reference update server (server/www):
 # a newer version announced at start-up, "Check at startup" switched off in that dialog, then
-# "Check for updates" from the menu with the same version and with the server gone.
+# "Check for updates" from the menu with the same version (Return closes the dialog, which
+# opens on OK) and with the server gone (an error box, not the no-update dialog).
 source "$(dirname "$0")/lib.sh"
 # The start-up check runs at an idle event: stir the pointer while waiting for its dialog.
 NUDGE_WHILE_WAITING=1
@@ -65,10 +66,10 @@ main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
 dlg=$(window_titled "$pid" "Check for Updates") || fail "no update dialog at start-up"
 [ "$(requests)" -eq 1 ] || fail "expected one version request, the server saw $(requests)"
 
-# The user switches "Check at startup" off (Tab from the link to the checkbox, Space) and
-# leaves the dialog with Escape, which closes it like the close box.
+# The user switches "Check at startup" off (the dialog opens on OK: Shift+Tab goes back to
+# the checkbox, Space) and leaves the dialog with Escape, which closes it like the close box.
 xdotool windowfocus --sync "$dlg"
-xdotool key --clearmodifiers Tab
+xdotool key --clearmodifiers shift+Tab
 sleep 0.2
 xdotool key --clearmodifiers space
 sleep 0.2
@@ -89,20 +90,21 @@ pid=$MORLA_PID
 main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window in run 2"
 
 menu_check_for_updates "$main"
-dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog for the same version"
-xdotool windowfocus --sync "$dlg"
-xdotool key --clearmodifiers Escape
-window_gone "$pid" "MyBupNoUpdateDlg"
+window_titled "$pid" "MyBupNoUpdateDlg" >/dev/null || fail "no no-update dialog for the same version"
+# Return closes it: the focus is on OK, not on "Check at startup" (checked at the end).
+dismiss_box "^MyBupNoUpdateDlg$" Return
 # A dialog shown and closed means many idle events went by, the seventh among them: one
 # request in all is the menu's, none came from start-up.
 [ "$(requests)" -eq 1 ] || fail "expected only the menu's request, the server saw $(requests)"
 
 stop_server
 menu_check_for_updates "$main"
-dlg=$(window_titled "$pid" "MyBupNoUpdateDlg") || fail "no no-update dialog after a failed check"
-xdotool windowfocus --sync "$dlg"
-xdotool key --clearmodifiers Escape
-window_gone "$pid" "MyBupNoUpdateDlg"
+# A failure is told as one: an error box, and no "No newer version found!" after it.
+window_titled "$pid" "Error" >/dev/null || fail "no error box after a failed check"
+dismiss_box "^Error$" Return
+sleep 0.5
+! window_titled "$pid" "MyBupNoUpdateDlg" 1 >/dev/null ||
+  fail "the no-update dialog was shown after a failed check"
 
 exit_by_accelerator "$pid" "$main" || fail "run 2 ended with an error"
 

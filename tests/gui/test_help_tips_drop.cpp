@@ -204,6 +204,12 @@ TEST_F(HelpTipsFixture, AMissingBookIsToldAtStartUpAndDisablesHelp)
     EXPECT_EQ(seen.message, "Cannot find the Help file: " + BookPath());
     EXPECT_FALSE(frame()->IsHelpAvailable());
     EXPECT_FALSE(HelpItemEnabled());
+    // That box is the one word about it: no second error about the same book stacks on it,
+    // in a box (the dialog hook fails on any other) or in the log.
+    PumpPastStartupSteps();
+    EXPECT_EQ(guitest::SeenDialogs().size(), 1u);
+    EXPECT_EQ(LogPane().find("Cannot initialize"), wxString::npos) << LogPane();
+    EXPECT_EQ(LogPane().find("Error: "), wxString::npos) << LogPane();
 
     // F1 reaches the command all the same (an accelerator of a disabled item does not, but
     // the tool's click could): it tells the user again instead of opening an empty window.

@@ -253,29 +253,47 @@ TEST_F(OptionsDialog, VerbosityOutsideItsRangeShowsTheNearestEnd)
     }
 }
 
-TEST_F(OptionsDialog, PathControlsStartDisabledAndFollowLogToFile)
+TEST_F(OptionsDialog, LogPageOpensAsStored)
 {
-    for (const bool wanted : {true, false}) {
+    // The box and the field show what the preferences hold; the path controls are usable only
+    // with a log file and without the default directory.
+    const struct {
+        bool logFile, useDefault;
+        const char* path;
+        bool boxEnabled, pathEnabled;
+    } cases[] = {
+        {true, true, "/var/log/morla", true, false},
+        {true, false, "/var/log/morla", true, true},
+        {false, true, "/var/log/morla", false, false},
+        {false, false, "/srv/logs", false, false},
+        {true, false, "", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "log file " << c.logFile << ", default " << c.useDefault
+                                        << ", path " << c.path);
         IniPrefs prefs = DefaultPrefs();
-        SetPrefBool(prefs, IE_LOG_FILE_WANTED, wanted);
-        SetPrefString(prefs, IE_LOG_DIR_PATH, "/var/log/morla");
+        SetPrefBool(prefs, IE_LOG_FILE_WANTED, c.logFile);
+        SetPrefBool(prefs, IE_LOG_DIR_USE_DEFAULT, c.useDefault);
+        SetPrefString(prefs, IE_LOG_DIR_PATH, c.path);
         MyEnvOptionsDialog& d = Open(prefs);
 
-        EXPECT_EQ(d.CheckBoxLogToFile()->GetValue(), wanted);
-        EXPECT_FALSE(d.CheckBoxUseDefaultPath()->GetValue());
-        EXPECT_TRUE(d.CheckBoxUseDefaultPath()->IsEnabled());
-        EXPECT_FALSE(d.TextCtrlLogPath()->IsEnabled()) << wanted;
-        EXPECT_FALSE(d.ButtonLogPath()->IsEnabled()) << wanted;
-        EXPECT_EQ(d.TextCtrlLogPath()->GetValue(), "") << "the stored path is not shown at first";
+        EXPECT_EQ(d.CheckBoxLogToFile()->GetValue(), c.logFile);
+        EXPECT_EQ(d.CheckBoxUseDefaultPath()->GetValue(), c.useDefault);
+        EXPECT_EQ(d.TextCtrlLogPath()->GetValue(), c.path);
+        EXPECT_EQ(d.CheckBoxUseDefaultPath()->IsEnabled(), c.boxEnabled);
+        EXPECT_EQ(d.TextCtrlLogPath()->IsEnabled(), c.pathEnabled);
+        EXPECT_EQ(d.ButtonLogPath()->IsEnabled(), c.pathEnabled);
 
+        // Off and on again comes back to the state as opened.
         Toggle(d.CheckBoxLogToFile(), false);
         EXPECT_FALSE(d.CheckBoxUseDefaultPath()->IsEnabled());
         EXPECT_FALSE(d.TextCtrlLogPath()->IsEnabled());
         EXPECT_FALSE(d.ButtonLogPath()->IsEnabled());
         Toggle(d.CheckBoxLogToFile(), true);
         EXPECT_TRUE(d.CheckBoxUseDefaultPath()->IsEnabled());
-        EXPECT_TRUE(d.TextCtrlLogPath()->IsEnabled());
-        EXPECT_TRUE(d.ButtonLogPath()->IsEnabled());
+        EXPECT_EQ(d.TextCtrlLogPath()->IsEnabled(), !c.useDefault);
+        EXPECT_EQ(d.ButtonLogPath()->IsEnabled(), !c.useDefault);
+        EXPECT_EQ(d.CheckBoxUseDefaultPath()->GetValue(), c.useDefault);
         EXPECT_TRUE(ChangedRows(prefs, d.Prefs()).empty());
         dlg->Destroy();
         dlg = nullptr;
@@ -284,57 +302,68 @@ TEST_F(OptionsDialog, PathControlsStartDisabledAndFollowLogToFile)
 
 TEST_F(OptionsDialog, PathControlsAreEnabledAsTheirBoxesSay)
 {
-    // "Log to file" enables or disables all three whatever "Use default path" shows; "Use
-    // default path" on disables the field and "...", off enables them.
+    // "Log to file" off disables all three; on, it enables "Use default path", and the field
+    // and "..." unless the default directory is in use.
     enum Step { LOG_ON, LOG_OFF, DEFAULT_ON, DEFAULT_OFF };
     struct Enabled {
         bool useDefault, field, button;
     };
     const struct {
         const char* what;
+        bool logFile, useDefault;
         std::vector<Step> steps;
         Enabled want;
     } cases[] = {
-        {"as opened", {}, {true, false, false}},
-        {"log on", {LOG_ON}, {true, true, true}},
-        {"log off", {LOG_OFF}, {false, false, false}},
-        {"default on", {LOG_ON, DEFAULT_ON}, {true, false, false}},
-        {"default off again", {LOG_ON, DEFAULT_ON, DEFAULT_OFF}, {true, true, true}},
-        {"log off with the default on", {LOG_ON, DEFAULT_ON, LOG_OFF}, {false, false, false}},
-        {"log on with the default on", {LOG_ON, DEFAULT_ON, LOG_OFF, LOG_ON}, {true, true, true}},
-        {"log on twice", {LOG_ON, LOG_ON}, {true, true, true}},
+        {"log on", false, false, {LOG_ON}, {true, true, true}},
+        {"log on, default stored", false, true, {LOG_ON}, {true, false, false}},
+        {"log off", true, false, {LOG_OFF}, {false, false, false}},
+        {"default on", true, false, {DEFAULT_ON}, {true, false, false}},
+        {"default off again", true, false, {DEFAULT_ON, DEFAULT_OFF}, {true, true, true}},
+        {"default off", true, true, {DEFAULT_OFF}, {true, true, true}},
+        {"log off with the default off", true, false, {LOG_OFF}, {false, false, false}},
+        {"log on with the default on",
+         true,
+         false,
+         {DEFAULT_ON, LOG_OFF, LOG_ON},
+         {true, false, false}},
+        {"default off while the log is off",
+         true,
+         true,
+         {LOG_OFF, DEFAULT_OFF},
+         {false, false, false}},
+        {"log on twice", false, false, {LOG_ON, LOG_ON}, {true, true, true}},
     };
-    for (const bool wanted : {true, false}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << ", log file wanted " << wanted);
-            IniPrefs prefs = DefaultPrefs();
-            SetPrefBool(prefs, IE_LOG_FILE_WANTED, wanted);
-            MyEnvOptionsDialog& d = Open(prefs);
-            for (const Step step : c.steps) {
-                if (step == LOG_ON || step == LOG_OFF)
-                    Toggle(d.CheckBoxLogToFile(), step == LOG_ON);
-                else
-                    Toggle(d.CheckBoxUseDefaultPath(), step == DEFAULT_ON);
-            }
-            EXPECT_EQ(d.CheckBoxUseDefaultPath()->IsEnabled(), c.want.useDefault);
-            EXPECT_EQ(d.TextCtrlLogPath()->IsEnabled(), c.want.field);
-            EXPECT_EQ(d.ButtonLogPath()->IsEnabled(), c.want.button);
-            dlg->Destroy();
-            dlg = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniPrefs prefs = DefaultPrefs();
+        SetPrefBool(prefs, IE_LOG_FILE_WANTED, c.logFile);
+        SetPrefBool(prefs, IE_LOG_DIR_USE_DEFAULT, c.useDefault);
+        MyEnvOptionsDialog& d = Open(prefs);
+        for (const Step step : c.steps) {
+            if (step == LOG_ON || step == LOG_OFF)
+                Toggle(d.CheckBoxLogToFile(), step == LOG_ON);
+            else
+                Toggle(d.CheckBoxUseDefaultPath(), step == DEFAULT_ON);
         }
+        EXPECT_EQ(d.CheckBoxUseDefaultPath()->IsEnabled(), c.want.useDefault);
+        EXPECT_EQ(d.TextCtrlLogPath()->IsEnabled(), c.want.field);
+        EXPECT_EQ(d.ButtonLogPath()->IsEnabled(), c.want.button);
+        dlg->Destroy();
+        dlg = nullptr;
     }
 }
 
-TEST_F(OptionsDialog, UseDefaultPathShowsADirectoryAndStoresNothing)
+TEST_F(OptionsDialog, UseDefaultPathShowsADirectoryAndIsStoredOnlyWithOk)
 {
     guitest::TempHome home;
     const wxString dataDir = home.DataDir();
     for (const wxString& stored : {wxString("/var/log/mine"), wxString()}) {
+        SCOPED_TRACE(stored);
         IniPrefs prefs = DefaultPrefs();
         SetPrefString(prefs, IE_LOG_DIR_PATH, stored);
-        const bool useDefaultBefore = PrefBool(prefs, IE_LOG_DIR_USE_DEFAULT);
+        SetPrefBool(prefs, IE_LOG_DIR_USE_DEFAULT, false);
+        SetPrefBool(prefs, IE_LOG_FILE_WANTED, true);
         MyEnvOptionsDialog& d = Open(prefs);
-        Toggle(d.CheckBoxLogToFile(), true);
 
         Toggle(d.CheckBoxUseDefaultPath(), true);
         EXPECT_EQ(d.TextCtrlLogPath()->GetValue(), dataDir);
@@ -346,8 +375,13 @@ TEST_F(OptionsDialog, UseDefaultPathShowsADirectoryAndStoresNothing)
         EXPECT_TRUE(d.TextCtrlLogPath()->IsEnabled());
         EXPECT_TRUE(d.ButtonLogPath()->IsEnabled());
 
+        // Toggling shows, it does not store; OK stores the box, never the field.
+        Toggle(d.CheckBoxUseDefaultPath(), true);
         EXPECT_TRUE(ChangedRows(prefs, d.Prefs()).empty());
-        EXPECT_EQ(PrefBool(d.Prefs(), IE_LOG_DIR_USE_DEFAULT), useDefaultBefore);
+        ASSERT_TRUE(d.TransferDataFromWindow());
+        EXPECT_EQ(ChangedRows(prefs, d.Prefs()), std::vector<int>{IE_LOG_DIR_USE_DEFAULT});
+        EXPECT_TRUE(PrefBool(d.Prefs(), IE_LOG_DIR_USE_DEFAULT));
+        EXPECT_EQ(PrefString(d.Prefs(), IE_LOG_DIR_PATH), stored);
         dlg->Destroy();
         dlg = nullptr;
     }
@@ -454,8 +488,10 @@ TEST_F(OptionsDialog, ControlsWithoutPreferencesStayDisabledAndAreNeverStored)
     expectDisabled("after every other control was used");
 
     ASSERT_TRUE(d.TransferDataFromWindow());
-    // "Log to file" ended switched on; nothing else differs, the typed address included.
-    EXPECT_EQ(ChangedRows(prefs, d.Prefs()), std::vector<int>{IE_LOG_FILE_WANTED});
+    // "Log to file" ended switched on and "Use default path" off; nothing else differs, the
+    // typed address included.
+    EXPECT_EQ(ChangedRows(prefs, d.Prefs()),
+              (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_DIR_USE_DEFAULT}));
     ASSERT_TRUE(d.TransferDataToWindow());
     EXPECT_EQ(d.TextCtrlUpdateUrl()->GetValue(), "http://127.0.0.1:9/MorlaVer/Morlaversion.php")
         << "loading the controls leaves the address field alone";

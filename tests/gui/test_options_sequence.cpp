@@ -80,7 +80,8 @@ protected:
         return nullptr;
     }
 
-    // A user's changes on every page: the five controls, a log directory and two colours.
+    // A user's changes on every page: the five controls, "Use default path", a log directory
+    // and two colours.
     static void ChangeEverything(MyEnvOptionsDialog& d)
     {
         Toggle(d.CheckBoxTooltips(), !d.CheckBoxTooltips()->GetValue());
@@ -93,6 +94,7 @@ protected:
             return true;
         });
         Toggle(d.CheckBoxLogToFile(), true);
+        Toggle(d.CheckBoxUseDefaultPath(), !d.CheckBoxUseDefaultPath()->GetValue());
         Press(d.ButtonLogPath());
         Select(d.ChoiceEntries(), ENV_KIND_PATH);
         Pick(d.ColourPickerBack(), wxColour(1, 2, 3));
@@ -168,6 +170,8 @@ TEST_F(OptionsSequence, OkKeepsTheControlsAndColoursAndTheGridShowsThem)
     EXPECT_EQ(PrefBool(g_iniPrefs, IE_CHECK4UPDATE_WANTED),
               !PrefBool(before, IE_CHECK4UPDATE_WANTED));
     EXPECT_EQ(PrefString(g_iniPrefs, IE_LOG_DIR_PATH), "/srv/logs");
+    EXPECT_EQ(PrefBool(g_iniPrefs, IE_LOG_DIR_USE_DEFAULT),
+              !PrefBool(before, IE_LOG_DIR_USE_DEFAULT));
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_PATH_BACK), 197121);
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_COLOR_URL_TEXT), PrefFromRgb(9, 8, 7));
     // Nothing without a control changed; the dialog's size and page are told apart above.
@@ -180,8 +184,8 @@ TEST_F(OptionsSequence, OkKeepsTheControlsAndColoursAndTheGridShowsThem)
                   changed.end());
     EXPECT_EQ(changed,
               (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_VERBOSITY, IE_LOG_DIR_PATH,
-                                IE_CHECK4UPDATE_WANTED, IE_TOOLTIPS_SHOW, IE_TIP_OF_DAY_SHOW,
-                                IE_COLOR_PATH_BACK, IE_COLOR_URL_TEXT}));
+                                IE_LOG_DIR_USE_DEFAULT, IE_CHECK4UPDATE_WANTED, IE_TOOLTIPS_SHOW,
+                                IE_TIP_OF_DAY_SHOW, IE_COLOR_PATH_BACK, IE_COLOR_URL_TEXT}));
     ASSERT_NE(UserRow("DIR"), nullptr);
     EXPECT_EQ(UserRow("DIR")->GetCell(1).GetBgCol(), wxColour(1, 2, 3));
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
 // The generic link needs the declarations above.
@@ -23,6 +24,7 @@
 #include <wx/utils.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,24 +205,19 @@ TEST_F(Check4UpdateTest, NoNewerVersionIsAnnouncedOnlyForAManualCheck)
 {
     const struct {
         const char* name;
-        const char* status;
-        std::string reply;
+        const char* reply;
         int32_t own[3];
-        bool markerMissing;
     } cases[] = {
-        {"same version", "200 OK", "Latest Version: 2.0.0<br>", {2, 0, 0}, false},
-        {"older version", "200 OK", "Latest Version: 1.9.9<br>", {2, 0, 0}, false},
-        {"no colon reads 0.0.0", "200 OK", "<p>Latest Version 3.0.1</p>", {0, 0, 44}, false},
-        {"not-found page", "404 Not Found", k404Page, {0, 0, 44}, true},
-        {"number past 32 bits", "200 OK", "Latest Version: 99999999999.0.0<br>", {0, 0, 44}, false},
-        {"garbage", "200 OK", std::string("\xff\0\x01<<:::...", 11), {0, 0, 1}, true},
+        {"same version", "Latest Version: 2.0.0<br>", {2, 0, 0}},
+        {"older version", "Latest Version: 1.9.9<br>", {2, 0, 0}},
+        {"zero is a version too", "<p>Latest Version: 0.0.0</p>", {0, 0, 44}},
     };
     for (const auto& c : cases) {
         for (const bool manual : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (manual ? ", manual" : ", automatic"));
             guitest::ResetDialogs();
             log.records.clear();
-            Serve(c.status, c.reply);
+            Serve("200 OK", c.reply);
             SetOwnVersion(c.own[0], c.own[1], c.own[2]);
             frame->GetStatusBar()->SetStatusText("before", 0);
             if (manual)
@@ -239,62 +236,115 @@ TEST_F(Check4UpdateTest, NoNewerVersionIsAnnouncedOnlyForAManualCheck)
                 EXPECT_TRUE(seen.empty());
             }
             EXPECT_EQ(Status(), "");
-            EXPECT_TRUE(log.AtLevel(wxLOG_Message).empty());
-            // A page without the marker is worth a debug note, never an assertion.
-            const auto debug = log.AtLevel(wxLOG_Debug);
-            if (c.markerMissing) {
-                ASSERT_EQ(debug.size(), 1u);
-                EXPECT_NE(debug[0].find("Latest Version"), wxString::npos) << debug[0];
-            } else {
-                EXPECT_TRUE(debug.empty());
-            }
+            EXPECT_TRUE(log.records.empty());
             EXPECT_TRUE(Wanted());
         }
     }
 }
 
-TEST_F(Check4UpdateTest, FailedTransferIsReportedInTheStatusBarAndTheLog)
+TEST_F(Check4UpdateTest, AFailedCheckIsToldAsAFailure)
 {
+    // Every way the server can fail to name a version, through each of the three callers: the
+    // start-up check only writes the status bar and the log; "Check now" and the menu also
+    // show an error box with the reason and the address asked, and never a no-update dialog.
+    auto silent = [] {
+        return std::make_unique<LoopbackServer>([](int fd, LoopbackServer& s) {
+            s.ReadRequest(fd);
+            s.Wait(std::chrono::seconds(10));
+        });
+    };
     const struct {
         const char* name;
+        const char* status; // null: no server, or the one `server` makes
+        std::string reply;
         std::function<std::unique_ptr<LoopbackServer>()> server;
-        CURLcode code;
+        wxString reason;
+        bool markerMissing;
     } cases[] = {
-        {"connection refused", nullptr, CURLE_COULDNT_CONNECT},
-        {"server that never answers",
-         [] {
-             return std::make_unique<LoopbackServer>([](int fd, LoopbackServer& s) {
-                 s.ReadRequest(fd);
-                 s.Wait(std::chrono::seconds(10));
-             });
-         },
-         CURLE_OPERATION_TIMEDOUT},
+        {"connection refused", nullptr, "", nullptr, curl_easy_strerror(CURLE_COULDNT_CONNECT),
+         false},
+        {"server that never answers", nullptr, "", silent,
+         curl_easy_strerror(CURLE_OPERATION_TIMEDOUT), false},
+        {"not-found page", "404 Not Found", k404Page, nullptr,
+         "The server answered with HTTP status 404", true},
+        {"error page naming a version", "500 Internal Server Error", "Latest Version: 9.9.9<br>",
+         nullptr, "The server answered with HTTP status 500", false},
+        {"page without the marker", "200 OK", "<html>maintenance</html>", nullptr,
+         "The reply names no \"Latest Version\"", true},
+        {"garbage", "200 OK", std::string("\xff\0\x01<<:::...", 11), nullptr,
+         "The reply names no \"Latest Version\"", true},
+        {"no colon", "200 OK", "<p>Latest Version 3.0.1</p>", nullptr,
+         "The version in the reply cannot be read", false},
+        {"number past 32 bits", "200 OK", "Latest Version: 99999999999.0.0<br>", nullptr,
+         "The version in the reply cannot be read", false},
+        {"two numbers", "200 OK", "Latest Version: 3.1<br>", nullptr,
+         "The version in the reply cannot be read", false},
     };
+    enum class Caller { Startup, CheckNow, Menu };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        log.records.clear();
-        guitest::ResetDialogs();
-        if (c.server) {
-            UseServer(c.server());
-        } else {
-            server.reset();
-            wxSetEnv("MORLA_UPDATE_URL",
-                     "http://127.0.0.1:" + std::to_string(updtest::UnusedLoopbackPort()) +
-                         "/MorlaVer/Morlaversion.php");
+        for (const Caller caller : {Caller::Startup, Caller::CheckNow, Caller::Menu}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", caller " << static_cast<int>(caller));
+            guitest::ResetDialogs();
+            log.records.clear();
+            wxString url;
+            if (c.server) {
+                UseServer(c.server());
+                url = server->Url("/MorlaVer/Morlaversion.php");
+            } else if (c.status) {
+                Serve(c.status, c.reply);
+                url = server->Url("/MorlaVer/Morlaversion.php");
+            } else {
+                server.reset();
+                url = "http://127.0.0.1:" + std::to_string(updtest::UnusedLoopbackPort()) +
+                      "/MorlaVer/Morlaversion.php";
+                wxSetEnv("MORLA_UPDATE_URL", url);
+            }
+            // Older than anything a server names, so that only the failure can stop a dialog.
+            SetOwnVersion(0, 0, 1);
+            if (caller != Caller::Startup)
+                guitest::ExpectDialog(wxID_OK);
+
+            if (caller == Caller::Menu)
+                EXPECT_TRUE(MenuCheckUpdate());
+            else
+                EXPECT_FALSE(frame->Check4Update(caller == Caller::CheckNow));
+
+            const wxString failed = "Update Check failed: " + c.reason;
+            const auto& seen = guitest::SeenDialogs();
+            if (caller == Caller::Startup) {
+                EXPECT_TRUE(seen.empty());
+            } else {
+                ASSERT_EQ(seen.size(), 1u);
+                EXPECT_EQ(seen[0].title, "Error");
+                EXPECT_EQ(seen[0].message, failed + "\nAddress asked: " + url);
+                EXPECT_TRUE(seen[0].style & wxICON_ERROR);
+            }
+            EXPECT_EQ(Status(), failed);
+            const auto messages = log.AtLevel(wxLOG_Message);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], failed);
+            // A page without the marker is worth a debug note as well, never an assertion.
+            EXPECT_EQ(log.AtLevel(wxLOG_Debug).size(), c.markerMissing ? 1u : 0u);
+            EXPECT_EQ(log.records.size(), c.markerMissing ? 2u : 1u);
+            EXPECT_TRUE(Wanted());
         }
-
-        // Even a manual check opens no dialog for a failure.
-        EXPECT_FALSE(frame->Check4Update(true));
-
-        const wxString expected = wxString("Update Check failed: ") + curl_easy_strerror(c.code);
-        EXPECT_EQ(Status(), expected);
-        const auto messages = log.AtLevel(wxLOG_Message);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], expected);
-        EXPECT_EQ(log.records.size(), 1u);
-        EXPECT_TRUE(guitest::SeenDialogs().empty());
-        EXPECT_TRUE(Wanted());
     }
+}
+
+TEST_F(Check4UpdateTest, TheErrorBoxNeverShowsAPassword)
+{
+    server.reset();
+    const std::string port = std::to_string(updtest::UnusedLoopbackPort());
+    wxSetEnv("MORLA_UPDATE_URL", "http://user:secret@127.0.0.1:" + port + "/v?a\tb");
+    wxString message;
+    guitest::ExpectDialog(
+        wxID_OK, [&](wxDialog*, const guitest::SeenDialog& seen) { message = seen.message; });
+
+    EXPECT_FALSE(frame->Check4Update(true));
+
+    EXPECT_TRUE(message.EndsWith("\nAddress asked: http://127.0.0.1:" + port + "/v?a\\x09b"))
+        << message;
+    EXPECT_EQ(message.Find("secret"), wxNOT_FOUND);
 }
 
 TEST_F(Check4UpdateTest, UpdateDialogStoresTheCheckboxWhateverClosedIt)
@@ -310,18 +360,21 @@ TEST_F(Check4UpdateTest, UpdateDialogStoresTheCheckboxWhateverClosedIt)
     }
 }
 
-TEST_F(Check4UpdateTest, MenuCommandShowsTheNoUpdateDialogForEveryFalseResult)
+TEST_F(Check4UpdateTest, MenuCommandShowsOneDialogForEachOutcome)
 {
+    enum class Shown { NoUpdate, Update, Error };
     const struct {
         const char* name;
         const char* reply; // null: nobody listens
-        bool newer;
+        Shown shown;
         wxString status;
     } cases[] = {
-        {"same version", "Latest Version: 1.9.9<br>", false, ""},
-        {"no marker", "<html>Not Found</html>", false, ""},
-        {"newer version", "Latest Version: 2.0.0<br>", true, "Checking for updates"},
-        {"transfer failed", nullptr, false,
+        {"same version", "Latest Version: 1.9.9<br>", Shown::NoUpdate, ""},
+        {"older version", "Latest Version: 1.0.0<br>", Shown::NoUpdate, ""},
+        {"newer version", "Latest Version: 2.0.0<br>", Shown::Update, "Checking for updates"},
+        {"no marker", "<html>Not Found</html>", Shown::Error,
+         "Update Check failed: The reply names no \"Latest Version\""},
+        {"transfer failed", nullptr, Shown::Error,
          wxString("Update Check failed: ") + curl_easy_strerror(CURLE_COULDNT_CONNECT)},
     };
     for (const auto& c : cases) {
@@ -336,21 +389,76 @@ TEST_F(Check4UpdateTest, MenuCommandShowsTheNoUpdateDialogForEveryFalseResult)
         }
         SetWanted(true);
         guitest::ExpectDialog(wxID_OK, [&](wxDialog* dialog, const guitest::SeenDialog& seen) {
-            if (c.newer) {
+            switch (c.shown) {
+            case Shown::Update:
                 EXPECT_NE(dynamic_cast<MyUpdateCheckDlg*>(dialog), nullptr);
-                return;
+                break;
+            case Shown::Error:
+                EXPECT_EQ(seen.title, "Error");
+                EXPECT_TRUE(seen.message.StartsWith(c.status)) << seen.message;
+                break;
+            case Shown::NoUpdate: {
+                auto* dlg = dynamic_cast<MyBupNoUpdateDlg*>(dialog);
+                ASSERT_NE(dlg, nullptr);
+                EXPECT_EQ(seen.title, "MyBupNoUpdateDlg");
+                EXPECT_TRUE(dlg->CheckBoxStartup()->GetValue());
+                break;
             }
-            auto* dlg = dynamic_cast<MyBupNoUpdateDlg*>(dialog);
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(seen.title, "MyBupNoUpdateDlg");
-            EXPECT_TRUE(dlg->CheckBoxStartup()->GetValue());
+            }
         });
 
         EXPECT_TRUE(MenuCheckUpdate());
 
-        // One dialog only: never the "latest version" box, never both dialogs.
+        // One dialog only: never the "latest version" box, never two dialogs.
         EXPECT_EQ(guitest::SeenDialogs().size(), 1u);
         EXPECT_EQ(Status(), c.status);
+        EXPECT_TRUE(Wanted());
+    }
+}
+
+TEST_F(Check4UpdateTest, ResultDialogsOpenWithTheFocusOnOk)
+{
+    // Return must close the dialog, not toggle "Check at startup": the dialogs really run their
+    // modal loop here, and are looked at once they have the focus.
+    const struct {
+        const char* name;
+        const char* reply;
+    } cases[] = {
+        {"no-update dialog", "Latest Version: 1.0.0<br>"},
+        {"update dialog", "Latest Version: 2.0.0<br>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guitest::ResetDialogs();
+        Serve("200 OK", c.reply);
+        SetWanted(true);
+        wxWindow* focus = nullptr;
+        wxWindow* ok = nullptr;
+        wxWindow* defaultItem = nullptr;
+        guitest::ExpectDialog(wxID_NONE, [&](wxDialog* dialog, const guitest::SeenDialog&) {
+            if (auto* update = dynamic_cast<MyUpdateCheckDlg*>(dialog))
+                ok = update->ButtonOk();
+            else if (auto* noUpdate = dynamic_cast<MyBupNoUpdateDlg*>(dialog))
+                ok = noUpdate->ButtonOk();
+            ASSERT_NE(ok, nullptr);
+            dialog->CallAfter([&, dialog] {
+                guitest::PumpUntil([&] {
+                    focus = wxWindow::FindFocus();
+                    return dialog->IsShownOnScreen() && focus != nullptr;
+                });
+                defaultItem = dialog->GetDefaultItem();
+                dialog->EndModal(wxID_OK);
+            });
+        });
+
+        MenuCheckUpdate();
+
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(focus, ok);
+        EXPECT_EQ(defaultItem, ok);
+        EXPECT_EQ(guitest::SeenDialogs().size(), 1u);
+        // Closed with OK and nothing else touched: the checkbox kept its value.
+        EXPECT_TRUE(Wanted());
     }
 }
 

@@ -98,6 +98,25 @@ TEST_F(UpdateAddress, DownloadPageFollowsTheEnvironmentsCheckAddress)
     EXPECT_EQ(UpdateDownloadAddress(), "http://127.0.0.1:8/MorlaVer/MorlaVersion.php");
 }
 
+TEST(ShownAddress, LeavesOutUserAndPassword)
+{
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"http://example.org/MorlaVer/Morlaversion.php",
+         "http://example.org/MorlaVer/Morlaversion.php"},
+        {"http://user:secret@example.org:8080/v", "http://example.org:8080/v"},
+        {"https://a@b@example.org?q=1", "https://example.org?q=1"},
+        {"user:pw@example.org/v", "example.org/v"},
+        {"http://example.org/path@with/at", "http://example.org/path@with/at"},
+        {"http://example.org?mail=a@b", "http://example.org?mail=a@b"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownAddress(c.address), c.shown) << c.address;
+}
+
 TEST(UpdateUserAgent, NamesTheRunningVersion)
 {
     const int32_t saved[3] = {g_verMajor, g_verMinor, g_verBuild};

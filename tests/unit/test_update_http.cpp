@@ -37,6 +37,7 @@ TEST(HttpGetRequest, ReceivesTheBodyAndIdentifiesTheProgram)
 
     EXPECT_EQ(request.GetResult(), CURLE_OK);
     EXPECT_EQ(request.GetReply(), body);
+    EXPECT_EQ(request.GetHttpStatus(), 200);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rfind("GET /MorlaVer/Morlaversion.php HTTP/1.1\r\n", 0), 0u)
@@ -56,6 +57,8 @@ TEST(HttpGetRequest, ErrorStatusIsAnOrdinaryReply)
 
     EXPECT_EQ(request.GetResult(), CURLE_OK);
     EXPECT_EQ(request.GetReply(), body);
+    // The status goes with it, for the caller to tell an error page from an answer.
+    EXPECT_EQ(request.GetHttpStatus(), 404);
 }
 
 TEST(HttpGetRequest, ConnectionRefused)
@@ -67,6 +70,7 @@ TEST(HttpGetRequest, ConnectionRefused)
 
     EXPECT_EQ(request.GetResult(), CURLE_COULDNT_CONNECT);
     EXPECT_TRUE(request.GetReply().empty());
+    EXPECT_EQ(request.GetHttpStatus(), 0);
 }
 
 TEST(HttpGetRequest, OnlyWebAddressesAreFetched)

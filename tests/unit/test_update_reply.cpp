@@ -159,6 +159,44 @@ TEST(ConvertVersionField, LeadingNumber)
         EXPECT_EQ(ConvertVersionField(c.text), c.value) << "field \"" << c.text << "\"";
 }
 
+TEST(UpdateReplyFailure, OnlyAPageNamingThreeNumbersIsAnAnswer)
+{
+    // What is not an answer is a failure with its reason; the version fields still read as
+    // before, so that only the verdict is new.
+    const struct {
+        const char* name;
+        long httpStatus;
+        std::string reply;
+        bool versionRead;
+        const char* failure; // empty: the server named a version
+    } cases[] = {
+        {"three numbers", 200, "Latest Version: 2.0.0<br>", true, ""},
+        {"zeros", 200, "Latest Version: 0.0.0<br>", true, ""},
+        {"signs and trailing text", 200, "Latest Version: +1.-2.3rc<br>", true, ""},
+        {"fourth number", 200, "Latest Version: 1.2.3.4<br>", true, ""},
+        {"not found", 404, "Latest Version: 2.0.0<br>", true,
+         "The server answered with HTTP status 404"},
+        {"server error", 503, "", false, "The server answered with HTTP status 503"},
+        {"redirect page", 302, "moved", false, "The reply names no \"Latest Version\""},
+        {"no marker", 200, "<html></html>", false, "The reply names no \"Latest Version\""},
+        {"no colon", 200, "Latest Version 3.0.1", false, "The version in the reply cannot be read"},
+        {"major only", 200, "Latest Version: 8<br>", false,
+         "The version in the reply cannot be read"},
+        {"empty field", 200, "Latest Version: 1..3<br>", false,
+         "The version in the reply cannot be read"},
+        {"letters", 200, "Latest Version: x.y.z<br>", false,
+         "The version in the reply cannot be read"},
+        {"past 32 bits", 200, "Latest Version: 1.2.2147483648<br>", false,
+         "The version in the reply cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UpdateReply reply = ParseUpdateReply(c.reply);
+        EXPECT_EQ(reply.versionRead, c.versionRead);
+        EXPECT_EQ(UpdateReplyFailure(c.httpStatus, reply), c.failure);
+    }
+}
+
 TEST(IsNewerVersion, FieldByFieldSigned)
 {
     const struct {
