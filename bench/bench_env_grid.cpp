@@ -211,8 +211,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "morla_bench: cannot start the toolkit (no display?)\n");
         return 2;
     }
-    for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
-        SetPrefLong(g_prefs, static_cast<IniPrefIndex>(i), g_prefs.data[i].dflt.lVal);
+    for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
+        const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
+        for (const PrefKey<int32_t> key : {keys.back, keys.text})
+            SetPrefLong(g_prefs, key, g_prefs.data[key.row].dflt.lVal);
+    }
 
     std::string pattern = (std::filesystem::temp_directory_path() / "morla-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

@@ -25,9 +25,9 @@
 
 namespace {
 
-wxColour PrefColour(const IniPrefs& prefs, int index)
+wxColour PrefColour(const IniPrefs& prefs, PrefKey<int32_t> key)
 {
-    return ColourFromPref(PrefLong(prefs, static_cast<IniPrefIndex>(index)));
+    return ColourFromPref(PrefLong(prefs, key));
 }
 
 // Internal row names: the labels may be empty, repeat or hold ".", all of which the grid
@@ -250,10 +250,12 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
     switch (variable.kind) {
     case ENV_KIND_URL:
     case ENV_KIND_PATH_SLASH:
-    case ENV_KIND_PATH:
-        row->SetBackgroundColour(PrefColour(prefs, KindBackPrefIndex(variable.kind)), wxPG_RECURSE);
-        row->SetTextColour(PrefColour(prefs, KindTextPrefIndex(variable.kind)), wxPG_RECURSE);
+    case ENV_KIND_PATH: {
+        const KindColourKeys keys = *KindColourPrefKeys(variable.kind);
+        row->SetBackgroundColour(PrefColour(prefs, keys.back), wxPG_RECURSE);
+        row->SetTextColour(PrefColour(prefs, keys.text), wxPG_RECURSE);
         break;
+    }
     case ENV_KIND_BAD_PATH:
         row->SetBackgroundColour(PrefColour(prefs, IE_COLOR_BAD_PATH), wxPG_RECURSE);
         row->SetTextColour(MissingText(prefs, isSystem), wxPG_RECURSE);

@@ -176,7 +176,7 @@ void MyApp::InstallLogFilter()
 
 void MyApp::SetDefaultLogDirectory()
 {
-    g_iniPrefs.data[IE_LOG_DIR_PATH].dflt.wsVal = m_dataDir;
+    SetPrefDefault(g_iniPrefs, IE_LOG_DIR_PATH, m_dataDir);
     SetPrefString(g_iniPrefs, IE_LOG_DIR_PATH, m_dataDir);
     m_logFileName = LogFileNameFor(m_dataDir);
 }

@@ -10,32 +10,27 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// Row indexes of the pair shown by choice entry k; false for an entry without a pair.
-bool PairRows(int k, IniPrefIndex& back, IniPrefIndex& text)
+// The preferences of the pair shown by choice entry k; none for an entry without a pair.
+std::optional<KindColourKeys> PairKeys(int k)
 {
     if (k < 0 || k >= ColourPairCount())
-        return false;
-    const int backRow = KindBackPrefIndex(static_cast<EnvKind>(k));
-    const int textRow = KindTextPrefIndex(static_cast<EnvKind>(k));
-    if (backRow < 0 || textRow < 0)
-        return false;
-    back = static_cast<IniPrefIndex>(backRow);
-    text = static_cast<IniPrefIndex>(textRow);
-    return true;
+        return std::nullopt;
+    return KindColourPrefKeys(static_cast<EnvKind>(k));
 }
 
 } // namespace
 
 void MyEnvOptionsDialog::UpdateColourPickers()
 {
-    IniPrefIndex back, text;
-    if (!PairRows(m_colourIndex, back, text))
+    const std::optional<KindColourKeys> pair = PairKeys(m_colourIndex);
+    if (!pair)
         return;
-    m_colourPickerBack->SetColour(ColourFromPref(PrefLong(m_prefs, back)));
-    m_colourPickerText->SetColour(ColourFromPref(PrefLong(m_prefs, text)));
+    m_colourPickerBack->SetColour(ColourFromPref(PrefLong(m_prefs, pair->back)));
+    m_colourPickerText->SetColour(ColourFromPref(PrefLong(m_prefs, pair->text)));
 }
 
 void MyEnvOptionsDialog::RepaintPreview()
@@ -54,11 +49,12 @@ void MyEnvOptionsDialog::RepaintPreview()
     wxASSERT_MSG(entries == ColourPairCount(), "Mismatch of preview strings & color specs");
     const int lines = std::min(entries, ColourPairCount());
     for (int k = 0; k < lines; ++k) {
-        IniPrefIndex back, text;
-        if (!PairRows(k, back, text))
+        const std::optional<KindColourKeys> pair = PairKeys(k);
+        if (!pair)
             break;
-        m_textCtrlPreview->SetDefaultStyle(wxTextAttr(ColourFromPref(PrefLong(m_prefs, text)),
-                                                      ColourFromPref(PrefLong(m_prefs, back))));
+        m_textCtrlPreview->SetDefaultStyle(
+            wxTextAttr(ColourFromPref(PrefLong(m_prefs, pair->text)),
+                       ColourFromPref(PrefLong(m_prefs, pair->back))));
         m_textCtrlPreview->SetDefaultStyle(fontOnly);
         m_textCtrlPreview->AppendText(PreviewLine(m_choiceEntries->GetString(k), lineWidth) + "\n");
     }
@@ -87,9 +83,10 @@ void MyEnvOptionsDialog::OnColourChangedText(wxColourPickerEvent& event)
 
 void MyEnvOptionsDialog::StoreColour(bool background, const wxColour& colour)
 {
-    IniPrefIndex back, text;
-    if (!colour.IsOk() || !PairRows(m_colourIndex, back, text))
+    const std::optional<KindColourKeys> pair = PairKeys(m_colourIndex);
+    if (!colour.IsOk() || !pair)
         return;
-    SetPrefLong(m_prefs, background ? back : text, static_cast<int32_t>(PrefFromColour(colour)));
+    SetPrefLong(m_prefs, background ? pair->back : pair->text,
+                static_cast<int32_t>(PrefFromColour(colour)));
     RepaintPreview();
 }

@@ -7,9 +7,6 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
-static_assert(IE_COLOR_URL_TEXT == IE_COLOR_PATH_SLASH_BACK + 2 * ENV_KIND_COLOURED_COUNT - 1,
-              "the colour rows follow the order of the kinds, background first");
-
 namespace {
 
 wxChar PathSeparator(PathRules rules)
@@ -209,17 +206,19 @@ long PrefFromRgb(unsigned char red, unsigned char green, unsigned char blue)
            (static_cast<long>(blue) << 16);
 }
 
-int KindBackPrefIndex(EnvKind kind)
+std::optional<KindColourKeys> KindColourPrefKeys(EnvKind kind)
 {
+    // In the order of the kinds.
+    static constexpr KindColourKeys kKeys[ENV_KIND_COLOURED_COUNT] = {
+        {IE_COLOR_PATH_SLASH_BACK, IE_COLOR_PATH_SLASH_TEXT},
+        {IE_COLOR_PATH_BACK, IE_COLOR_PATH_TEXT},
+        {IE_COLOR_MULTI_PATH_BACK, IE_COLOR_MULTI_PATH_TEXT},
+        {IE_COLOR_BAD_PATH, IE_COLOR_BAD_PATH_TEXT},
+        {IE_COLOR_URL, IE_COLOR_URL_TEXT},
+    };
     if (kind < 0 || kind >= ENV_KIND_COLOURED_COUNT)
-        return -1;
-    return IE_COLOR_PATH_SLASH_BACK + 2 * static_cast<int>(kind);
-}
-
-int KindTextPrefIndex(EnvKind kind)
-{
-    const int back = KindBackPrefIndex(kind);
-    return back < 0 ? -1 : back + 1;
+        return std::nullopt;
+    return kKeys[kind];
 }
 
 wxString EnvKindName(EnvKind kind, bool isFile)

@@ -2,6 +2,9 @@
 // kinds; pure logic, no window needed.
 #pragma once
 
+#include "core/MorlaConfig.h"
+
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
@@ -78,9 +81,13 @@ PrefRgb RgbFromPref(long value);
 // The preference value of three channels (higher bits zero).
 long PrefFromRgb(unsigned char red, unsigned char green, unsigned char blue);
 
-// Row indexes (IniPrefIndex) of the background and text preferences of a coloured kind.
-int KindBackPrefIndex(EnvKind kind);
-int KindTextPrefIndex(EnvKind kind);
+// The background and text colour preferences of a kind.
+struct KindColourKeys {
+    PrefKey<int32_t> back;
+    PrefKey<int32_t> text;
+};
+// The colour preferences of a coloured kind; none for plain text or a number out of range.
+std::optional<KindColourKeys> KindColourPrefKeys(EnvKind kind);
 
 // The kind in words, as the text report prints it; an existing file is called one, not a path
 // with trailing slash.

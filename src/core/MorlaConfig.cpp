@@ -12,6 +12,11 @@ IniPrefs g_iniPrefs;
 #define MORLA_UPDATE_CHECK_DEFAULT 0
 #endif
 
+// The writable rows, for the preferences code only.
+struct IniPrefsRows {
+    static IniPrefEntry* Of(IniPrefs& prefs) { return prefs.m_rows; }
+};
+
 namespace {
 
 struct RowDef {
@@ -65,7 +70,7 @@ void FillDefaults(IniPrefs& prefs)
 {
     prefs.iVersion = PREF_VERSION;
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
-        IniPrefEntry& e = prefs.data[i];
+        IniPrefEntry& e = IniPrefsRows::Of(prefs)[i];
         e.wsPathStr = kRows[i].group;
         e.wsKeyStr = kRows[i].key;
         e.eType = kRows[i].type;
@@ -84,14 +89,14 @@ void FillDefaults(IniPrefs& prefs)
         }
     }
     // The log pane is shown before any file has been read.
-    prefs.data[IE_LOG_WINDOW_WANTED].cur.bVal = true;
+    SetPrefBool(prefs, IE_LOG_WINDOW_WANTED, true);
 }
 
 void CopyCurrent(IniPrefs& to, const IniPrefs& from)
 {
     to.iVersion = from.iVersion;
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
-        IniPrefEntry& t = to.data[i];
+        IniPrefEntry& t = IniPrefsRows::Of(to)[i];
         const IniPrefEntry& f = from.data[i];
         t.wsPathStr = f.wsPathStr;
         t.wsKeyStr = f.wsKeyStr;
@@ -149,7 +154,7 @@ void WriteIniDefaults(wxConfigBase& config, IniPrefs& prefs)
     config.SetPath("/");
     config.Write("/PrefVersion", static_cast<long>(PREF_VERSION));
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
-        IniPrefEntry& e = prefs.data[i];
+        IniPrefEntry& e = IniPrefsRows::Of(prefs)[i];
         wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
                      "NULL entries in iniPrefs.data[]");
         const wxString name = EntryName(e);
@@ -174,7 +179,7 @@ void WriteIniDefaults(wxConfigBase& config, IniPrefs& prefs)
 void ReadIniPrefs(wxConfigBase& config, IniPrefs& prefs)
 {
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
-        IniPrefEntry& e = prefs.data[i];
+        IniPrefEntry& e = IniPrefsRows::Of(prefs)[i];
         wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
                      wxString::Format("for i = %d", i));
         const wxString name = wxString::Format("/%s/%s", e.wsPathStr, e.wsKeyStr);
@@ -237,60 +242,71 @@ long ClampPref(long value, long lo, long hi)
 
 namespace {
 
-// The row at index, checked to be of the expected type.
-const IniPrefEntry& TypedRow(const IniPrefs& prefs, IniPrefIndex index, IniPrefType type)
+// The row of key. Its type is settled at compile time; the check guards the key list in the
+// header against a key declared with another type than its row's.
+template <class T> const IniPrefEntry& TypedRow(const IniPrefs& prefs, PrefKey<T> key)
 {
-    wxASSERT_MSG(index >= 0 && index < NUM_INI_PREFS, "preference index out of range");
-    const IniPrefEntry& row = prefs.data[index];
-    wxASSERT_MSG(row.eType == type, wxString::Format("preference %s/%s read or written as the "
-                                                     "wrong type",
-                                                     row.wsPathStr, row.wsKeyStr));
+    const IniPrefEntry& row = prefs.data[key.row];
+    wxASSERT_MSG(row.eType == key.type,
+                 wxString::Format("preference %s/%s declared with the wrong type", row.wsPathStr,
+                                  row.wsKeyStr));
     return row;
 }
 
-IniPrefEntry& TypedRow(IniPrefs& prefs, IniPrefIndex index, IniPrefType type)
+template <class T> IniPrefEntry& TypedRow(IniPrefs& prefs, PrefKey<T> key)
 {
-    return const_cast<IniPrefEntry&>(TypedRow(static_cast<const IniPrefs&>(prefs), index, type));
+    TypedRow(static_cast<const IniPrefs&>(prefs), key);
+    return IniPrefsRows::Of(prefs)[key.row];
 }
 
 } // namespace
 
-bool PrefBool(const IniPrefs& prefs, IniPrefIndex index)
+bool PrefBool(const IniPrefs& prefs, PrefKey<bool> key)
 {
-    return TypedRow(prefs, index, PREF_BOOL).cur.bVal;
+    return TypedRow(prefs, key).cur.bVal;
 }
 
-int32_t PrefLong(const IniPrefs& prefs, IniPrefIndex index)
+int32_t PrefLong(const IniPrefs& prefs, PrefKey<int32_t> key)
 {
-    return TypedRow(prefs, index, PREF_LONG).cur.lVal;
+    return TypedRow(prefs, key).cur.lVal;
 }
 
-const wxString& PrefString(const IniPrefs& prefs, IniPrefIndex index)
+const wxString& PrefString(const IniPrefs& prefs, PrefKey<wxString> key)
 {
-    return TypedRow(prefs, index, PREF_STRING).cur.wsVal;
+    return TypedRow(prefs, key).cur.wsVal;
 }
 
-float PrefFloat(const IniPrefs& prefs, IniPrefIndex index)
+float PrefFloat(const IniPrefs& prefs, PrefKey<float> key)
 {
-    return TypedRow(prefs, index, PREF_FLOAT).cur.fVal;
+    return TypedRow(prefs, key).cur.fVal;
 }
 
-void SetPrefBool(IniPrefs& prefs, IniPrefIndex index, bool value)
+void SetPrefBool(IniPrefs& prefs, PrefKey<bool> key, bool value)
 {
-    TypedRow(prefs, index, PREF_BOOL).cur.bVal = value;
+    TypedRow(prefs, key).cur.bVal = value;
 }
 
-void SetPrefLong(IniPrefs& prefs, IniPrefIndex index, int32_t value)
+void SetPrefLong(IniPrefs& prefs, PrefKey<int32_t> key, int32_t value)
 {
-    TypedRow(prefs, index, PREF_LONG).cur.lVal = value;
+    TypedRow(prefs, key).cur.lVal = value;
 }
 
-void SetPrefString(IniPrefs& prefs, IniPrefIndex index, const wxString& value)
+void SetPrefString(IniPrefs& prefs, PrefKey<wxString> key, const wxString& value)
 {
-    TypedRow(prefs, index, PREF_STRING).cur.wsVal = value;
+    TypedRow(prefs, key).cur.wsVal = value;
 }
 
-void SetPrefFloat(IniPrefs& prefs, IniPrefIndex index, float value)
+void SetPrefFloat(IniPrefs& prefs, PrefKey<float> key, float value)
 {
-    TypedRow(prefs, index, PREF_FLOAT).cur.fVal = value;
+    TypedRow(prefs, key).cur.fVal = value;
+}
+
+void SetPrefDefault(IniPrefs& prefs, PrefKey<int32_t> key, int32_t value)
+{
+    TypedRow(prefs, key).dflt.lVal = value;
+}
+
+void SetPrefDefault(IniPrefs& prefs, PrefKey<wxString> key, const wxString& value)
+{
+    TypedRow(prefs, key).dflt.wsVal = value;
 }

@@ -12,7 +12,7 @@ int SaneOptionsPage(long page)
 
 int ColourPairCount()
 {
-    return (IE_COLOR_URL_TEXT - IE_COLOR_PATH_SLASH_BACK + 1) / 2;
+    return (IE_COLOR_URL_TEXT.row - IE_COLOR_PATH_SLASH_BACK.row + 1) / 2;
 }
 
 int PreviewLineWidth(int clientWidth, int charWidth)

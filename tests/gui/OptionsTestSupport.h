@@ -47,10 +47,9 @@ inline IniPrefs DistinctColours()
     IniPrefs prefs = DefaultPrefs();
     for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
         const EnvKind kind = static_cast<EnvKind>(k);
-        SetPrefLong(prefs, static_cast<IniPrefIndex>(KindBackPrefIndex(kind)),
-                    static_cast<int32_t>(PairBack(k)));
-        SetPrefLong(prefs, static_cast<IniPrefIndex>(KindTextPrefIndex(kind)),
-                    static_cast<int32_t>(PairText(k)));
+        const KindColourKeys keys = *KindColourPrefKeys(kind);
+        SetPrefLong(prefs, keys.back, static_cast<int32_t>(PairBack(k)));
+        SetPrefLong(prefs, keys.text, static_cast<int32_t>(PairText(k)));
     }
     return prefs;
 }

@@ -45,8 +45,11 @@ protected:
         m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
         m_view = std::make_unique<EnvGridView>(m_mgr);
         m_frame->Show();
-        for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
-            SetPrefLong(m_prefs, static_cast<IniPrefIndex>(i), m_prefs.data[i].dflt.lVal);
+        for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
+            const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
+            for (const PrefKey<int32_t> key : {keys.back, keys.text})
+                SetPrefLong(m_prefs, key, m_prefs.data[key.row].dflt.lVal);
+        }
         m_options.userId = wxString("tester");
     }
     void TearDown() override
@@ -86,7 +89,10 @@ protected:
 
     wxColour DefaultBack() const { return m_mgr->GetGrid()->GetCellBackgroundColour(); }
     wxColour DefaultText() const { return m_mgr->GetGrid()->GetCellTextColour(); }
-    wxColour Pref(int index) const { return ColourFromPref(m_prefs.data[index].dflt.lVal); }
+    wxColour Pref(PrefKey<int32_t> key) const
+    {
+        return ColourFromPref(m_prefs.data[key.row].dflt.lVal);
+    }
 
     // One line per row: depth, label, shown value, class, colours, read-only, name.
     static void Dump(wxPGProperty* p, int depth, std::ostringstream& out)

@@ -258,7 +258,7 @@ TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
     struct Kind {
         const char* name;
         std::string value;
-        IniPrefIndex text;
+        PrefKey<int32_t> text;
         long colour;
     } kinds[] = {
         {"SLASH", m_there + "/", IE_COLOR_PATH_SLASH_TEXT, 0x010203},

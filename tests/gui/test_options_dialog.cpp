@@ -230,8 +230,9 @@ TEST_F(OptionsDialog, FiveControlsShowTheCopyAndGoBackIntoIt)
         EXPECT_EQ(PrefLong(d.Prefs(), IE_LOG_VERBOSITY), c.chosen.verbosity);
         EXPECT_EQ(PrefBool(d.Prefs(), IE_CHECK4UPDATE_WANTED), c.chosen.check);
         EXPECT_EQ(ChangedRows(prefs, d.Prefs()),
-                  (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_VERBOSITY, IE_CHECK4UPDATE_WANTED,
-                                    IE_TOOLTIPS_SHOW, IE_TIP_OF_DAY_SHOW}));
+                  (std::vector<int>{IE_LOG_FILE_WANTED.row, IE_LOG_VERBOSITY.row,
+                                    IE_CHECK4UPDATE_WANTED.row, IE_TOOLTIPS_SHOW.row,
+                                    IE_TIP_OF_DAY_SHOW.row}));
         dlg->Destroy();
         dlg = nullptr;
     }
@@ -432,7 +433,7 @@ TEST_F(OptionsDialog, ChosenLogDirectoryIsStoredAsChosen)
         EXPECT_EQ(d.TextCtrlLogPath()->GetValue(), c.want);
         const std::vector<int> changed = ChangedRows(prefs, d.Prefs());
         EXPECT_EQ(changed,
-                  c.want == c.stored ? std::vector<int>{} : std::vector<int>{IE_LOG_DIR_PATH});
+                  c.want == c.stored ? std::vector<int>{} : std::vector<int>{IE_LOG_DIR_PATH.row});
         dlg->Destroy();
         dlg = nullptr;
     }
@@ -491,7 +492,7 @@ TEST_F(OptionsDialog, ControlsWithoutPreferencesStayDisabledAndAreNeverStored)
     // "Log to file" ended switched on and "Use default path" off; nothing else differs, the
     // typed address included.
     EXPECT_EQ(ChangedRows(prefs, d.Prefs()),
-              (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_DIR_USE_DEFAULT}));
+              (std::vector<int>{IE_LOG_FILE_WANTED.row, IE_LOG_DIR_USE_DEFAULT.row}));
     ASSERT_TRUE(d.TransferDataToWindow());
     EXPECT_EQ(d.TextCtrlUpdateUrl()->GetValue(), "http://127.0.0.1:9/MorlaVer/Morlaversion.php")
         << "loading the controls leaves the address field alone";
@@ -547,10 +548,10 @@ TEST_F(OptionsDialog, PickedColourGoesIntoItsOwnRowEncoded)
             const IniPrefs before = d.Prefs();
             Select(d.ChoiceEntries(), k);
             Pick(background ? d.ColourPickerBack() : d.ColourPickerText(), wxColour(1, 2, 3));
-            const int row = background ? KindBackPrefIndex(static_cast<EnvKind>(k))
-                                       : KindTextPrefIndex(static_cast<EnvKind>(k));
-            EXPECT_EQ(PrefLong(d.Prefs(), static_cast<IniPrefIndex>(row)), 197121);
-            EXPECT_EQ(ChangedRows(before, d.Prefs()), std::vector<int>{row});
+            const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
+            const PrefKey<int32_t> key = background ? keys.back : keys.text;
+            EXPECT_EQ(PrefLong(d.Prefs(), key), 197121);
+            EXPECT_EQ(ChangedRows(before, d.Prefs()), std::vector<int>{key.row});
             // The preview shows the change at once, on that pair's line.
             const PreviewStyle style = PreviewLineStyle(*d.TextCtrlPreview(), k);
             EXPECT_EQ(background ? style.back : style.text, 197121);

@@ -148,8 +148,9 @@ TEST_F(OptionsSequence, CancelKeepsEveryPreferenceButStoresSizeAndPageAndReloads
         },
         wxID_CANCEL);
 
-    EXPECT_EQ(ChangedRows(before, g_iniPrefs),
-              (std::vector<int>{IE_OPT_DLG_HEIGHT, IE_OPT_DLG_WIDTH, IE_OPT_DLG_LAST_PAGE}));
+    EXPECT_EQ(
+        ChangedRows(before, g_iniPrefs),
+        (std::vector<int>{IE_OPT_DLG_HEIGHT.row, IE_OPT_DLG_WIDTH.row, IE_OPT_DLG_LAST_PAGE.row}));
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_WIDTH), shownSize.x);
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_HEIGHT), shownSize.y);
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_OPT_DLG_LAST_PAGE), 2);
@@ -178,14 +179,16 @@ TEST_F(OptionsSequence, OkKeepsTheControlsAndColoursAndTheGridShowsThem)
     std::vector<int> changed = ChangedRows(before, g_iniPrefs);
     changed.erase(std::remove_if(changed.begin(), changed.end(),
                                  [](int row) {
-                                     return row == IE_OPT_DLG_HEIGHT || row == IE_OPT_DLG_WIDTH ||
-                                            row == IE_OPT_DLG_LAST_PAGE;
+                                     return row == IE_OPT_DLG_HEIGHT.row ||
+                                            row == IE_OPT_DLG_WIDTH.row ||
+                                            row == IE_OPT_DLG_LAST_PAGE.row;
                                  }),
                   changed.end());
     EXPECT_EQ(changed,
-              (std::vector<int>{IE_LOG_FILE_WANTED, IE_LOG_VERBOSITY, IE_LOG_DIR_PATH,
-                                IE_LOG_DIR_USE_DEFAULT, IE_CHECK4UPDATE_WANTED, IE_TOOLTIPS_SHOW,
-                                IE_TIP_OF_DAY_SHOW, IE_COLOR_PATH_BACK, IE_COLOR_URL_TEXT}));
+              (std::vector<int>{IE_LOG_FILE_WANTED.row, IE_LOG_VERBOSITY.row, IE_LOG_DIR_PATH.row,
+                                IE_LOG_DIR_USE_DEFAULT.row, IE_CHECK4UPDATE_WANTED.row,
+                                IE_TOOLTIPS_SHOW.row, IE_TIP_OF_DAY_SHOW.row,
+                                IE_COLOR_PATH_BACK.row, IE_COLOR_URL_TEXT.row}));
     ASSERT_NE(UserRow("DIR"), nullptr);
     EXPECT_EQ(UserRow("DIR")->GetCell(1).GetBgCol(), wxColour(1, 2, 3));
 }

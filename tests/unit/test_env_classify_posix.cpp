@@ -261,17 +261,18 @@ TEST(KindPreferences, EachKindFindsItsPairInTheTable)
         {ENV_KIND_URL, "URL", "URLText", 0x804040, 0xFFFFFF},
     };
     for (const Case& c : cases) {
-        const int back = KindBackPrefIndex(c.kind);
-        const int text = KindTextPrefIndex(c.kind);
-        ASSERT_GE(back, 0);
-        EXPECT_EQ(prefs.data[back].wsPathStr, "Color");
-        EXPECT_EQ(prefs.data[back].wsKeyStr, c.back);
-        EXPECT_EQ(prefs.data[text].wsKeyStr, c.text);
-        EXPECT_EQ(prefs.data[back].dflt.lVal, c.backDefault);
-        EXPECT_EQ(prefs.data[text].dflt.lVal, c.textDefault);
+        const std::optional<KindColourKeys> keys = KindColourPrefKeys(c.kind);
+        ASSERT_TRUE(keys);
+        const IniPrefEntry& back = prefs.data[keys->back.row];
+        const IniPrefEntry& text = prefs.data[keys->text.row];
+        EXPECT_EQ(back.wsPathStr, "Color");
+        EXPECT_EQ(text.wsPathStr, "Color");
+        EXPECT_EQ(back.wsKeyStr, c.back);
+        EXPECT_EQ(text.wsKeyStr, c.text);
+        EXPECT_EQ(back.dflt.lVal, c.backDefault);
+        EXPECT_EQ(text.dflt.lVal, c.textDefault);
     }
-    EXPECT_EQ(KindBackPrefIndex(ENV_KIND_PLAIN), -1);
-    EXPECT_EQ(KindTextPrefIndex(ENV_KIND_PLAIN), -1);
+    EXPECT_FALSE(KindColourPrefKeys(ENV_KIND_PLAIN));
 }
 
 } // namespace

@@ -31,8 +31,9 @@ TEST(OptionsRules, OneColourPairPerColouredKind)
 {
     ASSERT_EQ(ColourPairCount(), ENV_KIND_COLOURED_COUNT);
     // The pairs cover the colour rows exactly: the last pair ends at the table's last row.
-    EXPECT_EQ(KindTextPrefIndex(static_cast<EnvKind>(ColourPairCount() - 1)), IE_COLOR_URL_TEXT);
-    EXPECT_EQ(KindBackPrefIndex(ENV_KIND_PATH_SLASH), IE_COLOR_PATH_SLASH_BACK);
+    EXPECT_EQ(KindColourPrefKeys(static_cast<EnvKind>(ColourPairCount() - 1))->text.row,
+              IE_COLOR_URL_TEXT.row);
+    EXPECT_EQ(KindColourPrefKeys(ENV_KIND_PATH_SLASH)->back.row, IE_COLOR_PATH_SLASH_BACK.row);
 }
 
 TEST(OptionsRules, PreviewLineWidthInCharacters)

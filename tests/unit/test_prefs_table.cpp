@@ -11,57 +11,69 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
+// A key as the test sees it: the row it names and the type it was declared with.
+struct KeyRow {
+    int row;
+    IniPrefType type;
+};
+template <class T> constexpr KeyRow Key(PrefKey<T> key)
+{
+    return {key.row, key.type};
+}
+
 struct RowCase {
-    int index;
+    KeyRow key;
     const char* group;
-    const char* key;
+    const char* name;
     IniPrefType type;
     long dflt; // bool as 0/1; strings have an empty default
 };
 
+// Every key, in table order.
 const RowCase kExpectedRows[] = {
-    {0, "LogWindow", "Wanted", PREF_BOOL, 1},
-    {1, "Sash", "Position", PREF_LONG, 60},
-    {2, "MainFrame", "x", PREF_LONG, 10},
-    {3, "MainFrame", "y", PREF_LONG, 20},
-    {4, "MainFrame", "w", PREF_LONG, 400},
-    {5, "MainFrame", "h", PREF_LONG, 300},
-    {6, "ScreenResol", "x", PREF_LONG, 0},
-    {7, "ScreenResol", "y", PREF_LONG, 0},
-    {8, "OptDlg", "Height", PREF_LONG, 250},
-    {9, "OptDlg", "Width", PREF_LONG, 400},
-    {10, "OptDlg", "LastPage", PREF_LONG, 0},
-    {11, "Perspective", "Saved", PREF_STRING, 0},
-    {12, "LogFile", "Wanted", PREF_BOOL, 0},
-    {13, "Log", "Verbosity", PREF_LONG, 4},
-    {14, "NewLog", "Frequency", PREF_LONG, 0},
-    {15, "LogDir", "Path", PREF_STRING, 0},
-    {16, "LogDir", "UseDefault", PREF_BOOL, 1},
-    {17, "LogRot", "MAX", PREF_LONG, 10},
-    {18, "LogRot", "Next", PREF_LONG, 0},
+    {Key(IE_LOG_WINDOW_WANTED), "LogWindow", "Wanted", PREF_BOOL, 1},
+    {Key(IE_SASH_POSITION), "Sash", "Position", PREF_LONG, 60},
+    {Key(IE_FRAME_X), "MainFrame", "x", PREF_LONG, 10},
+    {Key(IE_FRAME_Y), "MainFrame", "y", PREF_LONG, 20},
+    {Key(IE_FRAME_W), "MainFrame", "w", PREF_LONG, 400},
+    {Key(IE_FRAME_H), "MainFrame", "h", PREF_LONG, 300},
+    {Key(IE_SCREEN_RESOL_X), "ScreenResol", "x", PREF_LONG, 0},
+    {Key(IE_SCREEN_RESOL_Y), "ScreenResol", "y", PREF_LONG, 0},
+    {Key(IE_OPT_DLG_HEIGHT), "OptDlg", "Height", PREF_LONG, 250},
+    {Key(IE_OPT_DLG_WIDTH), "OptDlg", "Width", PREF_LONG, 400},
+    {Key(IE_OPT_DLG_LAST_PAGE), "OptDlg", "LastPage", PREF_LONG, 0},
+    {Key(IE_PERSPECTIVE_SAVED), "Perspective", "Saved", PREF_STRING, 0},
+    {Key(IE_LOG_FILE_WANTED), "LogFile", "Wanted", PREF_BOOL, 0},
+    {Key(IE_LOG_VERBOSITY), "Log", "Verbosity", PREF_LONG, 4},
+    {Key(IE_NEW_LOG_FREQUENCY), "NewLog", "Frequency", PREF_LONG, 0},
+    {Key(IE_LOG_DIR_PATH), "LogDir", "Path", PREF_STRING, 0},
+    {Key(IE_LOG_DIR_USE_DEFAULT), "LogDir", "UseDefault", PREF_BOOL, 1},
+    {Key(IE_LOG_ROT_MAX), "LogRot", "MAX", PREF_LONG, 10},
+    {Key(IE_LOG_ROT_NEXT), "LogRot", "Next", PREF_LONG, 0},
     // Off unless the build asks for it (MORLA_UPDATE_CHECK_DEFAULT); the package keeps it off.
-    {19, "Check4Update", "Wanted", PREF_BOOL, MORLA_BUILD_UPDATE_CHECK_DEFAULT},
-    {20, "AboutDlg", "w", PREF_LONG, -1},
-    {21, "AboutDlg", "h", PREF_LONG, -1},
-    {22, "AboutDlg", "page", PREF_LONG, 0},
-    {23, "Tooltips", "Show", PREF_BOOL, 1},
-    {24, "TipOfDay", "Show", PREF_BOOL, 1},
-    {25, "TipOfDay", "Next", PREF_LONG, 0},
-    {26, "Color", "PathSlashBack", PREF_LONG, 0x80FF80},
-    {27, "Color", "PathSlashText", PREF_LONG, 0},
-    {28, "Color", "PathBack", PREF_LONG, 0x80FFFF},
-    {29, "Color", "PathText", PREF_LONG, 0},
-    {30, "Color", "MultiPathBack", PREF_LONG, 0x80F880},
-    {31, "Color", "MultiPathText", PREF_LONG, 0},
-    {32, "Color", "BadPath", PREF_LONG, 0xD6D4B4},
-    {33, "Color", "BadPathText", PREF_LONG, 0},
-    {34, "Color", "URL", PREF_LONG, 0x804040},
-    {35, "Color", "URLText", PREF_LONG, 0xFFFFFF},
+    {Key(IE_CHECK4UPDATE_WANTED), "Check4Update", "Wanted", PREF_BOOL,
+     MORLA_BUILD_UPDATE_CHECK_DEFAULT},
+    {Key(IE_ABOUT_DLG_W), "AboutDlg", "w", PREF_LONG, -1},
+    {Key(IE_ABOUT_DLG_H), "AboutDlg", "h", PREF_LONG, -1},
+    {Key(IE_ABOUT_DLG_PAGE), "AboutDlg", "page", PREF_LONG, 0},
+    {Key(IE_TOOLTIPS_SHOW), "Tooltips", "Show", PREF_BOOL, 1},
+    {Key(IE_TIP_OF_DAY_SHOW), "TipOfDay", "Show", PREF_BOOL, 1},
+    {Key(IE_TIP_OF_DAY_NEXT), "TipOfDay", "Next", PREF_LONG, 0},
+    {Key(IE_COLOR_PATH_SLASH_BACK), "Color", "PathSlashBack", PREF_LONG, 0x80FF80},
+    {Key(IE_COLOR_PATH_SLASH_TEXT), "Color", "PathSlashText", PREF_LONG, 0},
+    {Key(IE_COLOR_PATH_BACK), "Color", "PathBack", PREF_LONG, 0x80FFFF},
+    {Key(IE_COLOR_PATH_TEXT), "Color", "PathText", PREF_LONG, 0},
+    {Key(IE_COLOR_MULTI_PATH_BACK), "Color", "MultiPathBack", PREF_LONG, 0x80F880},
+    {Key(IE_COLOR_MULTI_PATH_TEXT), "Color", "MultiPathText", PREF_LONG, 0},
+    {Key(IE_COLOR_BAD_PATH), "Color", "BadPath", PREF_LONG, 0xD6D4B4},
+    {Key(IE_COLOR_BAD_PATH_TEXT), "Color", "BadPathText", PREF_LONG, 0},
+    {Key(IE_COLOR_URL), "Color", "URL", PREF_LONG, 0x804040},
+    {Key(IE_COLOR_URL_TEXT), "Color", "URLText", PREF_LONG, 0xFFFFFF},
 };
 
 class PrefsTable : public ::testing::Test {
@@ -70,14 +82,28 @@ protected:
     void TearDown() override { ResetIniPrefs(); }
 };
 
+TEST_F(PrefsTable, EveryKeyNamesItsOwnRowWithTheRowsType)
+{
+    ASSERT_EQ(std::size(kExpectedRows), static_cast<size_t>(NUM_INI_PREFS));
+    for (size_t i = 0; i < std::size(kExpectedRows); ++i) {
+        const RowCase& c = kExpectedRows[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.key.row, static_cast<int>(i));
+        ASSERT_GE(c.key.row, 0);
+        ASSERT_LT(c.key.row, NUM_INI_PREFS);
+        EXPECT_EQ(c.key.type, g_iniPrefs.data[c.key.row].eType);
+    }
+}
+
 TEST_F(PrefsTable, RowsAreInOrderWithTheirTypesAndDefaults)
 {
     ASSERT_EQ(std::size(kExpectedRows), static_cast<size_t>(NUM_INI_PREFS));
-    for (const RowCase& c : kExpectedRows) {
-        SCOPED_TRACE(c.index);
-        const IniPrefEntry& e = g_iniPrefs.data[c.index];
+    for (size_t i = 0; i < std::size(kExpectedRows); ++i) {
+        const RowCase& c = kExpectedRows[i];
+        SCOPED_TRACE(i);
+        const IniPrefEntry& e = g_iniPrefs.data[i];
         EXPECT_EQ(e.wsPathStr, c.group);
-        EXPECT_EQ(e.wsKeyStr, c.key);
+        EXPECT_EQ(e.wsKeyStr, c.name);
         EXPECT_EQ(e.eType, c.type);
         if (c.type == PREF_BOOL)
             EXPECT_EQ(e.dflt.bVal, c.dflt != 0);
@@ -94,7 +120,7 @@ TEST_F(PrefsTable, CurrentValuesStartEmptyExceptTheLogPane)
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         SCOPED_TRACE(i);
         const IniPrefValue& cur = g_iniPrefs.data[i].cur;
-        EXPECT_EQ(cur.bVal, i == IE_LOG_WINDOW_WANTED);
+        EXPECT_EQ(cur.bVal, i == IE_LOG_WINDOW_WANTED.row);
         EXPECT_EQ(cur.lVal, 0);
         EXPECT_TRUE(cur.wsVal.empty());
     }
@@ -103,17 +129,17 @@ TEST_F(PrefsTable, CurrentValuesStartEmptyExceptTheLogPane)
 TEST_F(PrefsTable, CopyCarriesCurrentValuesButNotDefaults)
 {
     IniPrefs copy;
-    copy.data[IE_FRAME_W].dflt.lVal = 777; // must survive the assignment
+    SetPrefDefault(copy, IE_FRAME_W, 777); // must survive the assignment
     g_iniPrefs.iVersion = 2;
     SetPrefLong(g_iniPrefs, IE_FRAME_W, 1234);
     SetPrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED, "layout2|x");
     SetPrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW, true);
-    g_iniPrefs.data[IE_FRAME_W].dflt.lVal = 999;
+    SetPrefDefault(g_iniPrefs, IE_FRAME_W, 999);
 
     copy = g_iniPrefs;
     EXPECT_EQ(copy.iVersion, 2);
     EXPECT_EQ(PrefLong(copy, IE_FRAME_W), 1234);
-    EXPECT_EQ(copy.data[IE_FRAME_W].dflt.lVal, 777);
+    EXPECT_EQ(copy.data[IE_FRAME_W.row].dflt.lVal, 777);
     EXPECT_EQ(PrefString(copy, IE_PERSPECTIVE_SAVED), "layout2|x");
     EXPECT_TRUE(PrefBool(copy, IE_TOOLTIPS_SHOW));
 
@@ -121,7 +147,7 @@ TEST_F(PrefsTable, CopyCarriesCurrentValuesButNotDefaults)
     SetPrefLong(copy, IE_FRAME_W, 42);
     g_iniPrefs = copy;
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 42);
-    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W].dflt.lVal, 999);
+    EXPECT_EQ(g_iniPrefs.data[IE_FRAME_W.row].dflt.lVal, 999);
 }
 
 // An INI file read from text, as wxFileConfig would read it from disk.
@@ -141,15 +167,15 @@ std::string ConfigText(wxFileConfig& config)
 TEST_F(PrefsTable, DefaultsWrittenToAnEmptyFileHoldEveryRow)
 {
     auto config = ConfigFromText("");
-    g_iniPrefs.data[IE_LOG_DIR_PATH].dflt.wsVal = "/home/u/.config/morla";
+    SetPrefDefault(g_iniPrefs, IE_LOG_DIR_PATH, "/home/u/.config/morla");
     WriteIniDefaults(*config, g_iniPrefs);
 
     long version = 0;
     EXPECT_TRUE(config->Read("/PrefVersion", &version));
     EXPECT_EQ(version, 3);
     for (const RowCase& c : kExpectedRows) {
-        SCOPED_TRACE(c.index);
-        const wxString name = wxString::Format("/%s/%s", c.group, c.key);
+        SCOPED_TRACE(c.name);
+        const wxString name = wxString::Format("/%s/%s", c.group, c.name);
         ASSERT_TRUE(config->HasEntry(name));
         if (c.type != PREF_STRING) {
             long v = -999;
@@ -272,28 +298,89 @@ TEST(TypedPrefs, EachAccessorReadsAndWritesItsOwnRowOnly)
     EXPECT_EQ(PrefLong(g_iniPrefs, IE_LOG_VERBOSITY), 0);
 }
 
-TEST(TypedPrefs, ReadingOrWritingAsTheWrongTypeAsserts)
+// Each accessor as a callable taking only the key, so that which keys it accepts can be asked
+// at compile time: a call that does not compile makes the callable not invocable.
+constexpr auto kReadBool = [](auto key) -> decltype(PrefBool(g_iniPrefs, key)) {
+    return PrefBool(g_iniPrefs, key);
+};
+constexpr auto kReadLong = [](auto key) -> decltype(PrefLong(g_iniPrefs, key)) {
+    return PrefLong(g_iniPrefs, key);
+};
+constexpr auto kReadString = [](auto key) -> decltype(PrefString(g_iniPrefs, key)) {
+    return PrefString(g_iniPrefs, key);
+};
+constexpr auto kReadFloat = [](auto key) -> decltype(PrefFloat(g_iniPrefs, key)) {
+    return PrefFloat(g_iniPrefs, key);
+};
+constexpr auto kWriteBool = [](auto key) -> decltype(SetPrefBool(g_iniPrefs, key, true)) {
+    SetPrefBool(g_iniPrefs, key, true);
+};
+constexpr auto kWriteLong = [](auto key) -> decltype(SetPrefLong(g_iniPrefs, key, 1)) {
+    SetPrefLong(g_iniPrefs, key, 1);
+};
+constexpr auto kWriteString = [](auto key) -> decltype(SetPrefString(g_iniPrefs, key, "x")) {
+    SetPrefString(g_iniPrefs, key, "x");
+};
+constexpr auto kWriteFloat = [](auto key) -> decltype(SetPrefFloat(g_iniPrefs, key, 1.0f)) {
+    SetPrefFloat(g_iniPrefs, key, 1.0f);
+};
+constexpr auto kLongDefault = [](auto key) -> decltype(SetPrefDefault(g_iniPrefs, key, 1)) {
+    SetPrefDefault(g_iniPrefs, key, 1);
+};
+constexpr auto kStringDefault =
+    [](auto key) -> decltype(SetPrefDefault(g_iniPrefs, key, wxString("x"))) {
+    SetPrefDefault(g_iniPrefs, key, wxString("x"));
+};
+
+// True when access compiles with a key of type Own and with no other key, row number or int.
+template <class Access, class Own> constexpr bool TakesOnlyKeysOf()
+{
+    return std::is_invocable_v<Access, PrefKey<Own>> &&
+           std::is_invocable_v<Access, PrefKey<bool>> == std::is_same_v<Own, bool> &&
+           std::is_invocable_v<Access, PrefKey<int32_t>> == std::is_same_v<Own, int32_t> &&
+           std::is_invocable_v<Access, PrefKey<wxString>> == std::is_same_v<Own, wxString> &&
+           std::is_invocable_v<Access, PrefKey<float>> == std::is_same_v<Own, float> &&
+           !std::is_invocable_v<Access, IniPrefRow> && !std::is_invocable_v<Access, int>;
+}
+
+static_assert(TakesOnlyKeysOf<decltype(kReadBool), bool>(), "PrefBool takes bool keys only");
+static_assert(TakesOnlyKeysOf<decltype(kReadLong), int32_t>(), "PrefLong takes long keys only");
+static_assert(TakesOnlyKeysOf<decltype(kReadString), wxString>(),
+              "PrefString takes string keys only");
+static_assert(TakesOnlyKeysOf<decltype(kReadFloat), float>(), "PrefFloat takes float keys only");
+static_assert(TakesOnlyKeysOf<decltype(kWriteBool), bool>(), "SetPrefBool takes bool keys only");
+static_assert(TakesOnlyKeysOf<decltype(kWriteLong), int32_t>(), "SetPrefLong takes long keys only");
+static_assert(TakesOnlyKeysOf<decltype(kWriteString), wxString>(),
+              "SetPrefString takes string keys only");
+static_assert(TakesOnlyKeysOf<decltype(kWriteFloat), float>(),
+              "SetPrefFloat takes float keys only");
+static_assert(TakesOnlyKeysOf<decltype(kLongDefault), int32_t>(),
+              "a number default goes to a long row only");
+static_assert(TakesOnlyKeysOf<decltype(kStringDefault), wxString>(),
+              "a text default goes to a string row only");
+// The mistake this guards against, with the program's own key.
+static_assert(!std::is_invocable_v<decltype(kReadString), decltype(IE_TOOLTIPS_SHOW)> &&
+                  std::is_invocable_v<decltype(kReadBool), decltype(IE_TOOLTIPS_SHOW)>,
+              "a bool row cannot be read as a string");
+// Outside the preferences code the rows can be read but not written.
+static_assert(!std::is_assignable_v<decltype((g_iniPrefs.data[0].dflt.wsVal)), wxString> &&
+                  !std::is_assignable_v<decltype((g_iniPrefs.data[0].cur.lVal)), int32_t>,
+              "the rows are read-only outside the preferences code");
+
+TEST(TypedPrefs, AccessThroughTheRightTypeNeverAsserts)
 {
     IniPrefs prefs;
-    const struct {
-        const char* what;
-        std::function<void()> access;
-    } cases[] = {
-        {"bool row read as long", [&] { PrefLong(prefs, IE_TOOLTIPS_SHOW); }},
-        {"long row read as bool", [&] { PrefBool(prefs, IE_LOG_VERBOSITY); }},
-        {"long row read as string", [&] { PrefString(prefs, IE_COLOR_URL); }},
-        {"string row written as long", [&] { SetPrefLong(prefs, IE_LOG_DIR_PATH, 1); }},
-        {"bool row written as string", [&] { SetPrefString(prefs, IE_LOG_FILE_WANTED, "1"); }},
-        {"long row read as float", [&] { PrefFloat(prefs, IE_FRAME_W); }},
-    };
-    for (const auto& c : cases) {
-        AssertionCounter counter;
-        c.access();
-        EXPECT_EQ(counter.Count(), 1) << c.what;
-    }
     AssertionCounter none;
-    PrefBool(prefs, IE_TOOLTIPS_SHOW);
+    SetPrefBool(prefs, IE_TOOLTIPS_SHOW, false);
+    SetPrefLong(prefs, IE_COLOR_URL, 7);
     SetPrefString(prefs, IE_LOG_DIR_PATH, "x");
+    SetPrefDefault(prefs, IE_FRAME_W, 500);
+    SetPrefDefault(prefs, IE_PERSPECTIVE_SAVED, "layout2|");
+    EXPECT_FALSE(PrefBool(prefs, IE_TOOLTIPS_SHOW));
+    EXPECT_EQ(PrefLong(prefs, IE_COLOR_URL), 7);
+    EXPECT_EQ(PrefString(prefs, IE_LOG_DIR_PATH), "x");
+    EXPECT_EQ(prefs.data[IE_FRAME_W.row].dflt.lVal, 500);
+    EXPECT_EQ(prefs.data[IE_PERSPECTIVE_SAVED.row].dflt.wsVal, "layout2|");
     EXPECT_EQ(none.Count(), 0);
 }
 
