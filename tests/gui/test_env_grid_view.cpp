@@ -216,8 +216,8 @@ TEST_F(EnvGridViewTest, RowsWithFindingsAreMarkedAndExplained)
     ASSERT_TRUE(errors.empty());
     m_options.catalogue = &catalogue;
     // The same colour everywhere: the marker must not depend on colours.
-    for (int i = IE_COLOR_PATH_SLASH_BACK; i <= IE_COLOR_URL_TEXT; ++i)
-        SetPrefLong(m_prefs, static_cast<IniPrefIndex>(i), 0xFFFFFF);
+    for (int i = IE_COLOR_PATH_SLASH_BACK.row; i <= IE_COLOR_URL_TEXT.row; ++i)
+        SetPrefLong(m_prefs, PrefKey<int32_t>(static_cast<IniPrefRow>(i)), 0xFFFFFF);
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.User({RegValue::Text("PATH", m_there + ":" + m_gone + "::" + m_there),
                RegValue::Text("EDITOR", "no-such-editor-morla"), RegValue::Text("FINE", m_there)});
