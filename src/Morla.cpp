@@ -15,6 +15,7 @@
 #include "platform/InstanceDoorbell.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinkTime.h"
+#include "platform/TerminationSignals.h"
 #include "verLib/fileVer.h"
 
 #include <wx/cmdline.h>
@@ -52,6 +53,8 @@ MyApp::MyApp()
     });
     Bind(wxEVT_QUERY_END_SESSION, &MyApp::OnQueryEndSession, this);
     Bind(wxEVT_END_SESSION, &MyApp::OnEndSession, this);
+    Bind(wxEVT_IDLE, &MyApp::OnIdleEndIfRequested, this);
+    m_modalDialogs.Register();
 }
 
 MyApp::~MyApp()
@@ -69,6 +72,11 @@ bool g_starting = false;
 // starts.
 bool g_closeWhenLoopStarts = false;
 
+// A signal or the end of the session asked the program to end; the main window is closed once
+// that can be done safely, and only once.
+bool g_endRequested = false;
+bool g_mainWindowClosed = false;
+
 struct StartingScope {
     StartingScope() { g_starting = true; }
     ~StartingScope() { g_starting = false; }
@@ -81,6 +89,14 @@ struct StartingScope {
 bool MyApp::OnInit()
 {
     const StartingScope starting;
+    // First, before anything that can take time: a signal from here on ends the program as
+    // Exit does.
+    InstallSignalHandlers();
+    if (EarlyTerminationSignal() != 0) {
+        // It came while the toolkit was starting: nothing was read, nothing is saved, no lock
+        // was taken.
+        return false;
+    }
     m_appName = GetAppName();
     if (!GuardSingleInstance())
         return false;
@@ -95,7 +111,6 @@ bool MyApp::OnInit()
         return false;
     if (!CreateMainFrame())
         return false;
-    InstallSignalHandlers();
     m_pendingNotices.clear();
     m_firstStart = IsConfigFileMissing();
     CreateConfig();
@@ -223,11 +238,9 @@ namespace {
 
 void CloseMainWindowNow()
 {
-    // A modal dialog would keep its loop running over a destroyed window: end it first.
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
-    }
+    if (g_mainWindowClosed)
+        return;
+    g_mainWindowClosed = true;
     if (wxWindow* top = wxTheApp->GetTopWindow())
         top->Destroy();
     else
@@ -238,15 +251,10 @@ void CloseMainWindowNow()
 
 // Logout, kill and a closed terminal end the program the way Exit does, so that the window's
 // geometry, the layout and the preferences are saved and the lock is released. The toolkit
-// calls this from its event loop, not from the signal itself.
-void CloseOnSignal(int)
+// calls this from whichever loop runs (a dialog's too), not from the signal itself.
+void EndOnSignal(int)
 {
-    // Closed during start-up, the last window would end a main loop that has not started yet,
-    // and the program would then run on without any window.
-    if (wxTheApp->IsMainLoopRunning())
-        CloseMainWindowNow();
-    else
-        g_closeWhenLoopStarts = true;
+    wxGetApp().RequestEnd();
 }
 
 } // namespace
@@ -259,10 +267,50 @@ bool MyApp::DeferCloseWhileStarting()
     return true;
 }
 
+bool MyApp::EndRequested()
+{
+    return g_endRequested || EarlyTerminationSignal() != 0;
+}
+
+void MyApp::RequestEnd()
+{
+    g_endRequested = true;
+    // Nobody answers a dialog at logout: each open one ends now (as Cancel), and one that would
+    // open later returns at once. The code after each ShowModal sees the end coming and leaves
+    // the main window alone.
+    m_modalDialogs.RefuseNew(true);
+    m_modalDialogs.CancelAll();
+    if (CanCloseMainWindowNow())
+        CloseMainWindowNow();
+    // Otherwise the idle handler closes it once the dialogs' loops have returned, or the main
+    // loop does when it starts.
+    wxWakeUpIdle();
+}
+
+bool MyApp::CanCloseMainWindowNow()
+{
+    if (g_starting || !IsMainLoopRunning() || m_modalDialogs.AnyOpen())
+        return false;
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsMain() && !loop->IsYielding();
+}
+
+void MyApp::OnIdleEndIfRequested(wxIdleEvent& event)
+{
+    if (g_endRequested && !g_mainWindowClosed && CanCloseMainWindowNow())
+        CloseMainWindowNow();
+    event.Skip();
+}
+
+bool MyApp::IdleWorkMayRun()
+{
+    return !g_starting && !g_endRequested && !m_modalDialogs.AnyOpen();
+}
+
 void MyApp::OnEventLoopEnter(wxEventLoopBase* loop)
 {
     wxApp::OnEventLoopEnter(loop);
-    if (g_closeWhenLoopStarts && loop && loop->IsMain()) {
+    if ((g_closeWhenLoopStarts || g_endRequested) && loop && loop->IsMain()) {
         g_closeWhenLoopStarts = false;
         CloseMainWindowNow();
     }
@@ -271,8 +319,11 @@ void MyApp::OnEventLoopEnter(wxEventLoopBase* loop)
 void MyApp::InstallSignalHandlers()
 {
     g_closeWhenLoopStarts = false;
+    g_endRequested = false;
+    g_mainWindowClosed = false;
+    m_modalDialogs.RefuseNew(false);
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
-        SetSignalHandler(signal, CloseOnSignal);
+        SetSignalHandler(signal, EndOnSignal);
 }
 
 void MyApp::InstallDropTarget()
@@ -382,8 +433,8 @@ void MyApp::PlaceMainFrame()
 
 void MyApp::OnQueryEndSession(wxCloseEvent& event)
 {
-    if (wxWindow* top = GetTopWindow())
-        top->Destroy();
+    // The main window goes as at a signal: not from under an open dialog.
+    RequestEnd();
     event.Skip();
 }
 
@@ -402,6 +453,8 @@ AppContext MyApp::Context()
     };
     context.prefs = &g_iniPrefs;
     context.deferCloseWhileStarting = [this] { return DeferCloseWhileStarting(); };
+    context.ending = [] { return EndRequested(); };
+    context.idleWorkMayRun = [this] { return IdleWorkMayRun(); };
     return context;
 }
 

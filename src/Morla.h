@@ -6,6 +6,7 @@
 // reach back into it: they are handed an AppContext (Context()) with what they need.
 #pragma once
 
+#include "ModalDialogTracker.h"
 #include "core/AppContext.h"
 
 #include <wx/app.h>
@@ -41,6 +42,15 @@ public:
     // close it; destroyed then, the window would be gone under the steps still to run. True
     // (and the close kept for when the main loop starts) while start-up runs.
     bool DeferCloseWhileStarting();
+    // A signal or the end of the session asks the program to end as Exit does: open dialogs
+    // are ended at once and the main window is closed once no modal loop runs any more.
+    void RequestEnd();
+    // True once the program was asked to end by a signal or the end of the session; still
+    // true after the application object is gone, for the exit status.
+    static bool EndRequested();
+    // Idle-driven work (the tip of the day, the update check) may run now: start-up is over,
+    // no modal dialog is open and the program is not ending.
+    bool IdleWorkMayRun();
 
     // The executable's build date ("March 6, 2021") and year; false when it cannot be read.
     bool RetrieveLinkerTimestamp(wxString& dateText, wxString& yearText);
@@ -72,6 +82,11 @@ public:
 private:
     void OnQueryEndSession(wxCloseEvent& event);
     void OnEndSession(wxCloseEvent& event);
+    // Closes the main window once a requested end can no longer pull it from under a modal
+    // loop or a start-up step.
+    void OnIdleEndIfRequested(wxIdleEvent& event);
+    // The main loop runs, no dialog is open and nothing yields: the main window can go now.
+    bool CanCloseMainWindowNow();
 
     // The start-up steps, in the order OnInit takes them; false ends the start-up.
     // Refuses a second instance for the same user (after telling so).
@@ -115,6 +130,8 @@ private:
 
     // Brings the window to the front when a second start asks; held with the instance lock.
     std::unique_ptr<RaiseOnRequest> m_raiseOnRequest;
+    // Open modal dialogs; refuses new ones once the program is ending.
+    ModalDialogTracker m_modalDialogs;
     // Notices about the preferences file, kept until the log pane exists.
     wxArrayString m_pendingNotices;
     // No preferences file existed when start-up began: the window gets a size that shows the

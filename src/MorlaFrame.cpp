@@ -140,6 +140,11 @@ bool MyFrame::DeferCloseWhileStarting() const
     return m_context.deferCloseWhileStarting && m_context.deferCloseWhileStarting();
 }
 
+bool MyFrame::IsEnding() const
+{
+    return m_context.ending && m_context.ending();
+}
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event)
 {
     if (event.CanVeto() && DeferCloseWhileStarting()) {
@@ -233,6 +238,10 @@ void MyFrame::OnLogKeyDown(wxKeyEvent& event)
 
 void MyFrame::OnIdle(wxIdleEvent&)
 {
+    // Idle events also come while start-up shows a box or a dialog runs its loop; the deferred
+    // tasks count only those of the running program with nothing modal open.
+    if (m_context.idleWorkMayRun && !m_context.idleWorkMayRun())
+        return;
     ++m_idleCount;
     if (m_idleCount == 5 && PrefBool(Prefs(), IE_TOOLTIPS_SHOW))
         ShowTipOfTheDay();

@@ -125,6 +125,9 @@ private:
     void ReleaseHelp();
     // True when a close must wait for the start-up to end (and is kept for then).
     bool DeferCloseWhileStarting() const;
+    // True once the program is ending: a dialog that returns then was ended for it, and the
+    // window is about to go.
+    bool IsEnding() const;
     // Log/Verbosity, which the help's diagnostic messages are measured against.
     long Verbosity() const;
     // The manual's window closes with Escape; hooked once per window the controller makes.

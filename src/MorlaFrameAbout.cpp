@@ -23,7 +23,11 @@ void MyFrame::OnMenuAbout(wxCommandEvent& WXUNUSED(event))
     if (!area.Contains(dlg.GetRect()))
         dlg.CentreOnParent();
 
-    if (dlg.ShowModal() == wxID_OK)
+    const int answer = dlg.ShowModal();
+    // Ended for a signal or a logout: the window is going, nothing of the dialog is kept.
+    if (IsEnding())
+        return;
+    if (answer == wxID_OK)
         Prefs() = dlg.Prefs();
 
     const wxSize shown = dlg.GetSize();

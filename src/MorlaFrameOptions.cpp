@@ -26,7 +26,11 @@ void MyFrame::OnMenuOptionsSetup(wxCommandEvent&)
     dlg.NotebookOptions()->SetSelection(
         static_cast<size_t>(SaneOptionsPage(PrefLong(Prefs(), IE_OPT_DLG_LAST_PAGE))));
 
-    if (dlg.ShowModal() == wxID_OK)
+    const int answer = dlg.ShowModal();
+    // Ended for a signal or a logout: the window is going, nothing of the dialog is kept.
+    if (IsEnding())
+        return;
+    if (answer == wxID_OK)
         Prefs() = dlg.Prefs();
 
     wxToolTip::Enable(PrefBool(Prefs(), IE_TOOLTIPS_SHOW));

@@ -2,6 +2,7 @@
 #include "Morla.h"
 #include "core/MorlaCmdLine.h"
 #include "core/SilentMode.h"
+#include "platform/TerminationSignals.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -13,6 +14,16 @@
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
+
+// Runs before the shared libraries' initialisers and main(): from here on a logout or kill while
+// the toolkit loads and starts is recorded instead of ending the program with nothing saved.
+// (What the dynamic loader does before this cannot be reached from inside the program.)
+void CatchSignalsFirst()
+{
+    CatchTerminationSignalsEarly();
+}
+[[maybe_unused]] __attribute__((section(".preinit_array"),
+                                used)) void (*const g_catchSignalsFirst)() = CatchSignalsFirst;
 
 // A console application object, so that silent mode never touches the display.
 class SilentApp : public wxAppConsole {
@@ -28,6 +39,8 @@ int main(int argc, char** argv)
     wxDISABLE_DEBUG_SUPPORT();
 
     if (WantsSilentMode(argc, argv)) {
+        // A command-line tool ends at once on these signals.
+        ReleaseTerminationSignals();
         wxApp::SetInstance(new SilentApp);
         wxInitializer initializer(argc, argv);
         if (!initializer.IsOk()) {
@@ -36,5 +49,7 @@ int main(int argc, char** argv)
         }
         return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
     }
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    // Asked to end, the program ended as asked, however far its start-up had come.
+    return MyApp::EndRequested() ? 0 : status;
 }

@@ -26,6 +26,8 @@ xprop -root -spy >/dev/null 2>&1 &
 DISPLAY_HOLDER_PID=$!
 DATA_DIR="$XDG_CONFIG_HOME/morla"
 INI="$DATA_DIR/morla.ini"
+# The single-instance lock file of a running program.
+LOCK_FILE="$XDG_RUNTIME_DIR/morla-$(id -un)VaZer"
 PIDS=()
 # The sanitizer build's settings (suppressions among them) pass into the scripts' clean
 # environments: env -i "${SANITIZER_ENV[@]}" ...
@@ -279,4 +281,28 @@ wait_title_for() {
     sleep 0.1
   done
   return 1
+}
+
+# Finds the main window of pid (into $main), checks that the lock is held, and gives the window
+# a size no run had before (+10 pixels wide each time, 480 high; the width is in $size).
+resize_main_window() {
+  local pid="$1" what="$2"
+  main=$(find_window "$pid" "morla - Taldrove")
+  [ -n "$main" ] || fail "$what: no main window"
+  [ -e "$LOCK_FILE" ] || fail "$what: no lock file while running"
+  size=$((${size:-600} + 10))
+  xdotool windowsize --sync "$main" "$size" 480
+  wait_until 10 "$what: the window at ${size}x480" window_size_is "$main" "$size" 480
+}
+
+# Sends pid the signal; the program must end with status 0, the size $size x 480 saved in the
+# INI and the lock gone.
+end_by_signal() {
+  local pid="$1" sig="$2" what="$3" status=0
+  kill -s "$sig" "$pid"
+  wait_exit "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  [ "$(ini_value MainFrame w)" = "$size" ] || fail "$what: width not saved: $(ini_value MainFrame w)"
+  [ "$(ini_value MainFrame h)" = 480 ] || fail "$what: height not saved"
+  [ ! -e "$LOCK_FILE" ] || fail "$what: the lock file stayed"
 }

@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Logout, kill and a closed terminal end Morla through its usual shutdown: the window's size
-# is saved and the single-instance lock is gone, for each of the three signals.
+# Logout, kill and a closed terminal end Morla through its usual shutdown, for each of the three
+# signals: with only the main window up and with the Options or the About dialog open, the
+# window's size is saved and the single-instance lock is gone.
 source "$(dirname "$0")/lib.sh"
 
-lock="$XDG_RUNTIME_DIR/morla-$(id -un)VaZer"
 size=600
+mkdir -p "$DATA_DIR"
+
+# No tip of the day: these runs are about the dialogs the test opens.
+printf 'PrefVersion=3\n[TipOfDay]\nShow=0\n' >"$INI"
+
 for sig in TERM HUP INT; do
   start_morla
-  pid=$MORLA_PID
-  win=$(find_window "$pid" "morla - Taldrove")
-  [ -n "$win" ] || fail "no main window before SIG$sig"
-  [ -e "$lock" ] || fail "no lock file while running"
-  size=$((size + 10))
-  xdotool windowsize --sync "$win" "$size" 480
-  wait_until 10 "the window at ${size}x480" window_size_is "$win" "$size" 480
-  kill -s "$sig" "$pid"
-  status=0
-  wait_exit "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "SIG$sig: exit status $status"
-  [ "$(ini_value MainFrame w)" = "$size" ] || fail "SIG$sig: width not saved: $(ini_value MainFrame w)"
-  [ "$(ini_value MainFrame h)" = 480 ] || fail "SIG$sig: height not saved"
-  [ ! -e "$lock" ] || fail "SIG$sig: the lock file stayed"
+  resize_main_window "$MORLA_PID" "SIG$sig"
+  end_by_signal "$MORLA_PID" "$sig" "SIG$sig"
 done
+
+# Options > Setup ... and Help > About through the keyboard, as the user opens them.
+for dialog in Options About; do
+  for sig in TERM HUP INT; do
+    what="SIG$sig with $dialog open"
+    start_morla
+    pid=$MORLA_PID
+    resize_main_window "$pid" "$what"
+    wait_until 10 "$what: the main window takes input" window_ready "$main"
+    if [ "$dialog" = Options ]; then
+      open_by_keys "$pid" "$main" "Options" F10 Right Down Return >/dev/null ||
+        fail "$what: the dialog did not open"
+    else
+      open_by_keys "$pid" "$main" "About Morla" F10 Left Up Return >/dev/null ||
+        fail "$what: the dialog did not open"
+    fi
+    end_by_signal "$pid" "$sig" "$what"
+  done
+done
+
 echo "signals: passed"
