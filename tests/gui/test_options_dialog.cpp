@@ -380,7 +380,7 @@ TEST_F(OptionsDialog, UseDefaultPathShowsADirectoryAndIsStoredOnlyWithOk)
         Toggle(d.CheckBoxUseDefaultPath(), true);
         EXPECT_TRUE(ChangedRows(prefs, d.Prefs()).empty());
         ASSERT_TRUE(d.TransferDataFromWindow());
-        EXPECT_EQ(ChangedRows(prefs, d.Prefs()), std::vector<int>{IE_LOG_DIR_USE_DEFAULT});
+        EXPECT_EQ(ChangedRows(prefs, d.Prefs()), std::vector<int>{IE_LOG_DIR_USE_DEFAULT.row});
         EXPECT_TRUE(PrefBool(d.Prefs(), IE_LOG_DIR_USE_DEFAULT));
         EXPECT_EQ(PrefString(d.Prefs(), IE_LOG_DIR_PATH), stored);
         dlg->Destroy();
