@@ -24,6 +24,10 @@ window_size() {
 }
 
 # --- Run 1: License page, OK ---------------------------------------------------------------
+# No tip of the day: it waits for the About dialog to close and would then stand in the way of
+# the Exit key.
+mkdir -p "$DATA_DIR"
+printf 'PrefVersion=3\n[TipOfDay]\nShow=0\n' >"$INI"
 start_morla
 pid=$MORLA_PID
 main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"

@@ -50,6 +50,11 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   local f
+  # What the display showed when the test gave up, for a look afterwards.
+  if [ -n "${E2E_FAIL_SHOTS:-}" ]; then
+    mkdir -p "$E2E_FAIL_SHOTS"
+    import -window root "$E2E_FAIL_SHOTS/$(basename "$0" .sh)-$$.png" 2>/dev/null || true
+  fi
   for f in "$E2E_ROOT"/stderr.*; do
     [ -s "$f" ] && { echo "--- ${f##*/}:" >&2; tail -n 40 "$f" >&2; }
   done
