@@ -106,9 +106,9 @@ namespace fuzz {
 
 // A mutator for stretched inputs: now and then it puts a mark with a count that reaches the
 // limits somewhere in the input; otherwise it mutates as the fuzzer does.
-inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int randomStart)
 {
-    std::minstd_rand random(seed);
+    std::minstd_rand random(randomStart);
     if (random() % 4 != 0 || size + 4 > maxSize)
         return LLVMFuzzerMutate(data, size, maxSize);
     static const uint16_t counts[] = {0, 1, 2, 16, 4096, 16383, 16384, 32768, 65535};

@@ -42,9 +42,9 @@ wxFileConfig* OpenWatched(const std::string& path)
 } // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
-                                          unsigned int seed)
+                                          unsigned int randomStart)
 {
-    return fuzz::MutateStretched(data, size, maxSize, seed);
+    return fuzz::MutateStretched(data, size, maxSize, randomStart);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
