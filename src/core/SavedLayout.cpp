@@ -87,10 +87,15 @@ bool StrictNumber(wxString text, long long& value)
     return true;
 }
 
+// A value as written into a layout. The pane manager does not escape backslashes: one that ends
+// the value would make an escape of the separator written after it and join the next item or
+// pane to the value. A space after it keeps them apart and is trimmed again on reading.
 wxString Escape(wxString text)
 {
     text.Replace(wxString(kEscapedBar), "\\|");
     text.Replace(wxString(kEscapedSemicolon), "\\;");
+    if (text.EndsWith("\\"))
+        text << ' ';
     return text;
 }
 

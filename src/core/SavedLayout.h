@@ -21,7 +21,8 @@ struct SavedLayoutCheck {
 // Repairs the rest: layer, row and position numbers that would make the layout engine loop for
 // good, sizes beyond the window, docks that would take all of the window's room (the docks on
 // each axis keep at most three quarters of it, so the centre pane keeps the rest), and the
-// pane manager's own transient flags. clientW and clientH are the managed window's client
+// pane manager's own transient flags, and a name or caption ending in a backslash (which
+// would escape the separator after it). clientW and clientH are the managed window's client
 // size; 0 when unknown, and then only absolute limits apply. A layout within range comes back
 // as it was written by the pane manager.
 SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centrePane, int clientW,

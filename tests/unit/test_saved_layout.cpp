@@ -322,12 +322,79 @@ TEST(SavedLayout, PartsWithNothingThePaneManagerKnowsAreLeftOut)
     }
 }
 
-TEST(SavedLayout, EscapedDelimitersInNamesAndCaptionsSurvive)
+// The panes of a layout as the pane manager reads them: escaped delimiters first, then parts
+// and items, values trimmed, names and captions unescaped. Name to caption.
+std::map<wxString, wxString> CaptionsAsThePaneManagerReadsThem(const wxString& layout)
 {
-    const wxString layout = WithField(kBuiltLayout, "logPanel", "caption", "Log\\;a\\|b");
-    const SavedLayoutCheck check = CheckSavedLayout(layout, "Main", kClientW, kClientH);
-    ASSERT_TRUE(check.usable);
-    EXPECT_EQ(check.layout, layout);
+    wxString input = layout.AfterFirst('|');
+    input.Replace("\\|", "\a");
+    input.Replace("\\;", "\b");
+    std::map<wxString, wxString> captions;
+    while (!input.empty()) {
+        const wxString part = input.BeforeFirst('|');
+        input = input.AfterFirst('|');
+        if (part.empty() || part.StartsWith("dock_size"))
+            continue;
+        wxString name, caption, items = part;
+        while (!items.empty()) {
+            const wxString item = items.BeforeFirst(';');
+            items = items.AfterFirst(';');
+            wxString value = item.AfterFirst('=');
+            value.Trim(true).Trim(false);
+            value.Replace("\a", "|");
+            value.Replace("\b", ";");
+            if (item.BeforeFirst('=') == "name")
+                name = value;
+            else if (item.BeforeFirst('=') == "caption")
+                caption = value;
+        }
+        captions[name] = caption;
+    }
+    return captions;
+}
+
+TEST(SavedLayout, NamesAndCaptionsReachThePaneManagerAsWritten)
+{
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* pane;    // the pane whose caption is looked at, as the pane manager names it
+        const char* caption; // that caption as the pane manager reads it
+        bool unchanged;      // the checked layout is the text given
+    };
+    const Case cases[] = {
+        {"escaped delimiters", Field("logPanel", "caption", "Log\\;a\\|b"), "logPanel", "Log;a|b",
+         true},
+        // A backslash that ends a value once it is trimmed: written back right before the
+        // separator, it would escape it and join the next item or pane to the value.
+        {"caption ending in a backslash", Field("logPanel", "caption", "C:\\ "), "logPanel", "C:\\",
+         false},
+        {"caption ending in two backslashes", Field("TbEdit", "caption", "a\\\\ "), "TbEdit",
+         "a\\\\", false},
+        {"caption ending in an escaped delimiter and a backslash",
+         Field("Main", "caption", "x\\|\\\t"), "Main", "x|\\", false},
+        {"text cut after the backslash of an escaped delimiter",
+         Append("name=Extra;caption=Log\\|Lo\\"), "Extra", "Log|Lo\\", false},
+        {"name ending in a backslash", Replace("name=TbHelp;", "name=TbHelp\\ ;"), "TbHelp\\", "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString layout = c.edit(kBuiltLayout);
+        const SavedLayoutCheck check = CheckSavedLayout(layout, "Main", kClientW, kClientH);
+        ASSERT_TRUE(check.usable);
+        if (c.unchanged) {
+            EXPECT_EQ(check.layout, layout);
+        }
+        // What the check lets through reads as the same panes when checked again.
+        const SavedLayoutCheck again = CheckSavedLayout(check.layout, "Main", kClientW, kClientH);
+        EXPECT_TRUE(again.usable);
+        EXPECT_EQ(again.layout, check.layout);
+        const auto captions = CaptionsAsThePaneManagerReadsThem(check.layout);
+        EXPECT_EQ(captions, CaptionsAsThePaneManagerReadsThem(layout)) << check.layout;
+        ASSERT_EQ(captions.count(c.pane), 1u) << check.layout;
+        EXPECT_EQ(captions.at(c.pane), c.caption);
+    }
 }
 
 } // namespace
