@@ -28,6 +28,7 @@ add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} ${MORLA_CATALOGUE_FILE}
               ${PROJECT_SOURCE_DIR}/packaging/morla-report.schema.json
+              ${PROJECT_SOURCE_DIR}/packaging/morla-which.schema.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/morla)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

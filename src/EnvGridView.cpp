@@ -2,11 +2,15 @@
 
 #include "EnvColours.h"
 #include "PlainStringProperty.h"
+#include "core/CommandSearchReport.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
+#include "core/EnvFilter.h"
 #include "core/EnvFindings.h"
+#include "core/EnvSortOrder.h"
 #include "core/MorlaConfig.h"
 #include "core/RowNavigation.h"
+#include "core/ShellQuote.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/artprov.h>
@@ -98,6 +102,8 @@ EnvGridView::EnvGridView(wxPropertyGridManager* grid) : m_grid(grid)
     // The hook comes up from the grid and from any editor in it, before they act on the key.
     m_grid->Bind(wxEVT_CHAR_HOOK, &EnvGridView::OnGridCharHook, this);
     m_grid->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &EnvGridView::OnContextMenu, this);
+    m_grid->Bind(wxEVT_PG_ITEM_COLLAPSED, &EnvGridView::OnRowFolded, this);
+    m_grid->Bind(wxEVT_PG_ITEM_EXPANDED, &EnvGridView::OnRowFolded, this);
     CreateDescriptionText();
 }
 
@@ -184,12 +190,20 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
             SelectRow(again);
     }
     m_filling = false;
+    ApplyFilter(m_filterText);
     return &m_tree;
+}
+
+void EnvGridView::Reshow(const IniPrefs& prefs)
+{
+    if (m_filled)
+        ShowTree(EnvTree(m_tree), m_rules, prefs);
 }
 
 void EnvGridView::ClearGrid()
 {
-    m_rows.clear(); // before the rows they point at go
+    m_commandCounts.clear(); // the directories are asked again for the fresh tree
+    m_rows.clear();          // before the rows they point at go
     m_grid->Clear();
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
@@ -215,7 +229,8 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, con
                                                  isSystem ? wxS("System") : wxS("User")));
     page->SetPropertyReadOnly(sectionRow, true, wxPG_RECURSE);
     const EnvSection& section = isSystem ? m_tree.system : m_tree.user;
-    for (size_t i = 0; i < section.variables.size(); ++i) {
+    // Rows keep the name of their place in the tree, whatever order they are shown in.
+    for (const size_t i : EnvVariableOrder(section, m_sortByName)) {
         const EnvVariable& variable = section.variables[i];
         const wxString name = VariableRowName(isSystem, i);
         if (variable.kind == ENV_KIND_MULTI)
@@ -363,8 +378,34 @@ wxString EnvGridView::Describe(const wxPGProperty* property) const
     if (!target)
         return wxString();
     if (target->entry)
-        return DescribeEntry(*target->variable, target->entryIndex);
+        return DescribeEntry(*target->variable, target->entryIndex, EntryCommandsText(*target));
     return DescribeVariable(*target->variable, m_rules);
+}
+
+bool EnvGridView::IsSearchPathRow(const RowTarget& target)
+{
+    return target.variable && target.variable->name == wxS("PATH") &&
+           target.variable->kind == ENV_KIND_MULTI;
+}
+
+wxString EnvGridView::EntryCommandsText(const RowTarget& target) const
+{
+    if (!target.entry || !IsSearchPathRow(target) || m_rules != PATH_RULES_POSIX)
+        return wxString();
+    const std::pair<bool, size_t> key(target.isSystem, target.entryIndex);
+    auto known = m_commandCounts.find(key);
+    if (known == m_commandCounts.end()) {
+        std::vector<wxString> entries;
+        for (const EnvEntry& entry : target.variable->entries)
+            entries.push_back(entry.text);
+        const CommandSearchPlace place =
+            SearchPlaceOf(target.isSystem ? m_tree.system : m_tree.user);
+        known = m_commandCounts
+                    .emplace(key, CountEntryCommands(entries, target.entryIndex, place.home,
+                                                     CommandFileProbe::System()))
+                    .first;
+    }
+    return EntryCommandsLine(known->second);
 }
 
 wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
@@ -372,10 +413,32 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
     wxMenu* menu = new wxMenu;
     menu->Append(ID_ENV_COPY_VALUE, _("Copy value"));
     menu->Append(ID_ENV_COPY_ASSIGNMENT, _("Copy NAME=value"));
-    const bool known = TargetOf(property) != nullptr;
+    menu->Append(ID_ENV_COPY_EXPORT, _("Copy as export command"));
+    const RowTarget* target = TargetOf(property);
+    const bool known = target != nullptr;
     menu->Enable(ID_ENV_COPY_VALUE, known);
     menu->Enable(ID_ENV_COPY_ASSIGNMENT, known);
+    // A name the shell cannot take as a variable's would give a command that fails.
+    menu->Enable(ID_ENV_COPY_EXPORT, known && IsShellVariableName(target->variable->name));
+    if (known && IsSearchPathRow(*target)) {
+        menu->AppendSeparator();
+        menu->Append(ID_ENV_WHICH_COMMAND, _("Which command..."));
+    }
     return menu;
+}
+
+bool EnvGridView::CopyExportCommand(const wxPGProperty* property) const
+{
+    const RowTarget* target = TargetOf(property);
+    if (!target)
+        return false;
+    const wxString command = ExportCommand(target->variable->name, target->variable->value);
+    if (command.empty())
+        return false;
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    return wxTheClipboard->SetData(new wxTextDataObject(command));
 }
 
 wxString EnvGridView::CopyText(const RowTarget& target, bool withName)
@@ -514,8 +577,124 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
     const int chosen = grid->GetPopupMenuSelectionFromUser(*menu, where);
     // The menu's shadow can leave lines in coloured rows that nothing else repaints.
     grid->Refresh();
-    if (chosen == ID_ENV_COPY_VALUE || chosen == ID_ENV_COPY_ASSIGNMENT)
+    if (chosen == ID_ENV_COPY_VALUE || chosen == ID_ENV_COPY_ASSIGNMENT) {
         CopyRow(property, chosen == ID_ENV_COPY_ASSIGNMENT);
+    } else if (chosen == ID_ENV_COPY_EXPORT) {
+        CopyExportCommand(property);
+    } else if (chosen == ID_ENV_WHICH_COMMAND && m_onWhichCommand) {
+        // The rows may be rebuilt while the dialog runs: hand over a copy's worth of facts.
+        if (const RowTarget* target = TargetOf(property))
+            m_onWhichCommand(*target);
+    }
+}
+
+void EnvGridView::ApplyFilter(const wxString& text)
+{
+    m_filterText = text;
+    if (!m_grid || !m_filled || m_filling)
+        return;
+    const EnvFilter filter(m_tree, text);
+    m_filterActive = filter.IsActive();
+    m_filterStatus = filter.StatusText();
+    // The records of a section are in its variables' order of display, each list followed by
+    // its entries; the index of a variable comes from its place in the tree.
+    m_grid->Freeze();
+    for (const RowRecord& record : m_rows) {
+        const RowTarget& target = record.target;
+        const EnvSection& section = target.isSystem ? m_tree.system : m_tree.user;
+        const size_t index = static_cast<size_t>(target.variable - section.variables.data());
+        const EnvFilterMatch& match = filter.Match(target.isSystem, index);
+        const bool shown = target.entry ? match.shown && target.entryIndex < match.entries.size() &&
+                                              match.entries[target.entryIndex]
+                                        : match.shown;
+        if ((record.property->HasFlag(wxPG_PROP_HIDDEN) != 0) == shown)
+            m_grid->HideProperty(record.property, !shown, wxPG_DONT_RECURSE);
+    }
+    ApplyFolding(filter);
+    m_grid->Thaw();
+
+    wxPropertyGrid* grid = m_grid->GetGrid();
+    wxPGProperty* selected = grid->GetSelection();
+    if (selected && !selected->IsVisible()) {
+        grid->ClearSelection(false);
+        ShowDescription(nullptr);
+        SelectShownRow(1);
+    }
+}
+
+void EnvGridView::ApplyFolding(const EnvFilter& filter)
+{
+    // A list that holds the selected entry stays open: folding it would drop the selection.
+    const RowTarget* selected = TargetOf(m_grid->GetGrid()->GetSelection());
+    const EnvVariable* holdsSelection = selected && selected->entry ? selected->variable : nullptr;
+    m_folding = true;
+    for (const RowRecord& record : m_rows) {
+        const RowTarget& target = record.target;
+        if (target.entry || target.variable->kind != ENV_KIND_MULTI ||
+            target.variable->entries.empty())
+            continue;
+        const EnvSection& section = target.isSystem ? m_tree.system : m_tree.user;
+        const size_t index = static_cast<size_t>(target.variable - section.variables.data());
+        const bool open = filter.Match(target.isSystem, index).expand ||
+                          target.variable == holdsSelection ||
+                          !m_collapsed.Contains(target.isSystem, target.variable->name);
+        if (open)
+            m_grid->Expand(record.property);
+        else
+            m_grid->Collapse(record.property);
+    }
+    m_folding = false;
+}
+
+wxString EnvGridView::StatusText() const
+{
+    return m_filterActive ? m_filterStatus : Summary();
+}
+
+bool EnvGridView::SelectShownRow(int step)
+{
+    if (!m_grid || !m_filled)
+        return false;
+    wxPropertyGrid* grid = m_grid->GetGrid();
+    std::vector<wxPGProperty*> rows;
+    std::optional<size_t> current;
+    const wxPGProperty* selected = grid->GetSelection();
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+        if (!TargetOf(*it))
+            continue; // the top row and the sections
+        if (*it == selected)
+            current = rows.size();
+        rows.push_back(*it);
+    }
+    if (rows.empty())
+        return false;
+    size_t next;
+    if (!current)
+        next = step >= 0 ? 0 : rows.size() - 1;
+    else if (step >= 0 && *current + 1 < rows.size())
+        next = *current + 1;
+    else if (step < 0 && *current > 0)
+        next = *current - 1;
+    else
+        return false;
+    SelectRow(rows[next]);
+    grid->EnsureVisible(rows[next]);
+    return true;
+}
+
+void EnvGridView::OnRowFolded(wxPropertyGridEvent& event)
+{
+    event.Skip();
+    if (m_folding || m_filling)
+        return;
+    const RowTarget* target = TargetOf(event.GetProperty());
+    if (!target || target->entry)
+        return;
+    // Folding a list the filter opened is the user's choice as much as any other.
+    m_collapsed.Set(target->isSystem, target->variable->name,
+                    event.GetEventType() == wxEVT_PG_ITEM_COLLAPSED);
+    if (m_onFoldChanged)
+        m_onFoldChanged(m_collapsed);
 }
 
 void EnvGridView::OnGridCharHook(wxKeyEvent& event)

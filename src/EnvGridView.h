@@ -1,15 +1,20 @@
 // EnvGridView: the main window's environment grid and what it knows about its rows.
 #pragma once
 
+#include "core/CollapsedLists.h"
+#include "core/CommandSearch.h"
 #include "core/EnvReader.h"
 
 #include <wx/event.h>
 #include <wx/weakref.h>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class EnvFilter;
 class wxContextMenuEvent;
 class wxMenu;
 class wxPGProperty;
@@ -27,13 +32,16 @@ struct IniPrefs;
 // bounded, escaped texts, while the description box, Copy and the status text need the values
 // as stored. Each variable or entry row knows what it stands for through its client data, so
 // that nothing has to read a row's internal name back. The view handles the grid's selection
-// (description box) and context menu (Copy) itself.
+// (description box) and context menu (Copy) itself. It also keeps what the user made of the rows
+// across a reload: the filter, the order, the lists collapsed.
 class EnvGridView : public wxEvtHandler {
 public:
     // Command identifiers of a row's context menu.
     enum {
         ID_ENV_COPY_VALUE = 1101,
         ID_ENV_COPY_ASSIGNMENT,
+        ID_ENV_COPY_EXPORT,
+        ID_ENV_WHICH_COMMAND,
     };
 
     // What a variable or entry row stands for, pointing into the view's tree.
@@ -92,6 +100,44 @@ public:
     // Selects a row and shows its description.
     void SelectRow(wxPGProperty* property);
 
+    // Shows only the variables and entries the filter text keeps (see EnvFilter), opening the
+    // lists whose entries match; an empty text shows every row, with the lists folded as the
+    // user left them. Kept for the next fills. When the selected row is filtered out, the
+    // first row left is selected.
+    void ApplyFilter(const wxString& text);
+    const wxString& FilterText() const { return m_filterText; }
+    // "12 of 68 variables match" while a filter is set, else Summary().
+    wxString StatusText() const;
+    // Selects the next (step 1) or previous (step -1) variable or entry row the user can see;
+    // false when there is none that way.
+    bool SelectShownRow(int step);
+
+    // Lists the variables by name (else in the environment's order) from the next fill on.
+    void SetSortByName(bool byName) { m_sortByName = byName; }
+    bool SortByName() const { return m_sortByName; }
+    // Shows the tree again, in the order now set, keeping selection, filter and folding.
+    void Reshow(const IniPrefs& prefs);
+
+    // The lists to show collapsed; the fills apply them, and the user's folding changes them.
+    void SetCollapsedLists(const CollapsedLists& lists) { m_collapsed = lists; }
+    const CollapsedLists& Collapsed() const { return m_collapsed; }
+    // Called whenever the user collapses or opens a list.
+    void SetOnFoldChanged(std::function<void(const CollapsedLists&)> handler)
+    {
+        m_onFoldChanged = std::move(handler);
+    }
+    // Called when "Which command..." is chosen on a PATH row.
+    void SetOnWhichCommand(std::function<void(const RowTarget&)> handler)
+    {
+        m_onWhichCommand = std::move(handler);
+    }
+    // Puts "export NAME='value'" with the variable's whole value on the clipboard; false when
+    // the row is no variable or entry row, the name cannot be a shell variable's, or the
+    // clipboard cannot be opened.
+    bool CopyExportCommand(const wxPGProperty* property) const;
+    // True for the PATH variable and its entries, where "Which command..." is offered.
+    static bool IsSearchPathRow(const RowTarget& target);
+
     // The rows the grid keeps room for when the window is small.
     static constexpr int kMinimumRows = 8;
     // The height the grid's manager needs to show kMinimumRows rows with the description box
@@ -135,6 +181,12 @@ private:
     void OnDescriptionShown(wxShowEvent& event);
     void OnRowSelected(wxPropertyGridEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnRowFolded(wxPropertyGridEvent& event);
+
+    // Opens or closes each list as the filter and the collapsed lists ask.
+    void ApplyFolding(const EnvFilter& filter);
+    // What a PATH entry provides, asked of the file system once per entry and fill.
+    wxString EntryCommandsText(const RowTarget& target) const;
 
     wxWeakRef<wxPropertyGridManager> m_grid;
     EnvTree m_tree;
@@ -151,4 +203,15 @@ private:
     // The manager's own description text cannot scroll: this read-only text takes its place.
     wxTextCtrl* m_descText = nullptr;
     wxStaticText* m_descPlace = nullptr;
+
+    wxString m_filterText;
+    bool m_filterActive = false;
+    wxString m_filterStatus;
+    bool m_sortByName = false;
+    CollapsedLists m_collapsed;
+    // True while the view itself opens or closes lists: those are not the user's folding.
+    bool m_folding = false;
+    std::function<void(const CollapsedLists&)> m_onFoldChanged;
+    std::function<void(const RowTarget&)> m_onWhichCommand;
+    mutable std::map<std::pair<bool, size_t>, EntryCommandCounts> m_commandCounts;
 };

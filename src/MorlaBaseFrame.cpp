@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -54,6 +55,10 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     m_menuBar->Append(m_menuFile, _("&File"));
     m_menuItemReload =
         m_menuFile->Append(ID_MENU_RELOAD, _("&Reload\tF3"), _("Relaod the data"), wxITEM_NORMAL);
+    // The same command as the Save tool.
+    m_menuItemSaveReport =
+        m_menuFile->Append(ID_TOOL_SAVE, _("&Save report...\tCtrl-S"),
+                           _("Save the report of the variables shown"), wxITEM_NORMAL);
     m_menuFile->AppendSeparator();
     m_menuItemExit = m_menuFile->Append(wxID_EXIT, _("E&xit\tAlt-F4"), _("Exit"), wxITEM_NORMAL);
 
@@ -79,6 +84,16 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                            _("Restore last saved Perspective"), wxITEM_NORMAL);
     m_menuItemLayoutReset = m_menuView->Append(ID_TOOL_RESET_LAYOUT, _("Reset &Layout"),
                                                _("Reset window layout"), wxITEM_NORMAL);
+    m_menuView->AppendSeparator();
+    // The same command as the Find tool.
+    m_menuItemFilter =
+        m_menuView->Append(ID_TOOL_FIND, _("&Filter\tCtrl-F"),
+                           _("Show only the variables that hold a text"), wxITEM_NORMAL);
+    m_menuItemSortByName = m_menuView->Append(ID_MENU_SORT_BY_NAME, _("Sort by &name"),
+                                              _("List the variables by name"), wxITEM_CHECK);
+    m_menuItemWhichCommand =
+        m_menuView->Append(ID_MENU_WHICH_COMMAND, _("&Which command...\tCtrl-W"),
+                           _("Show which program PATH runs for a command"), wxITEM_NORMAL);
 
     m_menuCrash = new wxMenu();
     m_menuBar->Append(m_menuCrash, _("&Crash"));
@@ -179,6 +194,14 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                        .MinSize(wxSize(100, 100))
                                        .MaxSize(wxSize(100, 100)));
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    auto* filterSizer = new wxBoxSizer(wxHORIZONTAL);
+    filterSizer->Add(new wxStaticText(m_panelMain, wxID_ANY, _("Filter:")), 0,
+                     wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(5));
+    m_textFilter = new wxTextCtrl(m_panelMain, ID_FILTER_TEXT, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, wxTE_PROCESS_ENTER);
+    m_textFilter->SetHint(_("Name, value or entry (Ctrl+F)"));
+    filterSizer->Add(m_textFilter, 1, wxALIGN_CENTER_VERTICAL);
+    mainSizer->Add(filterSizer, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, FromDIP(5));
     m_pgMgr = new wxPropertyGridManager(m_panelMain, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER |
                                             wxPG_DESCRIPTION);
@@ -242,10 +265,14 @@ void MyFrameBase::BindHandlers(bool bind)
         Bind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Bind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
         m_textCtrlLog->Bind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
+        m_textFilter->Bind(wxEVT_TEXT, &MyFrameBase::OnFilterText, this);
+        m_textFilter->Bind(wxEVT_KEY_DOWN, &MyFrameBase::OnFilterKeyDown, this);
     } else {
         Unbind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Unbind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
         m_textCtrlLog->Unbind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
+        m_textFilter->Unbind(wxEVT_TEXT, &MyFrameBase::OnFilterText, this);
+        m_textFilter->Unbind(wxEVT_KEY_DOWN, &MyFrameBase::OnFilterKeyDown, this);
     }
     menu(ID_MENU_RELOAD, &MyFrameBase::OnMenuFileReload);
     menu(wxID_EXIT, &MyFrameBase::OnMenuFileExit);
@@ -261,6 +288,12 @@ void MyFrameBase::BindHandlers(bool bind)
     menu(m_reloadToolId, &MyFrameBase::OnMenuFileReload);
     update(ID_TOOL_FIND, &MyFrameBase::OnUpdateToolFind);
     update(ID_TOOL_SAVE, &MyFrameBase::OnUpdateToolSave);
+    menu(ID_TOOL_FIND, &MyFrameBase::OnToolFind);
+    menu(ID_TOOL_SAVE, &MyFrameBase::OnToolSave);
+    menu(ID_MENU_SORT_BY_NAME, &MyFrameBase::OnMenuSortByName);
+    update(ID_MENU_SORT_BY_NAME, &MyFrameBase::OnUpdateSortByName);
+    menu(ID_MENU_WHICH_COMMAND, &MyFrameBase::OnMenuWhichCommand);
+    update(ID_MENU_WHICH_COMMAND, &MyFrameBase::OnUpdateWhichCommand);
     menu(ID_TOOL_SAVE_PERSPECTIVE, &MyFrameBase::OnToolPerspectiveSave);
     menu(ID_TOOL_RESTORE_PERSPECTIVE, &MyFrameBase::OnToolPerspectiveRestore);
     menu(ID_TOOL_RESET_LAYOUT, &MyFrameBase::OnToolPerspectiveReset);

@@ -25,7 +25,10 @@ enum {
     ID_MENU_LOG_SHOW = 1009,
     ID_TOOL_SAVE_PERSPECTIVE = 1010,
     ID_MENU_SETUP = 1011,
-    ID_MENU_RELOAD = 1012
+    ID_MENU_RELOAD = 1012,
+    ID_MENU_SORT_BY_NAME = 1031,
+    ID_MENU_WHICH_COMMAND = 1032,
+    ID_FILTER_TEXT = 1033
 };
 
 class MyFrameBase : public wxFrame {
@@ -43,6 +46,8 @@ public:
     wxAuiManager* AuiManager() const { return m_auiMgr; }
     wxPropertyGridManager* GridManager() const { return m_pgMgr; }
     wxTextCtrl* LogText() const { return m_textCtrlLog; }
+    // The filter field above the grid.
+    wxTextCtrl* FilterText() const { return m_textFilter; }
 
 protected:
     virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
@@ -64,12 +69,23 @@ protected:
     virtual void OnToolPerspectiveRestore(wxCommandEvent& event) { event.Skip(); }
     virtual void OnToolPerspectiveReset(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUpdateToolHelp(wxUpdateUIEvent& event) { event.Skip(); }
+    // The Find tool and "Filter" item; the Save tool and "Save report..." item.
+    virtual void OnToolFind(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnToolSave(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuSortByName(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateSortByName(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuWhichCommand(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateWhichCommand(wxUpdateUIEvent& event) { event.Skip(); }
+    // Typing in the filter field, and keys pressed there.
+    virtual void OnFilterText(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnFilterKeyDown(wxKeyEvent& event) { event.Skip(); }
     // Keys pressed in the log pane.
     virtual void OnLogKeyDown(wxKeyEvent& event) { event.Skip(); }
 
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_menuFile = nullptr;
     wxMenuItem* m_menuItemReload = nullptr;
+    wxMenuItem* m_menuItemSaveReport = nullptr;
     wxMenuItem* m_menuItemExit = nullptr;
     wxMenu* m_menuOptions = nullptr;
     wxMenuItem* m_menuItemSetup = nullptr;
@@ -79,6 +95,9 @@ protected:
     wxMenuItem* m_menuItemPerspSave = nullptr;
     wxMenuItem* m_menuItemPerspRestore = nullptr;
     wxMenuItem* m_menuItemLayoutReset = nullptr;
+    wxMenuItem* m_menuItemFilter = nullptr;
+    wxMenuItem* m_menuItemSortByName = nullptr;
+    wxMenuItem* m_menuItemWhichCommand = nullptr;
     wxMenu* m_menuCrash = nullptr;
     wxMenuItem* m_menuItemCrash = nullptr;
     wxMenu* m_menuHelp = nullptr;
@@ -91,6 +110,7 @@ protected:
     wxAuiToolBar* m_toolbarPersp = nullptr;
     wxAuiToolBar* m_toolbarHelp = nullptr;
     wxPanel* m_panelMain = nullptr;
+    wxTextCtrl* m_textFilter = nullptr;
     wxPropertyGridManager* m_pgMgr = nullptr;
     wxPanel* m_panelLog = nullptr;
     wxTextCtrl* m_textCtrlLog = nullptr;

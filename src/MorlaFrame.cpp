@@ -37,6 +37,7 @@ MyFrame::MyFrame(wxWindow* parent, AppContext context)
     g_verBuild = numbers.build;
     m_versionOk = true;
 
+    ConnectEnvView();
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
 }
 
@@ -192,16 +193,6 @@ void MyFrame::OnUpdateLogWindowClear(wxUpdateUIEvent& event)
     event.Enable(PrefBool(Prefs(), IE_LOG_WINDOW_WANTED));
 }
 
-void MyFrame::OnUpdateToolFind(wxUpdateUIEvent& event)
-{
-    event.Enable(false);
-}
-
-void MyFrame::OnUpdateToolSave(wxUpdateUIEvent& event)
-{
-    event.Enable(false);
-}
-
 void MyFrame::OnToolPerspectiveSave(wxCommandEvent& event)
 {
     SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
@@ -253,10 +244,13 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
+    // The order and the folding as the preferences keep them; the filter stays as typed.
+    m_envView->SetSortByName(PrefBool(Prefs(), IE_SORT_BY_NAME));
+    m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
     const EnvTree* tree = m_envView->Fill(Prefs());
     if (!tree)
         return;
-    SetStatusText(m_envView->Summary());
+    SetStatusText(m_envView->StatusText());
     if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
                      static_cast<unsigned>(tree->user.variables.size()),

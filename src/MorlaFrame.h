@@ -4,7 +4,8 @@
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
 // ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
-// (OnMenuOptionsSetup). It is handed what it needs from the program in an AppContext and
+// (OnMenuOptionsSetup), MorlaFrameFind.cpp (the filter field, Sort by name, Which command,
+// Save report). It is handed what it needs from the program in an AppContext and
 // never reaches back into the application object. The environment grid's rows, their
 // descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
 #pragma once
@@ -12,11 +13,14 @@
 #include "MorlaBaseFrame.h"
 #include "core/AppContext.h"
 #include "core/ProgramVersion.h"
+#include "core/ReportFile.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class EnvGridView;
 class wxLog;
@@ -77,6 +81,26 @@ public:
     wxHtmlHelpController& HelpController() { return m_helpController; }
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
+    // Where and how to save the report, as the user chose it in the file dialog.
+    struct ReportFileChoice {
+        wxString path;
+        ReportFormat format = REPORT_FORMAT_JSON;
+    };
+    // Asks the user for the report file; nothing when the user cancels.
+    using ReportFileChooser = std::function<std::optional<ReportFileChoice>(wxWindow* parent)>;
+    // Replaces the file dialog (tests answer it this way: GTK's own dialog cannot be driven
+    // from inside the program).
+    void SetReportFileChooser(ReportFileChooser chooser)
+    {
+        m_chooseReportFile = std::move(chooser);
+    }
+    // Asks for a file and writes the report of the variables shown into it, as silent mode
+    // would write it; false when cancelled or the file cannot be written (the user is told).
+    bool SaveReport();
+    // Opens "Which command" on the PATH of a section; entry (in that PATH's order) is shown
+    // selected.
+    void OpenWhichCommand(bool isSystem, std::optional<size_t> entry = std::nullopt);
+
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }
     void SetIdleCount(int count) { m_idleCount = count; }
@@ -101,6 +125,14 @@ protected:
     void OnToolPerspectiveReset(wxCommandEvent& event) override;
     void OnUpdateToolHelp(wxUpdateUIEvent& event) override;
     void OnLogKeyDown(wxKeyEvent& event) override;
+    void OnToolFind(wxCommandEvent& event) override;
+    void OnToolSave(wxCommandEvent& event) override;
+    void OnMenuSortByName(wxCommandEvent& event) override;
+    void OnUpdateSortByName(wxUpdateUIEvent& event) override;
+    void OnMenuWhichCommand(wxCommandEvent& event) override;
+    void OnUpdateWhichCommand(wxUpdateUIEvent& event) override;
+    void OnFilterText(wxCommandEvent& event) override;
+    void OnFilterKeyDown(wxKeyEvent& event) override;
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
@@ -133,10 +165,15 @@ private:
     // The manual's window closes with Escape; hooked once per window the controller makes.
     void HookHelpWindowKeys();
     void OnHelpWindowCharHook(wxKeyEvent& event);
+    // Hands the view the grid's preferences and callbacks (MorlaFrameFind.cpp).
+    void ConnectEnvView();
+    // The file dialog of Save report.
+    static std::optional<ReportFileChoice> AskReportFile(wxWindow* parent);
 
     AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
+    ReportFileChooser m_chooseReportFile;
     wxWeakRef<wxWindow> m_helpWindowHooked;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;

@@ -179,7 +179,7 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
     return text;
 }
 
-wxString DescribeEntry(const EnvVariable& variable, size_t index)
+wxString DescribeEntry(const EnvVariable& variable, size_t index, const wxString& extra)
 {
     if (index >= variable.entries.size())
         return wxString();
@@ -196,6 +196,8 @@ wxString DescribeEntry(const EnvVariable& variable, size_t index)
     if (entry.kind != ENV_KIND_PLAIN && BeginsWithTilde(entry.text))
         text << "\n" << TildeLine();
     text << FindingLines(entry.findings);
+    if (!extra.empty())
+        text << "\n" << extra;
     text << "\n" << ValueBlock(_("Entry as stored"), entry.text);
     return text;
 }

@@ -34,8 +34,10 @@ inline wxString EnvCellText(const wxString& text)
 // number of characters left out).
 wxString DescribeVariable(const EnvVariable& variable, PathRules rules);
 
-// The description of entry number index (0-based) of a list variable.
-wxString DescribeEntry(const EnvVariable& variable, size_t index);
+// The description of entry number index (0-based) of a list variable; extra lines (what a
+// PATH directory provides, for one) go before the entry as stored.
+wxString DescribeEntry(const EnvVariable& variable, size_t index,
+                       const wxString& extra = wxString());
 
 // How many rows of the section (variables and entries) are paths that were not found.
 size_t CountMissingPaths(const EnvSection& section);

@@ -17,6 +17,8 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
         {wxCMD_LINE_OPTION, nullptr, "fail-on",
          "what makes silent mode exit with 1: error (default), warning or never",
          wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "which",
+         "silent mode: which program PATH runs for the command NAME", wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         wxCMD_LINE_DESC_END};
@@ -29,6 +31,9 @@ bool WantsSilentMode(int argc, char** argv)
         if (std::strcmp(argv[i], "--") == 0)
             return false;
         if (std::strcmp(argv[i], "-s") == 0 || std::strcmp(argv[i], "--silent") == 0)
+            return true;
+        // The answer to --which is text for a terminal or a script, never a window.
+        if (std::strcmp(argv[i], "--which") == 0 || std::strncmp(argv[i], "--which=", 8) == 0)
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 const wxCmdLineEntryDesc* MorlaCmdLineDesc();
 
-// True when the arguments ask for silent mode ("-s" or "--silent"); decided before the toolkit
-// starts, because silent mode must run without a display.
+// True when the arguments ask for silent mode ("-s" or "--silent", or "--which", whose answer
+// is always text); decided before the toolkit starts, because silent mode must run without a
+// display.
 bool WantsSilentMode(int argc, char** argv);

@@ -64,6 +64,8 @@ const RowDef kRows[NUM_INI_PREFS] = {
     {"Color", "BadPathText", PREF_LONG, 0},
     {"Color", "URL", PREF_LONG, 8405056},
     {"Color", "URLText", PREF_LONG, 16777215}, // white: readable on the navy background
+    {"View", "SortByName", PREF_BOOL, 0},
+    {"View", "CollapsedLists", PREF_STRING, 0},
 };
 
 void FillDefaults(IniPrefs& prefs)

@@ -25,7 +25,7 @@ struct IniPrefEntry {
 };
 
 constexpr int PREF_VERSION = 3;
-constexpr int NUM_INI_PREFS = 36;
+constexpr int NUM_INI_PREFS = 38;
 
 // Row numbers, in table order. Only the preferences code and its tests use them; everyone else
 // names a row by its typed key below.
@@ -66,6 +66,8 @@ enum IniPrefRow : int {
     PREF_ROW_COLOR_BAD_PATH_TEXT,
     PREF_ROW_COLOR_URL,
     PREF_ROW_COLOR_URL_TEXT,
+    PREF_ROW_SORT_BY_NAME,
+    PREF_ROW_COLLAPSED_LISTS,
     PREF_ROW_COUNT
 };
 static_assert(PREF_ROW_COUNT == NUM_INI_PREFS, "one row number per row");
@@ -131,6 +133,10 @@ constexpr PrefKey<int32_t> IE_COLOR_BAD_PATH{PREF_ROW_COLOR_BAD_PATH};
 constexpr PrefKey<int32_t> IE_COLOR_BAD_PATH_TEXT{PREF_ROW_COLOR_BAD_PATH_TEXT};
 constexpr PrefKey<int32_t> IE_COLOR_URL{PREF_ROW_COLOR_URL};
 constexpr PrefKey<int32_t> IE_COLOR_URL_TEXT{PREF_ROW_COLOR_URL_TEXT};
+// The grid lists the variables by name instead of in the environment's order.
+constexpr PrefKey<bool> IE_SORT_BY_NAME{PREF_ROW_SORT_BY_NAME};
+// The lists the user collapsed (CollapsedLists::ToText).
+constexpr PrefKey<wxString> IE_COLLAPSED_LISTS{PREF_ROW_COLLAPSED_LISTS};
 
 struct IniPrefsRows;
 

@@ -1,5 +1,6 @@
 #include "core/SilentMode.h"
 
+#include "core/CommandSearchReport.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvJsonReport.h"
 #include "core/EnvReader.h"
@@ -91,12 +92,15 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     }
     wxString format = "text";
     parser.Found("format", &format);
-    if (format == "json")
-        return WriteJson(out, options.failOn);
-    if (format != "text") {
+    if (format != "text" && format != "json") {
         err << "morla: --format takes text or json, not \"" << format.utf8_str() << "\"\n";
         return 2;
     }
+    wxString command;
+    if (parser.Found("which", &command))
+        return RunCommandSearch(command, format == "json", out, err);
+    if (format == "json")
+        return WriteJson(out, options.failOn);
     options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
     return RunSilent(out, err, options);
 }

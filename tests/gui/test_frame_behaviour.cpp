@@ -43,8 +43,11 @@ protected:
 
 TEST_F(FrameBehaviour, ToolAndMenuStatesFollowTheRules)
 {
-    EXPECT_FALSE(UiState(ID_TOOL_FIND).first);
-    EXPECT_FALSE(UiState(ID_TOOL_SAVE).first);
+    // Find, Save and Which command work on the variables shown, which start-up has loaded.
+    EXPECT_TRUE(frame()->EnvView().IsFilled());
+    EXPECT_TRUE(UiState(ID_TOOL_FIND).first);
+    EXPECT_TRUE(UiState(ID_TOOL_SAVE).first);
+    EXPECT_TRUE(UiState(ID_MENU_WHICH_COMMAND).first);
     // The Help tool and item follow the availability of help alone.
     frame()->SetHelpAvailable(false);
     EXPECT_FALSE(UiState(wxID_HELP).first);

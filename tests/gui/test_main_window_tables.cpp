@@ -54,6 +54,13 @@ protected:
     MORLA_RECORD(OnToolPerspectiveRestore, wxCommandEvent)
     MORLA_RECORD(OnToolPerspectiveReset, wxCommandEvent)
     MORLA_RECORD(OnUpdateToolHelp, wxUpdateUIEvent)
+    MORLA_RECORD(OnToolFind, wxCommandEvent)
+    MORLA_RECORD(OnToolSave, wxCommandEvent)
+    MORLA_RECORD(OnMenuSortByName, wxCommandEvent)
+    MORLA_RECORD(OnUpdateSortByName, wxUpdateUIEvent)
+    MORLA_RECORD(OnMenuWhichCommand, wxCommandEvent)
+    MORLA_RECORD(OnUpdateWhichCommand, wxUpdateUIEvent)
+    MORLA_RECORD(OnFilterText, wxCommandEvent)
 #undef MORLA_RECORD
 };
 
@@ -96,6 +103,8 @@ TEST_F(MainWindowTables, MenuBar)
     const Menu menus[] = {
         {"&File",
          {{"&Reload\tF3", ID_MENU_RELOAD, "Relaod the data", wxITEM_NORMAL},
+          {"&Save report...\tCtrl-S", ID_TOOL_SAVE, "Save the report of the variables shown",
+           wxITEM_NORMAL},
           {nullptr, 0, "", wxITEM_SEPARATOR},
           {"E&xit\tAlt-F4", wxID_EXIT, "Exit", wxITEM_NORMAL}}},
         {"&Options",
@@ -109,7 +118,13 @@ TEST_F(MainWindowTables, MenuBar)
            wxITEM_NORMAL},
           {"&Restore Perspective", ID_TOOL_RESTORE_PERSPECTIVE, "Restore last saved Perspective",
            wxITEM_NORMAL},
-          {"Reset &Layout", ID_TOOL_RESET_LAYOUT, "Reset window layout", wxITEM_NORMAL}}},
+          {"Reset &Layout", ID_TOOL_RESET_LAYOUT, "Reset window layout", wxITEM_NORMAL},
+          {nullptr, 0, "", wxITEM_SEPARATOR},
+          {"&Filter\tCtrl-F", ID_TOOL_FIND, "Show only the variables that hold a text",
+           wxITEM_NORMAL},
+          {"Sort by &name", ID_MENU_SORT_BY_NAME, "List the variables by name", wxITEM_CHECK},
+          {"&Which command...\tCtrl-W", ID_MENU_WHICH_COMMAND,
+           "Show which program PATH runs for a command", wxITEM_NORMAL}}},
         {"&Crash", {{"&Crash", ID_MENU_CRASH, "", wxITEM_NORMAL}}},
         {"&Help",
          {{"&Help\tF1", wxID_HELP, "Display help information", wxITEM_NORMAL},
@@ -398,10 +413,15 @@ TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
          ID_TOOL_RESTORE_PERSPECTIVE,
          {"OnToolPerspectiveRestore"}},
         {"Reset Layout", wxEVT_MENU, ID_TOOL_RESET_LAYOUT, {"OnToolPerspectiveReset"}},
+        // The Find and Save tools share their commands with the Filter and Save report items.
+        {"Find click", wxEVT_MENU, ID_TOOL_FIND, {"OnToolFind"}},
+        {"Save click", wxEVT_MENU, ID_TOOL_SAVE, {"OnToolSave"}},
+        {"Sort by name", wxEVT_MENU, ID_MENU_SORT_BY_NAME, {"OnMenuSortByName"}},
+        {"Sort by name state", wxEVT_UPDATE_UI, ID_MENU_SORT_BY_NAME, {"OnUpdateSortByName"}},
+        {"Which command", wxEVT_MENU, ID_MENU_WHICH_COMMAND, {"OnMenuWhichCommand"}},
+        {"Which command state", wxEVT_UPDATE_UI, ID_MENU_WHICH_COMMAND, {"OnUpdateWhichCommand"}},
         // Commands without a handler.
         {"Crash", wxEVT_MENU, ID_MENU_CRASH, {}},
-        {"Find click", wxEVT_MENU, ID_TOOL_FIND, {}},
-        {"Save click", wxEVT_MENU, ID_TOOL_SAVE, {}},
         {"Reload state", wxEVT_UPDATE_UI, ID_MENU_RELOAD, {}},
         {"About state", wxEVT_UPDATE_UI, wxID_ABOUT, {}},
     };
@@ -426,6 +446,16 @@ TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
     enter.SetEventObject(frame);
     frame->ProcessWindowEvent(enter);
     EXPECT_EQ(frame->calls, std::vector<std::string>{"OnEnterWindow"});
+
+    // Typing in the filter field, which sits above the grid in the grid's pane.
+    frame->calls.clear();
+    frame->FilterText()->SetValue("java");
+    EXPECT_EQ(frame->calls, std::vector<std::string>{"OnFilterText"});
+    wxSizer* pane = frame->GridManager()->GetContainingSizer();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetItem(frame->GridManager()), nullptr);
+    ASSERT_EQ(pane->GetItemCount(), 2u);
+    EXPECT_NE(pane->GetItem(size_t{0})->GetSizer()->GetItem(frame->FilterText()), nullptr);
 }
 
 // --- Start-up steps that act on the window -------------------------------------------------

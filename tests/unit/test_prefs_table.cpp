@@ -74,6 +74,8 @@ const RowCase kExpectedRows[] = {
     {Key(IE_COLOR_BAD_PATH_TEXT), "Color", "BadPathText", PREF_LONG, 0},
     {Key(IE_COLOR_URL), "Color", "URL", PREF_LONG, 0x804040},
     {Key(IE_COLOR_URL_TEXT), "Color", "URLText", PREF_LONG, 0xFFFFFF},
+    {Key(IE_SORT_BY_NAME), "View", "SortByName", PREF_BOOL, 0},
+    {Key(IE_COLLAPSED_LISTS), "View", "CollapsedLists", PREF_STRING, 0},
 };
 
 class PrefsTable : public ::testing::Test {

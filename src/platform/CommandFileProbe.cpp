@@ -1,0 +1,108 @@
+#include "platform/CommandFileProbe.h"
+
+#include "platform/LenientUtf8.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A path with an embedded NUL would name a different, shorter path: it names nothing.
+bool ToBytes(const wxString& path, std::string& bytes)
+{
+    bytes = EncodeUtf8Lossless(path);
+    return !bytes.empty() && bytes.find('\0') == std::string::npos;
+}
+
+bool ReadLink(const std::string& path, std::string& text)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), &buffer[0], buffer.size());
+        if (n < 0)
+            return false;
+        if (static_cast<size_t>(n) < buffer.size()) {
+            text.assign(buffer.data(), static_cast<size_t>(n));
+            return true;
+        }
+        if (buffer.size() >= (1u << 20))
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Not a directory and executable as the shell decides it: eaccess(2) with the effective ids.
+bool Runnable(int dirFd, const char* name, const struct stat& st)
+{
+    return !S_ISDIR(st.st_mode) && ::faccessat(dirFd, name, X_OK, AT_EACCESS) == 0;
+}
+
+class SystemCommandFileProbe : public CommandFileProbe {
+public:
+    Info Inspect(const wxString& path) const override
+    {
+        Info info;
+        std::string bytes;
+        struct stat st;
+        if (!ToBytes(path, bytes) || ::lstat(bytes.c_str(), &st) != 0)
+            return info;
+        info.present = true;
+        info.isLink = S_ISLNK(st.st_mode);
+        if (info.isLink) {
+            std::string text;
+            if (ReadLink(bytes, text))
+                info.linkText = DecodeUtf8Lossless(text);
+            if (::stat(bytes.c_str(), &st) != 0)
+                return info; // dangling, or a loop
+        }
+        info.targetExists = true;
+        info.isDirectory = S_ISDIR(st.st_mode);
+        info.executable = Runnable(AT_FDCWD, bytes.c_str(), st);
+        if (char* real = ::realpath(bytes.c_str(), nullptr)) {
+            info.finalTarget = DecodeUtf8Lossless(real, std::strlen(real));
+            std::free(real);
+        }
+        return info;
+    }
+
+    std::vector<wxString> ExecutableNames(const wxString& directory) const override
+    {
+        std::vector<wxString> names;
+        std::string bytes;
+        if (!ToBytes(directory, bytes))
+            return names;
+        const int fd = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return names;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return names;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+        while (const struct dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            struct stat st;
+            if (::fstatat(fd, name, &st, 0) == 0 && Runnable(fd, name, st))
+                names.push_back(DecodeUtf8Lossless(name, std::strlen(name)));
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+const CommandFileProbe& CommandFileProbe::System()
+{
+    static const SystemCommandFileProbe probe;
+    return probe;
+}

@@ -1,0 +1,269 @@
+// Which program runs for a command name: PATH walked as bash walks it, what each entry holds,
+// the winner and the copies it hides, close names, and the answer in words and as JSON.
+#include "core/CommandSearch.h"
+#include "core/CommandSearchReport.h"
+#include "support/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+std::vector<std::string> Entries(const wxString& path)
+{
+    std::vector<std::string> out;
+    for (const wxString& entry : SplitSearchPath(path))
+        out.push_back(entry.ToStdString());
+    return out;
+}
+
+TEST(CommandSearchPath, SplitsAsBashDoes)
+{
+    // What bash's type -a searched for each PATH (checked by hand against bash 5.2, and by the
+    // end-to-end test against the bash installed).
+    struct Case {
+        const char* path;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"", {}},
+        {"/a", {"/a"}},
+        {"/a:/b", {"/a", "/b"}},
+        {":", {""}},
+        {"::", {"", ""}},
+        {":/a", {"", "/a"}},
+        {"::/a", {"", "/a"}},
+        {"/a:", {"/a", ""}},
+        {"/a::", {"/a", ""}},
+        {"/a:::", {"/a", "", ""}},
+        {"/a::/b", {"/a", "", "/b"}},
+        {"/a:/a", {"/a", "/a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Entries(c.path), c.entries);
+    }
+}
+
+TEST(CommandSearchPath, FormsThePathTheShellTries)
+{
+    struct Case {
+        const char* entry;
+        const char* directory;
+        const char* path;
+    } cases[] = {
+        {"/usr/bin", "/usr/bin", "/usr/bin/ls"},
+        {"/usr/bin/", "/usr/bin/", "/usr/bin/ls"},
+        {"/", "/", "/ls"},
+        {"", ".", "./ls"},
+        {"bin", "bin", "bin/ls"},
+        {"~", "/home/me", "/home/me/ls"},
+        {"~/bin", "/home/me/bin", "/home/me/bin/ls"},
+        {"~other/bin", "~other/bin", "~other/bin/ls"},
+        {"/opt/~/bin", "/opt/~/bin", "/opt/~/bin/ls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const wxString directory = SearchDirectory(c.entry, "/home/me");
+        EXPECT_EQ(directory, c.directory);
+        EXPECT_EQ(CommandPathIn(directory, "ls"), c.path);
+    }
+}
+
+TEST(CommandSearchPath, NamesThatCannotBeSearchedAreRefused)
+{
+    EXPECT_TRUE(CommandNameProblem(""));
+    EXPECT_TRUE(CommandNameProblem("./ls"));
+    EXPECT_TRUE(CommandNameProblem("bin/ls"));
+    EXPECT_TRUE(CommandNameProblem(wxString("l\0s", 3)));
+    EXPECT_FALSE(CommandNameProblem("ls"));
+    EXPECT_FALSE(CommandNameProblem("g++-12"));
+    EXPECT_FALSE(CommandNameProblem(wxString::FromUTF8("caf\xc3\xa9")));
+}
+
+TEST(CommandSearchPath, EditDistanceCountsASwapAsOneEdit)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        size_t distance; // with a limit of 2: 3 means "more than 2"
+    } cases[] = {
+        {"python", "python", 0},  {"pyhton", "python", 1}, {"pytho", "python", 1},
+        {"pythonn", "python", 1}, {"pithon", "python", 1}, {"ptyhno", "python", 2},
+        {"py", "python", 3},      {"perl", "python", 3},   {"", "ls", 2},
+        {"sl", "ls", 1},          {"abc", "ca", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(CommandEditDistance(c.a, c.b, 2), c.distance);
+        EXPECT_EQ(CommandEditDistance(c.b, c.a, 2), c.distance);
+    }
+}
+
+// A small PATH: a copy in ~/bin that shadows the system's, a file that is not executable, a
+// directory of the name, a link and a dangling link.
+class CommandSearchTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = tmp.MakeDir("home");
+        bin = tmp.MakeDir("home/bin");
+        usr = tmp.MakeDir("usr/bin");
+        data = tmp.MakeDir("data");
+        links = tmp.MakeDir("links");
+        Program(bin + "/ls");
+        Program(usr + "/ls");
+        Program(usr + "/python3");
+        Program(usr + "/python");
+        Program(usr + "/cat");
+        tmp.MakeFile("data/ls", "not a program");
+        ::chmod((data + "/ls").c_str(), 0644);
+        tmp.MakeDir("data/python/x");
+        ::symlink((usr + "/cat").c_str(), (links + "/ls").c_str());
+        ::symlink((tmp / "nowhere").c_str(), (links + "/gone").c_str());
+        Program(bin + "/gone");
+    }
+
+    void Program(const std::string& path)
+    {
+        testsupport::WriteFile(path, "#!/bin/sh\n");
+        ::chmod(path.c_str(), 0755);
+    }
+
+    CommandSearch Search(const std::string& name, const std::string& path)
+    {
+        return SearchCommand(name, path, home, CommandFileProbe::System());
+    }
+
+    TempDir tmp;
+    std::string home, bin, usr, data, links;
+};
+
+TEST_F(CommandSearchTree, TheFirstExecutableRunsAndHidesTheLaterOnes)
+{
+    const CommandSearch search = Search("ls", data + ":~/bin:" + links + ":" + usr);
+    ASSERT_EQ(search.places.size(), 4u);
+    ASSERT_TRUE(search.Found());
+    EXPECT_EQ(*search.winner, 1u);
+    const CommandRole roles[] = {COMMAND_NOT_EXECUTABLE, COMMAND_RUNS, COMMAND_SHADOWED,
+                                 COMMAND_SHADOWED};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(search.places[i].role, roles[i]);
+        EXPECT_TRUE(search.places[i].file.present);
+    }
+    EXPECT_EQ(search.places[1].entry, "~/bin");
+    EXPECT_EQ(search.places[1].path, bin + "/ls");
+    EXPECT_TRUE(search.places[2].file.isLink);
+    EXPECT_EQ(search.places[2].file.linkText, usr + "/cat");
+    EXPECT_TRUE(search.suggestions.empty());
+
+    EXPECT_EQ(CommandSearchHeadline(search),
+              "ls runs " + bin + "/ls; 2 more copies on PATH are shadowed by it.");
+    EXPECT_EQ(CommandPlaceState(search, 0), "not executable");
+    EXPECT_EQ(CommandPlaceState(search, 2), "shadowed by entry 2, a link to " + usr + "/cat");
+    EXPECT_EQ(CommandPlaceLabel(search.places[1]), bin + "/ls (written ~/bin)");
+}
+
+TEST_F(CommandSearchTree, DirectoriesAndDanglingLinksNeverRun)
+{
+    const CommandSearch python = Search("python", data + ":" + usr);
+    ASSERT_TRUE(python.Found());
+    EXPECT_EQ(python.places[0].role, COMMAND_NOT_EXECUTABLE);
+    EXPECT_TRUE(python.places[0].file.isDirectory);
+    EXPECT_EQ(CommandPlaceState(python, 0), "a directory, not a program");
+    EXPECT_EQ(*python.winner, 1u);
+
+    const CommandSearch gone = Search("gone", links + ":" + bin);
+    ASSERT_TRUE(gone.Found());
+    EXPECT_EQ(gone.places[0].role, COMMAND_NOT_EXECUTABLE);
+    EXPECT_TRUE(gone.places[0].file.present);
+    EXPECT_FALSE(gone.places[0].file.targetExists);
+    EXPECT_EQ(CommandPlaceState(gone, 0),
+              "not executable, a link to " + (tmp / "nowhere") + ", which leads nowhere");
+    EXPECT_EQ(gone.places[1].role, COMMAND_RUNS);
+}
+
+TEST_F(CommandSearchTree, NotFoundNamesTheDirectoriesAndTheCloseNames)
+{
+    const CommandSearch search = Search("pyhton", bin + ":" + data + ":" + usr);
+    EXPECT_FALSE(search.Found());
+    EXPECT_EQ(CommandSearchHeadline(search),
+              "pyhton: not found in any of the 3 directories of PATH");
+    ASSERT_EQ(search.suggestions.size(), 2u);
+    // Nearest first: python is one swap away, python3 one more letter; the directory named
+    // python in data is no program.
+    EXPECT_EQ(search.suggestions[0].name, "python");
+    EXPECT_EQ(search.suggestions[0].distance, 1u);
+    EXPECT_EQ(search.suggestions[0].path, usr + "/python");
+    EXPECT_EQ(search.suggestions[1].name, "python3");
+    EXPECT_EQ(search.suggestions[1].distance, 2u);
+    EXPECT_NE(CommandSearchText(search).find("Close names that do exist: python (" + usr +
+                                             "/python), python3 (" + usr + "/python3)"),
+              std::string::npos)
+        << CommandSearchText(search);
+
+    // Held, but not runnable anywhere: still not found, and the headline says why.
+    const CommandSearch held = Search("ls", data);
+    EXPECT_FALSE(held.Found());
+    EXPECT_EQ(CommandSearchHeadline(held), "ls: not found in the only directory of PATH (1 holds "
+                                           "it, but not as a program the shell runs)");
+    EXPECT_EQ(CommandSearchHeadline(Search("ls", "")), "ls: not found, PATH is empty");
+}
+
+TEST_F(CommandSearchTree, JsonListsEveryEntryAndTheShadowedCopies)
+{
+    const CommandSearch search = Search("ls", "~/bin::" + links + ":" + usr);
+    std::ostringstream out;
+    WriteCommandSearchJson(search, out);
+    const nlohmann::json answer = nlohmann::json::parse(out.str());
+    EXPECT_EQ(answer["schema_version"], 1);
+    EXPECT_EQ(answer["command"], "ls");
+    EXPECT_EQ(answer["found"], true);
+    EXPECT_EQ(answer["runs"], bin + "/ls");
+    EXPECT_EQ(answer["shadowed"], nlohmann::json({links + "/ls", usr + "/ls"}));
+    ASSERT_EQ(answer["entries"].size(), 4u);
+    EXPECT_EQ(answer["entries"][1]["entry"], "");
+    EXPECT_EQ(answer["entries"][1]["path"], "./ls");
+    EXPECT_EQ(answer["entries"][2]["link"], usr + "/cat");
+    EXPECT_EQ(answer["entries"][2]["target"], usr + "/cat");
+    EXPECT_EQ(answer["entries"][2]["role"], "shadowed");
+
+    std::ostringstream missing;
+    WriteCommandSearchJson(Search("pyhton", usr), missing);
+    const nlohmann::json none = nlohmann::json::parse(missing.str());
+    EXPECT_EQ(none["found"], false);
+    EXPECT_TRUE(none["runs"].is_null());
+    EXPECT_EQ(none["suggestions"][0]["name"], "python");
+}
+
+TEST_F(CommandSearchTree, AnEntryCountsItsCommandsAndThoseAnEarlierEntryHides)
+{
+    ::symlink(usr.c_str(), (tmp / "usrlink").c_str());
+    const std::vector<wxString> entries = {bin, data, usr, tmp / "usrlink", tmp / "nowhere"};
+    const auto counts = [&](size_t index) {
+        const EntryCommandCounts c =
+            CountEntryCommands(entries, index, home, CommandFileProbe::System());
+        return std::make_pair(c.provided, c.shadowed);
+    };
+    EXPECT_EQ(counts(0), std::make_pair(size_t{2}, size_t{0})); // ls, gone
+    EXPECT_EQ(counts(1), std::make_pair(size_t{0}, size_t{0})); // nothing runnable
+    EXPECT_EQ(counts(2), std::make_pair(size_t{4}, size_t{1})); // ls hidden by ~/bin's
+    // The same directory again through a link hides nothing more than it did.
+    EXPECT_EQ(counts(3), std::make_pair(size_t{4}, size_t{1}));
+    EXPECT_EQ(counts(4), std::make_pair(size_t{0}, size_t{0}));
+    EXPECT_EQ(EntryCommandsLine({4, 1}),
+              "Provides 4 commands; 1 of them is shadowed by an earlier entry of the list.");
+    EXPECT_EQ(EntryCommandsLine({0, 0}), "Provides 0 commands.");
+}
+
+} // namespace
