@@ -1,5 +1,6 @@
 #include "core/SilentMode.h"
 
+#include "core/ContextSilentMode.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvJsonReport.h"
 #include "core/EnvReader.h"
@@ -23,7 +24,7 @@ wxString AppName()
     return app ? app->GetAppName() : wxString("morla");
 }
 
-int WriteJson(std::ostream& out, EnvFailOn failOn)
+EnvReportProgram ReportProgram()
 {
     EnvReportProgram program{AppName(), wxString()};
     FileVersionNumbers numbers;
@@ -34,9 +35,14 @@ int WriteJson(std::ostream& out, EnvFailOn failOn)
     }
     if (read)
         program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+    return program;
+}
+
+int WriteJson(std::ostream& out, EnvFailOn failOn)
+{
     EnvReadOptions options;
     options.catalogue = &EnvCatalogue::Shipped();
-    return WriteEnvJsonReport(ReadEnvTree(options), out, program, failOn);
+    return WriteEnvJsonReport(ReadEnvTree(options), out, ReportProgram(), failOn);
 }
 
 } // namespace
@@ -91,12 +97,14 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     }
     wxString format = "text";
     parser.Found("format", &format);
-    if (format == "json")
-        return WriteJson(out, options.failOn);
-    if (format != "text") {
+    if (format != "text" && format != "json") {
         err << "morla: --format takes text or json, not \"" << format.utf8_str() << "\"\n";
         return 2;
     }
-    options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    if (WantsContextReport(parser))
+        return RunContextReport(parser, options, format == "json", ReportProgram(), out, err);
+    if (format == "json")
+        return WriteJson(out, options.failOn);
     return RunSilent(out, err, options);
 }

@@ -65,6 +65,8 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[-d <num>]",
                                     "[--format <str>]",
                                     "[--fail-on <str>]",
+                                    "[--context <str>]",
+                                    "[--compare <str>]",
                                     "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
@@ -74,7 +76,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.size(), 10u);
 }
 
 } // namespace
