@@ -253,10 +253,11 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
-    const EnvTree* tree = m_envView->Fill(Prefs());
+    const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
+    const EnvTree* tree = thisSession ? m_envView->Fill(Prefs()) : LoadContextEnv();
     if (!tree)
         return;
-    SetStatusText(m_envView->Summary());
+    SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->Summary() : m_contextStatus);
     if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
                      static_cast<unsigned>(tree->user.variables.size()),

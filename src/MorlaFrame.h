@@ -4,19 +4,23 @@
 // menu and tool handlers, layouts, idle tasks, LoadEnv), MorlaCheck4NewerVersion.cpp
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
 // ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
-// (OnMenuOptionsSetup). It is handed what it needs from the program in an AppContext and
+// (OnMenuOptionsSetup), MorlaFrameContexts.cpp (the View menu's environments and comparison).
+// It is handed what it needs from the program in an AppContext and
 // never reaches back into the application object. The environment grid's rows, their
 // descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
 #pragma once
 
 #include "MorlaBaseFrame.h"
 #include "core/AppContext.h"
+#include "core/EnvContextReader.h"
 #include "core/ProgramVersion.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class EnvGridView;
 class wxLog;
@@ -77,6 +81,24 @@ public:
     wxHtmlHelpController& HelpController() { return m_helpController; }
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
+    // The environment the grid shows and, when comparing, the one it is compared with
+    // (MorlaFrameContexts.cpp). Not stored: each start shows this session.
+    const EnvContextSpec& ShownContext() const { return m_shownContext; }
+    const std::optional<EnvContextSpec>& ComparedContext() const { return m_comparedContext; }
+    // Shows another environment, read now (the login shell runs: call it on request only).
+    void ShowContext(const EnvContextSpec& spec);
+    // Compares the environment shown with another one; nullopt ends the comparison.
+    void CompareWith(const std::optional<EnvContextSpec>& spec);
+    bool OnlyDifferences() const { return m_onlyDifferences; }
+    void SetOnlyDifferences(bool only);
+    // Where the environments are read from; tests point them at fixtures.
+    EnvContextSources& ContextSources() { return *m_contextSources; }
+    // Asks for a saved report's path (a file dialog); tests put their own answer in its place.
+    void SetReportFileChooser(std::function<std::optional<wxString>()> chooser)
+    {
+        m_chooseReportFile = std::move(chooser);
+    }
+
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }
     void SetIdleCount(int count) { m_idleCount = count; }
@@ -101,6 +123,11 @@ protected:
     void OnToolPerspectiveReset(wxCommandEvent& event) override;
     void OnUpdateToolHelp(wxUpdateUIEvent& event) override;
     void OnLogKeyDown(wxKeyEvent& event) override;
+    void OnMenuViewContext(wxCommandEvent& event) override;
+    void OnUpdateViewContext(wxUpdateUIEvent& event) override;
+    void OnMenuViewCompare(wxCommandEvent& event) override;
+    void OnMenuViewOnlyDifferences(wxCommandEvent& event) override;
+    void OnUpdateViewOnlyDifferences(wxUpdateUIEvent& event) override;
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
@@ -133,10 +160,25 @@ private:
     // The manual's window closes with Escape; hooked once per window the controller makes.
     void HookHelpWindowKeys();
     void OnHelpWindowCharHook(wxKeyEvent& event);
+    // Fills the grid from the contexts chosen (a comparison included); the status text of the
+    // load goes to m_contextStatus.
+    const EnvTree* LoadContextEnv();
+    // A context of the kind, asking which process or file where needed; nullopt when cancelled.
+    std::optional<EnvContextSpec> AskContext(EnvContextKind kind);
+    std::optional<EnvContextSpec> PickProcess();
+    // The short name of a context in the status text and descriptions ("Login shell").
+    static wxString ShortName(const EnvContextSpec& spec);
+    wxString ContextTitle() const;
 
     AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
+    EnvContextSpec m_shownContext;
+    std::optional<EnvContextSpec> m_comparedContext;
+    bool m_onlyDifferences = false;
+    wxString m_contextStatus;
+    std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();
+    std::function<std::optional<wxString>()> m_chooseReportFile;
     wxWeakRef<wxWindow> m_helpWindowHooked;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;
