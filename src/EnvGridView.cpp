@@ -178,6 +178,8 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     }
 
     ClearGrid();
+    m_comparing = false;
+    m_diffs.clear();
     m_tree = std::move(tree);
     m_rules = rules;
     m_filled = true;
@@ -204,6 +206,7 @@ void EnvGridView::ClearGrid()
 {
     m_commandCounts.clear(); // the directories are asked again for the fresh tree
     m_rows.clear();          // before the rows they point at go
+    m_systemRow = nullptr;
     m_grid->Clear();
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
@@ -214,7 +217,7 @@ void EnvGridView::AppendRows(const IniPrefs& prefs)
     m_grid->Freeze();
     wxPropertyGridPage* page = m_grid->AddPage(_("Environment Variables"));
     wxPGProperty* top = page->Append(new wxStringProperty(
-        _("Environment Variables"), wxS("EnvironmentVariables"), ForUserText(m_tree.userId)));
+        _("Environment Variables"), wxS("EnvironmentVariables"), TopRowText(m_tree)));
     page->SetPropertyReadOnly(top, true, wxPG_DONT_RECURSE);
     AppendSection(page, top, prefs, false);
     AppendSection(page, top, prefs, true);
@@ -228,6 +231,8 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, con
         page->AppendIn(top, new wxStringProperty(isSystem ? _("System") : _("User"),
                                                  isSystem ? wxS("System") : wxS("User")));
     page->SetPropertyReadOnly(sectionRow, true, wxPG_RECURSE);
+    if (isSystem)
+        m_systemRow = sectionRow;
     const EnvSection& section = isSystem ? m_tree.system : m_tree.user;
     // Rows keep the name of their place in the tree, whatever order they are shown in.
     for (const size_t i : EnvVariableOrder(section, m_sortByName)) {
@@ -378,8 +383,9 @@ wxString EnvGridView::Describe(const wxPGProperty* property) const
     if (!target)
         return wxString();
     if (target->entry)
-        return DescribeEntry(*target->variable, target->entryIndex, EntryCommandsText(*target));
-    return DescribeVariable(*target->variable, m_rules);
+        return ComparisonLines(*target) +
+               DescribeEntry(*target->variable, target->entryIndex, EntryCommandsText(*target));
+    return ComparisonLines(*target) + DescribeVariable(*target->variable, m_rules);
 }
 
 bool EnvGridView::IsSearchPathRow(const RowTarget& target)

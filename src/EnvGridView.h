@@ -3,6 +3,7 @@
 
 #include "core/CollapsedLists.h"
 #include "core/CommandSearch.h"
+#include "core/EnvCompare.h"
 #include "core/EnvReader.h"
 
 #include <wx/event.h>
@@ -137,6 +138,22 @@ public:
     bool CopyExportCommand(const wxPGProperty* property) const;
     // True for the PATH variable and its entries, where "Which command..." is offered.
     static bool IsSearchPathRow(const RowTarget& target);
+    // Marks the rows of the User section by a comparison of the tree shown (made with the
+    // comparison's merged section) with another environment; diffs has one element per variable
+    // of the User section, in its order. A variable only in the first is marked "-", only in the
+    // second "+", different "~", and the same is dimmed; a list's entries as added "+", removed
+    // "-" or moved "~". The descriptions name both values. The next ShowTree ends the comparison
+    // (EnvGridViewCompare.cpp).
+    void ShowComparison(std::vector<EnvVariableDiff> diffs, const wxString& firstName,
+                        const wxString& secondName);
+    bool IsComparing() const { return m_comparing; }
+    // Hides the rows that are the same in both environments, and the System section, which is
+    // the same file in both; false shows them again.
+    void SetOnlyDifferences(bool only);
+    // The comparison's verdict on a variable row or an entry row; null without a comparison or
+    // for a row of the System section.
+    const EnvVariableDiff* DiffOf(const RowTarget& target) const;
+    const EnvEntryDiff* EntryDiffOf(const RowTarget& target) const;
 
     // The rows the grid keeps room for when the window is small.
     static constexpr int kMinimumRows = 8;
@@ -163,6 +180,10 @@ private:
     void AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow, const IniPrefs& prefs,
                     const EnvVariable& variable, const wxString& name, bool isSystem);
     void LinkRows();
+
+    // The comparison's lines at the head of a row's description; empty without one.
+    wxString ComparisonLines(const RowTarget& target) const;
+    void MarkComparedRow(wxPGProperty* row, const RowTarget& target);
 
     // What Copy puts on the clipboard for a row.
     static wxString CopyText(const RowTarget& target, bool withName);
@@ -196,6 +217,11 @@ private:
     std::vector<RowRecord> m_rows;
     bool m_filled = false;
     bool m_filling = false;
+    // The comparison shown, if any: one verdict per variable of the User section.
+    bool m_comparing = false;
+    std::vector<EnvVariableDiff> m_diffs;
+    wxString m_firstName, m_secondName;
+    wxPGProperty* m_systemRow = nullptr;
     // The description box height the user wants (dragged, or the first one made); the box
     // is lower only while the window is too small for it and the rows.
     int m_descriptionWanted = 0;

@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <utility>
+
 namespace {
 
 wxBitmap Image(const char* name)
@@ -94,6 +96,7 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     m_menuItemWhichCommand =
         m_menuView->Append(ID_MENU_WHICH_COMMAND, _("&Which command...\tCtrl-W"),
                            _("Show which program PATH runs for a command"), wxITEM_NORMAL);
+    AppendContextItems();
 
     m_menuCrash = new wxMenu();
     m_menuBar->Append(m_menuCrash, _("&Crash"));
@@ -238,6 +241,34 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     BindHandlers(true);
 }
 
+// Which environment the grid shows, and what it is compared with; each start shows this
+// session again.
+void MyFrameBase::AppendContextItems()
+{
+    const std::pair<wxString, wxString> items[] = {
+        {_("&This session"), _("The environment Morla was started with")},
+        {_("Lo&gin shell"), _("What your login shell exports: runs your startup files")},
+        {_("&Interactive login shell"),
+         _("What your interactive login shell exports: runs your startup files")},
+        {_("systemd &user manager"), _("The environment of the systemd user manager")},
+        {_("&environment.d"),
+         _("What environment.d gives the systemd user manager, read without running it")},
+        {_("A &process..."), _("The environment one of your processes was started with")},
+        {_("A saved rep&ort..."), _("A saved report, an env -0 dump or NAME=value lines")},
+    };
+    m_menuView->AppendSeparator();
+    int id = ID_MENU_CONTEXT_FIRST;
+    for (const auto& [label, help] : items)
+        m_menuView->AppendRadioItem(id++, label, help);
+    m_menuView->AppendSeparator();
+    m_menuItemCompare =
+        m_menuView->Append(ID_MENU_COMPARE, _("&Compare with..."),
+                           _("Compare the environment shown with another one"), wxITEM_NORMAL);
+    m_menuItemOnlyDifferences =
+        m_menuView->AppendCheckItem(ID_MENU_ONLY_DIFFERENCES, _("Only &differences"),
+                                    _("Hide the variables that are the same in both environments"));
+}
+
 MyFrameBase::~MyFrameBase()
 {
     BindHandlers(false);
@@ -298,6 +329,13 @@ void MyFrameBase::BindHandlers(bool bind)
     menu(ID_TOOL_RESTORE_PERSPECTIVE, &MyFrameBase::OnToolPerspectiveRestore);
     menu(ID_TOOL_RESET_LAYOUT, &MyFrameBase::OnToolPerspectiveReset);
     menu(wxID_SETUP, &MyFrameBase::OnMenuOptionsSetup);
+    for (int id = ID_MENU_CONTEXT_FIRST; id <= ID_MENU_CONTEXT_LAST; ++id) {
+        menu(id, &MyFrameBase::OnMenuViewContext);
+        update(id, &MyFrameBase::OnUpdateViewContext);
+    }
+    menu(ID_MENU_COMPARE, &MyFrameBase::OnMenuViewCompare);
+    menu(ID_MENU_ONLY_DIFFERENCES, &MyFrameBase::OnMenuViewOnlyDifferences);
+    update(ID_MENU_ONLY_DIFFERENCES, &MyFrameBase::OnUpdateViewOnlyDifferences);
     menu(wxID_HELP, &MyFrameBase::OnMenuHelp);
     update(wxID_HELP, &MyFrameBase::OnUpdateToolHelp);
 }

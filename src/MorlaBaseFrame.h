@@ -31,6 +31,15 @@ enum {
     ID_FILTER_TEXT = 1033
 };
 
+// The View menu's environments, one radio item each in the order of EnvContextKinds(), then
+// the comparison's items.
+enum {
+    ID_MENU_CONTEXT_FIRST = 1301,
+    ID_MENU_CONTEXT_LAST = ID_MENU_CONTEXT_FIRST + 6,
+    ID_MENU_COMPARE = 1310,
+    ID_MENU_ONLY_DIFFERENCES = 1311,
+};
+
 class MyFrameBase : public wxFrame {
 public:
     MyFrameBase(wxWindow* parent, wxWindowID id = wxID_ANY,
@@ -81,6 +90,12 @@ protected:
     virtual void OnFilterKeyDown(wxKeyEvent& event) { event.Skip(); }
     // Keys pressed in the log pane.
     virtual void OnLogKeyDown(wxKeyEvent& event) { event.Skip(); }
+    // The View menu's environments and comparison.
+    virtual void OnMenuViewContext(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateViewContext(wxUpdateUIEvent& event) { event.Skip(); }
+    virtual void OnMenuViewCompare(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnMenuViewOnlyDifferences(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnUpdateViewOnlyDifferences(wxUpdateUIEvent& event) { event.Skip(); }
 
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_menuFile = nullptr;
@@ -98,6 +113,8 @@ protected:
     wxMenuItem* m_menuItemFilter = nullptr;
     wxMenuItem* m_menuItemSortByName = nullptr;
     wxMenuItem* m_menuItemWhichCommand = nullptr;
+    wxMenuItem* m_menuItemCompare = nullptr;
+    wxMenuItem* m_menuItemOnlyDifferences = nullptr;
     wxMenu* m_menuCrash = nullptr;
     wxMenuItem* m_menuItemCrash = nullptr;
     wxMenu* m_menuHelp = nullptr;
@@ -118,6 +135,7 @@ protected:
 
 private:
     void BindHandlers(bool bind);
+    void AppendContextItems();
 
     int m_reloadToolId = wxID_NONE;
 };

@@ -247,10 +247,12 @@ void MyFrame::LoadEnv()
     // The order and the folding as the preferences keep them; the filter stays as typed.
     m_envView->SetSortByName(PrefBool(Prefs(), IE_SORT_BY_NAME));
     m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
-    const EnvTree* tree = m_envView->Fill(Prefs());
+    const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
+    const EnvTree* tree = thisSession ? m_envView->Fill(Prefs()) : LoadContextEnv();
     if (!tree)
         return;
-    SetStatusText(m_envView->StatusText());
+    SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()
+                                                          : m_contextStatus);
     if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
                      static_cast<unsigned>(tree->user.variables.size()),

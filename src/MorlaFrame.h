@@ -5,13 +5,15 @@
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
 // ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
 // (OnMenuOptionsSetup), MorlaFrameFind.cpp (the filter field, Sort by name, Which command,
-// Save report). It is handed what it needs from the program in an AppContext and
+// Save report), MorlaFrameContexts.cpp (the View menu's environments and comparison). It is
+// handed what it needs from the program in an AppContext and
 // never reaches back into the application object. The environment grid's rows, their
 // descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
 #pragma once
 
 #include "MorlaBaseFrame.h"
 #include "core/AppContext.h"
+#include "core/EnvContextReader.h"
 #include "core/ProgramVersion.h"
 #include "core/ReportFile.h"
 
@@ -100,6 +102,23 @@ public:
     // Opens "Which command" on the PATH of a section; entry (in that PATH's order) is shown
     // selected.
     void OpenWhichCommand(bool isSystem, std::optional<size_t> entry = std::nullopt);
+    // The environment the grid shows and, when comparing, the one it is compared with
+    // (MorlaFrameContexts.cpp). Not stored: each start shows this session.
+    const EnvContextSpec& ShownContext() const { return m_shownContext; }
+    const std::optional<EnvContextSpec>& ComparedContext() const { return m_comparedContext; }
+    // Shows another environment, read now (the login shell runs: call it on request only).
+    void ShowContext(const EnvContextSpec& spec);
+    // Compares the environment shown with another one; nullopt ends the comparison.
+    void CompareWith(const std::optional<EnvContextSpec>& spec);
+    bool OnlyDifferences() const { return m_onlyDifferences; }
+    void SetOnlyDifferences(bool only);
+    // Where the environments are read from; tests point them at fixtures.
+    EnvContextSources& ContextSources() { return *m_contextSources; }
+    // Asks for a saved report's path (a file dialog); tests put their own answer in its place.
+    void SetSavedReportChooser(std::function<std::optional<wxString>()> chooser)
+    {
+        m_chooseSavedReport = std::move(chooser);
+    }
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }
@@ -133,6 +152,11 @@ protected:
     void OnUpdateWhichCommand(wxUpdateUIEvent& event) override;
     void OnFilterText(wxCommandEvent& event) override;
     void OnFilterKeyDown(wxKeyEvent& event) override;
+    void OnMenuViewContext(wxCommandEvent& event) override;
+    void OnUpdateViewContext(wxUpdateUIEvent& event) override;
+    void OnMenuViewCompare(wxCommandEvent& event) override;
+    void OnMenuViewOnlyDifferences(wxCommandEvent& event) override;
+    void OnUpdateViewOnlyDifferences(wxUpdateUIEvent& event) override;
     void OnIdle(wxIdleEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
@@ -169,11 +193,26 @@ private:
     void ConnectEnvView();
     // The file dialog of Save report.
     static std::optional<ReportFileChoice> AskReportFile(wxWindow* parent);
+    // Fills the grid from the contexts chosen (a comparison included); the status text of the
+    // load goes to m_contextStatus.
+    const EnvTree* LoadContextEnv();
+    // A context of the kind, asking which process or file where needed; nullopt when cancelled.
+    std::optional<EnvContextSpec> AskContext(EnvContextKind kind);
+    std::optional<EnvContextSpec> PickProcess();
+    // The short name of a context in the status text and descriptions ("Login shell").
+    static wxString ShortName(const EnvContextSpec& spec);
+    wxString ContextTitle() const;
 
     AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
     ReportFileChooser m_chooseReportFile;
+    EnvContextSpec m_shownContext;
+    std::optional<EnvContextSpec> m_comparedContext;
+    bool m_onlyDifferences = false;
+    wxString m_contextStatus;
+    std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();
+    std::function<std::optional<wxString>()> m_chooseSavedReport;
     wxWeakRef<wxWindow> m_helpWindowHooked;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;

@@ -1,5 +1,7 @@
 #include "core/EnvJsonReport.h"
 
+#include "core/EnvCompare.h"
+#include "core/EnvContext.h"
 #include "core/EnvFindings.h"
 #include "platform/LenientUtf8.h"
 
@@ -55,6 +57,68 @@ json Section(const char* name, const EnvSection& section)
     return {{"name", name}, {"read", section.opened}, {"variables", variables}};
 }
 
+json Context(const EnvTree& tree)
+{
+    return {{"id", Utf8(tree.contextId)},
+            {"label", Utf8(tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION)
+                                                     : tree.contextLabel)},
+            {"error", tree.contextError.empty() ? json() : json(Utf8(tree.contextError))}};
+}
+
+json Position(const std::optional<size_t>& index)
+{
+    return index ? json(*index + 1) : json();
+}
+
+json Value(const std::optional<wxString>& value)
+{
+    return value ? json(Utf8(*value)) : json();
+}
+
+json Comparison(const EnvJsonComparison& compare)
+{
+    json variables = json::array();
+    json summary = {{"only_first", 0}, {"only_second", 0}, {"different", 0}, {"same", 0}};
+    if (const EnvComparison* comparison = compare.comparison) {
+        for (size_t k = 0; k < comparison->variables.size(); ++k) {
+            const EnvVariableDiff& diff = comparison->variables[k];
+            if (diff.state == ENV_DIFF_SAME)
+                continue;
+            const EnvVariable& shown = comparison->merged.variables[k];
+            json entries = json::array();
+            for (size_t e = 0; e < diff.entries.size() && e < shown.entries.size(); ++e) {
+                const EnvEntryDiff& entry = diff.entries[e];
+                if (entry.state == ENV_ENTRY_SAME || diff.state != ENV_DIFF_CHANGED)
+                    continue;
+                entries.push_back({{"text", Utf8(shown.entries[e].text)},
+                                   {"status", EnvEntryDiffStateId(entry.state)},
+                                   {"first_position", Position(entry.firstIndex)},
+                                   {"second_position", Position(entry.secondIndex)}});
+            }
+            variables.push_back({{"name", Utf8(shown.name)},
+                                 {"status", EnvDiffStateId(diff.state)},
+                                 {"first", Value(diff.firstValue)},
+                                 {"second", Value(diff.secondValue)},
+                                 {"entries", entries}});
+        }
+        summary = {{"only_first", comparison->onlyFirst},
+                   {"only_second", comparison->onlySecond},
+                   {"different", comparison->changed},
+                   {"same", comparison->same}};
+    }
+    return {{"with", compare.second ? Context(*compare.second) : json()},
+            {"variables", variables},
+            {"summary", summary}};
+}
+
+int ComparisonStatus(const EnvTree& tree, const EnvJsonComparison& compare)
+{
+    if (!compare.comparison || !compare.second || !tree.user.opened || !tree.system.opened ||
+        !compare.second->user.opened)
+        return ENV_REPORT_FAILURE;
+    return compare.comparison->Differences() == 0 ? ENV_REPORT_OK : ENV_REPORT_FINDINGS;
+}
+
 } // namespace
 
 const char* EnvFailOnId(EnvFailOn failOn)
@@ -71,16 +135,18 @@ const char* EnvFailOnId(EnvFailOn failOn)
 }
 
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
-                       EnvFailOn failOn)
+                       EnvFailOn failOn, const EnvJsonComparison* compare)
 {
     const EnvFindingCounts counts = CountFindings(tree);
     // The status the report announces is the one the program exits with, unless the output
     // itself cannot be written, which no report can tell.
-    const int status = EnvReportStatusOf(tree, failOn, true);
-    const json report = {
+    const int status =
+        compare ? ComparisonStatus(tree, *compare) : EnvReportStatusOf(tree, failOn, true);
+    json report = {
         {"schema_version", ENV_JSON_SCHEMA_VERSION},
         {"program", {{"name", Utf8(program.name)}, {"version", Utf8(program.version)}}},
         {"user", Utf8(tree.userId)},
+        {"context", Context(tree)},
         {"sections", json::array({Section("user", tree.user), Section("system", tree.system)})},
         {"summary",
          {{"variables", tree.user.variables.size() + tree.system.variables.size()},
@@ -88,6 +154,8 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
           {"warnings", counts.warnings},
           {"fail_on", EnvFailOnId(failOn)},
           {"exit_status", status}}}};
+    if (compare)
+        report["compare"] = Comparison(*compare);
     out << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     out.flush();
     return out ? status : ENV_REPORT_FAILURE;

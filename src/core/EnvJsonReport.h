@@ -15,10 +15,20 @@ struct EnvReportProgram {
     wxString version;
 };
 
+struct EnvComparison;
+
+// A comparison of the tree's User section with another context's.
+struct EnvJsonComparison {
+    const EnvTree* second = nullptr;           // the other context, as read
+    const EnvComparison* comparison = nullptr; // null when either could not be read
+};
+
 // Writes the tree as one JSON document (UTF-8, a byte that was not UTF-8 as U+FFFD) and
-// returns the exit status, as WriteEnvReport does.
+// returns the exit status, as WriteEnvReport does. The document names the context the User
+// section comes from; with a comparison it holds what differs as well, and the status is then
+// the comparison's: 0 the same, 1 different, 2 when either could not be read.
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
-                       EnvFailOn failOn);
+                       EnvFailOn failOn, const EnvJsonComparison* compare = nullptr);
 
 // The level's id as the report and the command line write it.
 const char* EnvFailOnId(EnvFailOn failOn);

@@ -61,4 +61,10 @@ struct EnvTree {
     wxString userId;
     EnvSection user;
     EnvSection system;
+    // Where the User section comes from: the context's id ("session", "login", "pid:42", ...),
+    // what the top row says of it (empty for this session, which it has always shown) and,
+    // when it could not be read, why (the section is then empty and not opened).
+    wxString contextId = "session";
+    wxString contextLabel;
+    wxString contextError;
 };

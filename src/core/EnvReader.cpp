@@ -4,12 +4,17 @@
 #include "core/EnvFindings.h"
 #include "core/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/LenientUtf8.h"
 #include "platform/PathProbe.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -48,19 +53,10 @@ EnvKind ClassifyKnown(const wxString& value, EnvValueType type, PathRules rules,
     }
 }
 
-EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rules,
-                         const EnvReadOptions& options, const PathProbe& probe)
+// Classifies a variable whose name, type and value are set, and splits a list.
+void ClassifyVariable(EnvVariable& variable, PathRules rules, const EnvReadOptions& options,
+                      const PathProbe& probe)
 {
-    EnvVariable variable;
-    variable.name = name;
-    variable.type = key.GetValueType(name);
-    if (variable.type == REG_SZ || variable.type == REG_EXPAND_SZ ||
-        variable.type == REG_MULTI_SZ) {
-        // A value refused as text has been reported and stays empty.
-        if (!key.QueryValue(name, variable.value, false))
-            variable.value.clear();
-    }
-
     const wxChar separator = ListSeparator(rules);
     const EnvCatalogueEntry* known =
         options.catalogue ? options.catalogue->Find(variable.name) : nullptr;
@@ -88,7 +84,45 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
             variable.entries.push_back(std::move(entry));
         }
     }
+}
+
+EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rules,
+                         const EnvReadOptions& options, const PathProbe& probe)
+{
+    EnvVariable variable;
+    variable.name = name;
+    variable.type = key.GetValueType(name);
+    if (variable.type == REG_SZ || variable.type == REG_EXPAND_SZ ||
+        variable.type == REG_MULTI_SZ) {
+        // A value refused as text has been reported and stays empty.
+        if (!key.QueryValue(name, variable.value, false))
+            variable.value.clear();
+    }
+    ClassifyVariable(variable, rules, options, probe);
     return variable;
+}
+
+// The User section from variables given as bytes, as the hive reads the session's.
+EnvSection SectionFrom(const EnvPairs& pairs, const EnvReadOptions& options, const PathProbe& probe)
+{
+    EnvSection section;
+    section.opened = true;
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
+    std::unordered_set<std::string> seen;
+    section.variables.reserve(pairs.size());
+    for (const auto& [name, value] : pairs) {
+        if (!seen.insert(name).second)
+            continue; // the first of two equal names counts, as for getenv()
+        EnvVariable variable;
+        variable.name = DecodeUtf8Lossless(name);
+        variable.type = REG_SZ;
+        // Text ends at its first NUL, as a value of the environment does.
+        variable.value =
+            DecodeUtf8Lossless(value.data(), std::min(value.size(), std::strlen(value.c_str())));
+        ClassifyVariable(variable, rules, options, probe);
+        section.variables.push_back(std::move(variable));
+    }
+    return section;
 }
 
 EnvSection ReadSection(bool isSystem, const EnvReadOptions& options, const PathProbe& probe)
@@ -155,9 +189,34 @@ EnvTree ReadEnvTree(const EnvReadOptions& options)
     return tree;
 }
 
+EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables, const EnvReadOptions& options)
+{
+    EnvTree tree;
+    tree.userId = options.userId ? *options.userId : wxGetUserId();
+    const MemoPathProbe memo(BaseProbe(options));
+    tree.user = SectionFrom(userVariables, options, memo);
+    tree.system = ReadSection(true, options, memo);
+    if (options.classify) {
+        const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
+        JudgeSection(tree.user, userPath, memo);
+        JudgeSection(tree.system, SearchPathOf(tree.system, userPath), memo);
+    }
+    return tree;
+}
+
 wxString ForUserText(const wxString& userId)
 {
     return _("For user: ") + userId;
+}
+
+wxString TopRowText(const EnvTree& tree)
+{
+    wxString text = ForUserText(tree.userId);
+    if (!tree.contextLabel.empty())
+        text << " - " << tree.contextLabel;
+    if (!tree.contextError.empty())
+        text << ": " << tree.contextError;
+    return text;
 }
 
 bool HasMissingPath(const EnvVariable& variable)

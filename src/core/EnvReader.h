@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/EnvModel.h"
+#include "platform/EnvironBlock.h"
 
 #include <optional>
 
@@ -36,8 +37,19 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options = EnvRead
 // are looked up on its own PATH, else on the user's.
 EnvTree ReadEnvTree(const EnvReadOptions& options = EnvReadOptions());
 
+// Reads the User section from the given variables (as bytes, in their order; of two equal
+// names the first counts, as for the environment a program starts with) instead of the
+// session's environment, and the System section as ReadEnvTree does. The values are read,
+// classified and judged exactly as the session's are.
+EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables,
+                        const EnvReadOptions& options = EnvReadOptions());
+
 // The top row's value: "For user: " followed by the login name (which may be empty).
 wxString ForUserText(const wxString& userId);
+
+// The top row's value for a tree: ForUserText, then the context's label and, when it could not
+// be read, why ("For user: ann - Login shell: runs your startup files").
+wxString TopRowText(const EnvTree& tree);
 
 // True when the variable's row or one of its entries is a path that was not found.
 bool HasMissingPath(const EnvVariable& variable);

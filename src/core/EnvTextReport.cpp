@@ -81,7 +81,7 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written)
 int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOptions& options)
 {
     std::string text =
-        Printable(_("Environment Variables")) + ": " + Printable(ForUserText(tree.userId)) + "\n";
+        Printable(_("Environment Variables")) + ": " + Printable(TopRowText(tree)) + "\n";
     WriteSection(_("User"), tree.user, options.colour, text);
     WriteSection(_("System"), tree.system, options.colour, text);
     text += Printable(EnvFindingSummary(tree)) + "\n";

@@ -33,7 +33,7 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written);
 
 // Writes the tree the grid shows, in the grid's order, as UTF-8 lines indented by two blanks
 // per level, each row followed by its findings one level deeper:
-//   Environment Variables: For user: <login>
+//   Environment Variables: For user: <login>[ - <context>[: <why it could not be read>]]
 //     User
 //       [<kind>] <name>=<value>
 //         ! <severity> [<rule>] <message>

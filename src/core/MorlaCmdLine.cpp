@@ -19,6 +19,13 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
          wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "which",
          "silent mode: which program PATH runs for the command NAME", wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "context",
+         "silent mode's environment: session (default), login, login-interactive, systemd, "
+         "environment.d, pid:N or file:PATH",
+         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "compare",
+         "silent mode: compare with this context; exit 0 the same, 1 different, 2 unreadable",
+         wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         wxCMD_LINE_DESC_END};

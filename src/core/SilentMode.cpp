@@ -1,6 +1,7 @@
 #include "core/SilentMode.h"
 
 #include "core/CommandSearchReport.h"
+#include "core/ContextSilentMode.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvJsonReport.h"
 #include "core/EnvReader.h"
@@ -24,7 +25,7 @@ wxString AppName()
     return app ? app->GetAppName() : wxString("morla");
 }
 
-int WriteJson(std::ostream& out, EnvFailOn failOn)
+EnvReportProgram ReportProgram()
 {
     EnvReportProgram program{AppName(), wxString()};
     FileVersionNumbers numbers;
@@ -35,9 +36,14 @@ int WriteJson(std::ostream& out, EnvFailOn failOn)
     }
     if (read)
         program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+    return program;
+}
+
+int WriteJson(std::ostream& out, EnvFailOn failOn)
+{
     EnvReadOptions options;
     options.catalogue = &EnvCatalogue::Shipped();
-    return WriteEnvJsonReport(ReadEnvTree(options), out, program, failOn);
+    return WriteEnvJsonReport(ReadEnvTree(options), out, ReportProgram(), failOn);
 }
 
 } // namespace
@@ -99,8 +105,10 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     wxString command;
     if (parser.Found("which", &command))
         return RunCommandSearch(command, format == "json", out, err);
+    options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    if (WantsContextReport(parser))
+        return RunContextReport(parser, options, format == "json", ReportProgram(), out, err);
     if (format == "json")
         return WriteJson(out, options.failOn);
-    options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
     return RunSilent(out, err, options);
 }

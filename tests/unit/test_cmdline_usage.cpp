@@ -66,6 +66,8 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[--format <str>]",
                                     "[--fail-on <str>]",
                                     "[--which <str>]",
+                                    "[--context <str>]",
+                                    "[--compare <str>]",
                                     "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
@@ -75,7 +77,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines.size(), 11u);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+// Where an environment comes from: this session, the login shell, the systemd user manager,
+// environment.d, a process or a saved report; as the command line and the View menu name it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <wx/string.h>
+
+enum EnvContextKind {
+    ENV_CONTEXT_SESSION,           // the environment the program was started with
+    ENV_CONTEXT_LOGIN,             // what the user's login shell exports
+    ENV_CONTEXT_LOGIN_INTERACTIVE, // the same, with the shell interactive
+    ENV_CONTEXT_SYSTEMD,           // the systemd user manager's environment
+    ENV_CONTEXT_ENVIRONMENT_D,     // what environment.d would give the user manager
+    ENV_CONTEXT_PROCESS,           // what one process of the user was started with
+    ENV_CONTEXT_FILE,              // a saved report, env -0 dump or NAME=value lines
+};
+
+// The kinds in the order the menu and the command line's help list them.
+const std::vector<EnvContextKind>& EnvContextKinds();
+
+// One context: a kind, and for a process its number (and, when a list showed it, its start
+// time), for a file its path.
+struct EnvContextSpec {
+    EnvContextKind kind = ENV_CONTEXT_SESSION;
+    long pid = 0;
+    std::optional<unsigned long long> startTicks;
+    wxString path;
+};
+
+// Reads "session", "login", "login-interactive", "systemd", "environment.d", "pid:N" or
+// "file:PATH"; nullopt, with the reason in error, for anything else.
+std::optional<EnvContextSpec> ParseEnvContext(const wxString& text, wxString& error);
+
+// The text ParseEnvContext reads back ("pid:42", "file:/tmp/env.json").
+wxString EnvContextId(const EnvContextSpec& spec);
+
+// The kind's own id: "session", "login", "login-interactive", "systemd", "environment.d",
+// "pid", "file".
+const char* EnvContextKindId(EnvContextKind kind);
+
+// The kind in words, as the menu and the reports name it ("Login shell"), translated.
+wxString EnvContextKindName(EnvContextKind kind);
+
+// True for the contexts that run the user's startup files (and so run only on request).
+bool EnvContextRunsStartupFiles(EnvContextKind kind);

@@ -1,0 +1,368 @@
+// The View menu's environments and the comparison of two in the window: the marks and
+// descriptions of the grid, "Only differences", the process picker, and the main window's items
+// reading a login shell, a saved report, a process and a missing systemd user manager.
+#include "EnvGridView.h"
+#include "GuiTestSupport.h"
+#include "MorlaContextDlg/ProcessPickerDlg.h"
+#include "MorlaFrame.h"
+#include "StartupFixture.h"
+#include "core/EnvCompare.h"
+#include "support/ChildProcess.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choicdlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/propgrid/manager.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+
+// What the name cell of a row shows (the label, with a mark or a count when one was added).
+wxString NameCell(wxPGProperty* row)
+{
+    const wxPGCell* cell = row->GetCell(0).HasText() ? &row->GetCell(0) : nullptr;
+    return cell ? cell->GetText() : row->GetLabel();
+}
+
+bool Hidden(wxPGProperty* row)
+{
+    return row->HasFlag(wxPG_PROP_HIDDEN);
+}
+
+class CompareViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "compare", wxDefaultPosition, wxSize(700, 500));
+        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxPG_DESCRIPTION);
+        m_view = std::make_unique<EnvGridView>(m_mgr);
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        guitest::PumpPending();
+    }
+
+    // Shows first compared with second as the main window does.
+    void ShowCompared(const EnvPairs& first, const EnvPairs& second)
+    {
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.System({RegValue::Text("LANG", "C.UTF-8")});
+        EnvReadOptions options = hive.Options();
+        options.userId = wxString("ann");
+        EnvTree tree = ReadEnvTreeFrom(first, options);
+        const EnvTree other = ReadEnvTreeFrom(second, options);
+        EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+        tree.user = std::move(comparison.merged);
+        ASSERT_NE(m_view->ShowTree(std::move(tree), PATH_RULES_POSIX, m_prefs), nullptr);
+        m_view->ShowComparison(std::move(comparison.variables), "This session", "Login shell");
+    }
+
+    wxPGProperty* Row(const wxString& name, std::optional<size_t> entry = std::nullopt) const
+    {
+        return m_view->FindRow(false, name, entry);
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxPropertyGridManager* m_mgr = nullptr;
+    std::unique_ptr<EnvGridView> m_view;
+    IniPrefs m_prefs = g_iniPrefs;
+};
+
+TEST_F(CompareViewTest, RowsAreMarkedAndDescribedWithBothValues)
+{
+    ShowCompared({{"PATH", "/usr/bin:/bin"}, {"SAME", "1"}, {"GONE", "x"}, {"EDITOR", "vi"}},
+                 {{"PATH", "/home/ann/.local/bin:/usr/bin:/bin"},
+                  {"SAME", "1"},
+                  {"EDITOR", "nano"},
+                  {"NEW", "y"}});
+    ASSERT_TRUE(m_view->IsComparing());
+    struct Expect {
+        const char* name;
+        std::optional<size_t> entry;
+        const char* cell;
+    };
+    const Expect expected[] = {
+        {"PATH", std::nullopt, "~ PATH (1 entry with findings)"},
+        {"PATH", 0, "+ /home/ann/.local/bin"},
+        {"PATH", 1, "/usr/bin"},
+        {"SAME", std::nullopt, "SAME"},
+        {"GONE", std::nullopt, "- GONE"},
+        {"EDITOR", std::nullopt, "~ EDITOR"},
+        {"NEW", std::nullopt, "+ NEW"},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.cell);
+        wxPGProperty* row = Row(e.name, e.entry);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(NameCell(row), e.cell);
+    }
+    // The same ones dimmed, a different one not.
+    const wxColour dimmed = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    EXPECT_EQ(Row("SAME")->GetCell(1).GetFgCol(), dimmed);
+    EXPECT_EQ(Row("PATH", 1)->GetCell(1).GetFgCol(), dimmed);
+    EXPECT_NE(Row("EDITOR")->GetCell(1).GetFgCol(), dimmed);
+
+    const wxString path = m_view->Describe(Row("PATH"));
+    EXPECT_NE(path.find("Different in This session and Login shell."), wxString::npos) << path;
+    EXPECT_NE(path.find("In This session: /usr/bin:/bin\n"), wxString::npos) << path;
+    EXPECT_NE(path.find("In Login shell: /home/ann/.local/bin:/usr/bin:/bin\n"), wxString::npos)
+        << path;
+    const wxString added = m_view->Describe(Row("PATH", 0));
+    EXPECT_EQ(added.find("Only in Login shell, as entry 1.\n"), 0u) << added;
+    EXPECT_EQ(m_view->Describe(Row("GONE")).find("Only in This session."), 0u);
+
+    // The selected row's description box shows it too.
+    m_view->SelectRow(Row("EDITOR"));
+    const wxString box = m_view->DescriptionText()->GetValue();
+    EXPECT_NE(box.find("In This session: vi"), wxString::npos) << box;
+    EXPECT_NE(box.find("In Login shell: nano"), wxString::npos) << box;
+}
+
+TEST_F(CompareViewTest, OnlyDifferencesHidesWhatIsTheSameAndANewLoadEndsTheComparison)
+{
+    ShowCompared({{"PATH", "/usr/bin:/bin"}, {"SAME", "1"}}, {{"PATH", "/bin"}, {"SAME", "1"}});
+    wxPGProperty* system = m_mgr->GetPropertyByName("EnvironmentVariables.System");
+    ASSERT_NE(system, nullptr);
+    m_view->SetOnlyDifferences(true);
+    EXPECT_TRUE(Hidden(Row("SAME")));
+    EXPECT_TRUE(Hidden(system)) << "the System section is the same file in both";
+    EXPECT_FALSE(Hidden(Row("PATH")));
+    EXPECT_FALSE(Hidden(Row("PATH", 1))) << "a changed list keeps its entries in view";
+    m_view->SetOnlyDifferences(false);
+    EXPECT_FALSE(Hidden(Row("SAME")));
+    EXPECT_FALSE(Hidden(system));
+
+    // A plain load: no marks, nothing hidden, no comparison in the descriptions.
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("SAME", "1")});
+    hive.System({});
+    EnvReadOptions options = hive.Options();
+    m_view->Fill(m_prefs, options);
+    EXPECT_FALSE(m_view->IsComparing());
+    m_view->SetOnlyDifferences(true);
+    ASSERT_NE(Row("SAME"), nullptr);
+    EXPECT_FALSE(Hidden(Row("SAME")));
+    EXPECT_EQ(NameCell(Row("SAME")), "SAME");
+    EXPECT_EQ(m_view->Describe(Row("SAME")).find("The same"), wxString::npos);
+}
+
+TEST(ProcessPicker, TheFilterNarrowsTheListAndTheOnlyRowIsTaken)
+{
+    std::vector<ProcessInfo> processes(3);
+    const char* names[] = {"bash", "firefox", "python3"};
+    for (size_t i = 0; i < processes.size(); ++i) {
+        processes[i].pid = static_cast<long>(100 + i);
+        processes[i].name = names[i];
+        processes[i].commandLine = wxString("/usr/bin/") + names[i];
+        processes[i].startTicks = 1000 * i;
+    }
+    ProcessPickerDlg dialog(nullptr, processes, 0, 100);
+    EXPECT_EQ(dialog.ShownPids(), (std::vector<long>{100, 101, 102}));
+    EXPECT_EQ(dialog.List()->GetItemText(1, 3), "/usr/bin/firefox");
+    EXPECT_EQ(dialog.List()->GetItemText(1, 2), "?") << "no boot time given";
+    ASSERT_TRUE(dialog.Chosen());
+    EXPECT_EQ(dialog.Chosen()->pid, 100) << "the first row starts selected";
+
+    dialog.FilterText()->SetValue("FIRE");
+    EXPECT_EQ(dialog.ShownPids(), (std::vector<long>{101}));
+    ASSERT_TRUE(dialog.Chosen());
+    EXPECT_EQ(dialog.Chosen()->pid, 101);
+    EXPECT_EQ(dialog.Chosen()->startTicks, 1000u);
+
+    dialog.FilterText()->SetValue("nothing like it");
+    EXPECT_TRUE(dialog.ShownPids().empty());
+    EXPECT_FALSE(dialog.Chosen());
+}
+
+// The main window, started for real in a temporary home with a fixed session.
+class ContextWindowTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        m_hive.User({RegValue::Text("PATH", "/usr/bin:/bin"), RegValue::Text("ONLY_HERE", "1")});
+        m_hive.System({RegValue::Text("LANG", "C.UTF-8")});
+        // A login shell of the test's own: prints a known environment after "startup files".
+        m_shell = m_tmp.MakeFile("shell", "#!/bin/sh\nprintf 'PATH=%s/.local/bin:/usr/bin:/bin\\0"
+                                          "FROM_BASHRC=1\\0' \"$HOME\" >&3\n");
+        ::chmod(m_shell.c_str(), 0755);
+    }
+
+    void StartWindow()
+    {
+        ASSERT_TRUE(Start());
+        EnvContextSources& sources = frame()->ContextSources();
+        sources.login.shell = m_shell;
+        sources.login.home = "/home/ann";
+        sources.systemd.address = "unix:path=" + m_tmp.Path("no-bus");
+    }
+
+    wxString TopRow()
+    {
+        return frame()
+            ->GridManager()
+            ->GetPropertyByName("EnvironmentVariables")
+            ->GetValueAsString();
+    }
+    wxString Status() { return frame()->GetStatusBar()->GetStatusText(); }
+
+    // Runs a menu command as choosing the item does, with its update first.
+    void Choose(int id)
+    {
+        wxMenuBar* bar = frame()->GetMenuBar();
+        bar->UpdateMenus();
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->IsEnabled());
+        wxCommandEvent event(wxEVT_MENU, id);
+        if (item->IsCheckable())
+            event.SetInt(item->IsChecked() ? 0 : 1);
+        frame()->ProcessWindowEvent(event);
+        bar->UpdateMenus();
+    }
+    bool Checked(int id) { return frame()->GetMenuBar()->FindItem(id)->IsChecked(); }
+    static int ItemOf(EnvContextKind kind)
+    {
+        const std::vector<EnvContextKind>& kinds = EnvContextKinds();
+        return ID_MENU_CONTEXT_FIRST +
+               static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+    }
+
+    ScopedFixedHive m_hive{PATH_RULES_POSIX};
+    TempDir m_tmp;
+    std::string m_shell;
+};
+
+// The choice is not stored: a start after one that showed the login shell with a comparison
+// shows this session again, with nothing compared.
+TEST_F(ContextWindowTest, EachStartShowsThisSessionWithNothingCompared)
+{
+    StartWindow();
+    Choose(ItemOf(ENV_CONTEXT_LOGIN));
+    frame()->CompareWith(EnvContextSpec());
+    ASSERT_TRUE(frame()->ComparedContext());
+    Exit();
+    StartWindow();
+    frame()->GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(Checked(ItemOf(ENV_CONTEXT_SESSION)));
+    EXPECT_FALSE(Checked(ItemOf(ENV_CONTEXT_LOGIN)));
+    EXPECT_FALSE(frame()->ComparedContext());
+    EXPECT_FALSE(frame()->GetMenuBar()->FindItem(ID_MENU_ONLY_DIFFERENCES)->IsEnabled());
+    EXPECT_EQ(TopRow(), "For user: " + wxGetUserId());
+    EXPECT_EQ(IniText().find("login"), std::string::npos) << IniText();
+    Exit();
+}
+
+TEST_F(ContextWindowTest, TheLoginShellIsLabelledAndComparedWithThisSession)
+{
+    StartWindow();
+    Choose(ItemOf(ENV_CONTEXT_LOGIN));
+    EXPECT_TRUE(Checked(ItemOf(ENV_CONTEXT_LOGIN)));
+    EXPECT_NE(TopRow().find("Login shell (" + m_shell + " -l): runs your startup files"),
+              wxString::npos)
+        << TopRow();
+    EXPECT_TRUE(frame()->GetTitle().EndsWith("  -  Login shell")) << frame()->GetTitle();
+    ASSERT_NE(frame()->EnvView().FindRow(false, "FROM_BASHRC"), nullptr);
+
+    // Back to this session, then compared with the login shell through the dialog.
+    Choose(ItemOf(ENV_CONTEXT_SESSION));
+    guitest::ExpectDialog(wxID_OK, [](wxDialog* dialog, const guitest::SeenDialog&) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        ASSERT_NE(choice, nullptr);
+        // This session is shown: the login shell (second of the list) is offered.
+        EXPECT_EQ(choice->GetSelection(), 1);
+    });
+    Choose(ID_MENU_COMPARE);
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+    ASSERT_TRUE(frame()->ComparedContext());
+    EXPECT_EQ(Status(), "3 differences: 1 only in This session, 1 only in Login shell, "
+                        "1 different; 0 the same");
+    EXPECT_TRUE(frame()->GetTitle().EndsWith("  -  This session compared with Login shell"))
+        << frame()->GetTitle();
+    wxPGProperty* added = frame()->EnvView().FindRow(false, "PATH", 0);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(NameCell(added), "+ /home/ann/.local/bin");
+
+    // Only differences, then the comparison ended through the same dialog.
+    Choose(ID_MENU_ONLY_DIFFERENCES);
+    EXPECT_TRUE(frame()->OnlyDifferences());
+    guitest::ExpectDialog(wxID_OK, [](wxDialog* dialog, const guitest::SeenDialog&) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        ASSERT_NE(choice, nullptr);
+        // While comparing, the first choice ends the comparison.
+        choice->SetSelection(0);
+    });
+    Choose(ID_MENU_COMPARE);
+    EXPECT_FALSE(frame()->ComparedContext());
+    EXPECT_FALSE(frame()->EnvView().IsComparing());
+    EXPECT_EQ(Status(), "3 variables, 0 errors, 0 warnings");
+    Exit();
+}
+
+TEST_F(ContextWindowTest, AReportAProcessAndAMissingManagerWithoutAnErrorBox)
+{
+    StartWindow();
+    // A saved dump, chosen through the file chooser.
+    const std::string dump = m_tmp.MakeFile("saved.env", std::string("SAVED=1\0OTHER=2\0", 16));
+    frame()->SetSavedReportChooser([&] { return std::optional<wxString>(dump); });
+    Choose(ItemOf(ENV_CONTEXT_FILE));
+    EXPECT_NE(TopRow().find("Saved env -0 dump saved.env"), wxString::npos) << TopRow();
+    EXPECT_NE(frame()->EnvView().FindRow(false, "SAVED"), nullptr);
+    EXPECT_EQ(frame()->EnvView().Tree().system.variables.size(), 1u);
+
+    // A cancelled choice keeps what is shown, and the radio item with it.
+    frame()->SetSavedReportChooser([] { return std::nullopt; });
+    Choose(ItemOf(ENV_CONTEXT_FILE));
+    EXPECT_EQ(frame()->ShownContext().path, wxString(dump));
+
+    // A process picked from the list by its number.
+    testsupport::ChildProcess child({"/bin/sleep", "30"}, std::vector<std::string>{"PICKED=yes"});
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        const std::optional<ProcessInfo> info = ReadProcessInfo(child.Pid());
+        return info && !info->commandLine.empty() && info->name == "sleep";
+    }));
+    const wxString pid = wxString::Format("%ld", static_cast<long>(child.Pid()));
+    guitest::ExpectDialog(wxID_OK, [&](wxDialog* dialog, const guitest::SeenDialog&) {
+        auto* picker = dynamic_cast<ProcessPickerDlg*>(dialog);
+        ASSERT_NE(picker, nullptr);
+        picker->FilterText()->SetValue(pid + " sleep");
+        EXPECT_EQ(picker->ShownPids(), std::vector<long>{child.Pid()});
+    });
+    Choose(ItemOf(ENV_CONTEXT_PROCESS));
+    EXPECT_TRUE(Checked(ItemOf(ENV_CONTEXT_PROCESS)));
+    EXPECT_NE(TopRow().find("Process " + pid + " (sleep), environment at start"), wxString::npos)
+        << TopRow();
+    ASSERT_EQ(frame()->EnvView().Tree().user.variables.size(), 1u);
+    EXPECT_EQ(frame()->EnvView().Tree().user.variables[0].name, "PICKED");
+
+    // No manager: said in the top row and the status bar, not in a box.
+    Choose(ItemOf(ENV_CONTEXT_SYSTEMD));
+    EXPECT_NE(TopRow().find("systemd user manager: No systemd user manager is running in this "
+                            "session"),
+              wxString::npos)
+        << TopRow();
+    EXPECT_EQ(Status(), "No systemd user manager is running in this session");
+    EXPECT_TRUE(frame()->EnvView().Tree().user.variables.empty());
+    EXPECT_TRUE(guitest::SeenDialogs().size() == 1u) << "only the process picker";
+    Exit();
+}
+
+} // namespace

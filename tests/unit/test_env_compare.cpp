@@ -1,0 +1,196 @@
+// Comparing two environments: variables only in one, different or the same; a list's entries
+// added, removed and moved; the text and JSON output of a comparison.
+#include "core/EnvCompare.h"
+#include "core/EnvCompareReport.h"
+#include "core/EnvJsonReport.h"
+#include "core/EnvReader.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace {
+
+using envtest::ScopedFixedHive;
+
+EnvSection Section(const EnvPairs& pairs)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    return ReadEnvTreeFrom(pairs, hive.Options()).user;
+}
+
+// The merged entries of one variable as "<mark><text>@<first>,<second>" with 1-based places.
+std::vector<std::string> Marks(const EnvComparison& comparison, size_t variable)
+{
+    std::vector<std::string> marks;
+    const EnvVariableDiff& diff = comparison.variables[variable];
+    const EnvVariable& shown = comparison.merged.variables[variable];
+    EXPECT_EQ(diff.entries.size(), shown.entries.size());
+    for (size_t k = 0; k < diff.entries.size() && k < shown.entries.size(); ++k) {
+        const EnvEntryDiff& entry = diff.entries[k];
+        const char* mark = "=";
+        switch (entry.state) {
+        case ENV_ENTRY_SAME:
+            break;
+        case ENV_ENTRY_REMOVED:
+            mark = "-";
+            break;
+        case ENV_ENTRY_ADDED:
+            mark = "+";
+            break;
+        case ENV_ENTRY_MOVED:
+            mark = "~";
+            break;
+        }
+        auto place = [](const std::optional<size_t>& index) {
+            return index ? std::to_string(*index + 1) : std::string("_");
+        };
+        marks.push_back(mark + std::string(shown.entries[k].text.utf8_str()) + "@" +
+                        place(entry.firstIndex) + "," + place(entry.secondIndex));
+    }
+    return marks;
+}
+
+} // namespace
+
+TEST(EnvCompare, ListEntriesAddedRemovedAndMoved)
+{
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+        std::vector<std::string> marks;
+    };
+    const Case cases[] = {
+        {"one added in front",
+         "/usr/bin:/bin",
+         "/home/a/.local/bin:/usr/bin:/bin",
+         {"+/home/a/.local/bin@_,1", "=/usr/bin@1,2", "=/bin@2,3"}},
+        {"one removed in the middle", "/a:/b:/c", "/a:/c", {"=/a@1,1", "-/b@2,_", "=/c@3,2"}},
+        {"one moved to the end", "/a:/b:/c", "/b:/c:/a", {"~/a@1,3", "=/b@2,1", "=/c@3,2"}},
+        {"swapped, one removed, one added",
+         "/a:/b:/x",
+         "/b:/a:/y",
+         {"~/a@1,2", "=/b@2,1", "-/x@3,_", "+/y@_,3"}},
+        {"a repeated entry dropped", "/a:/b:/a", "/a:/b", {"=/a@1,1", "=/b@2,2", "-/a@3,_"}},
+        {"an empty entry added", "/a:/b", "/a::/b", {"=/a@1,1", "+@_,2", "=/b@2,3"}},
+        {"a single path becomes a list",
+         "/usr/bin",
+         "/opt/bin:/usr/bin",
+         {"+/opt/bin@_,1", "=/usr/bin@1,2"}},
+        {"a list becomes a single path",
+         "/opt/bin:/usr/bin",
+         "/usr/bin",
+         {"-/opt/bin@1,_", "=/usr/bin@2,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvComparison comparison =
+            CompareEnvSections(Section({{"PATH", c.first}}), Section({{"PATH", c.second}}));
+        ASSERT_EQ(comparison.variables.size(), 1u);
+        EXPECT_EQ(comparison.variables[0].state, ENV_DIFF_CHANGED);
+        EXPECT_EQ(comparison.merged.variables[0].kind, ENV_KIND_MULTI);
+        EXPECT_EQ(comparison.merged.variables[0].value, c.first) << "the row shows the first";
+        EXPECT_EQ(Marks(comparison, 0), c.marks);
+        EXPECT_EQ(comparison.changed, 1u);
+        EXPECT_EQ(comparison.Differences(), 1u);
+    }
+}
+
+TEST(EnvCompare, VariablesOnlyInOneDifferentOrTheSame)
+{
+    const EnvComparison comparison = CompareEnvSections(
+        Section({{"SAME", "1"}, {"GONE", "x"}, {"PATH", "/a:/b"}, {"EDITOR", "vi"}}),
+        Section({{"EDITOR", "nano"}, {"NEW", "y"}, {"PATH", "/a:/b"}, {"SAME", "1"}}));
+    std::vector<std::string> rows;
+    for (size_t k = 0; k < comparison.variables.size(); ++k)
+        rows.push_back(std::string(comparison.merged.variables[k].name.utf8_str()) + " " +
+                       EnvDiffStateId(comparison.variables[k].state));
+    EXPECT_EQ(rows, (std::vector<std::string>{"SAME same", "GONE only-first", "PATH same",
+                                              "EDITOR different", "NEW only-second"}));
+    EXPECT_EQ(comparison.onlyFirst, 1u);
+    EXPECT_EQ(comparison.onlySecond, 1u);
+    EXPECT_EQ(comparison.changed, 1u);
+    EXPECT_EQ(comparison.same, 2u);
+    EXPECT_EQ(Marks(comparison, 2), (std::vector<std::string>{"=/a@1,1", "=/b@2,2"}));
+    const EnvVariableDiff& editor = comparison.variables[3];
+    EXPECT_EQ(editor.firstValue, wxString("vi"));
+    EXPECT_EQ(editor.secondValue, wxString("nano"));
+    EXPECT_TRUE(editor.entries.empty()) << "no list on either side";
+    EXPECT_FALSE(comparison.variables[4].firstValue);
+    EXPECT_EQ(EnvComparisonSummary(comparison, "A", "B"),
+              "3 differences: 1 only in A, 1 only in B, 1 different; 2 the same");
+
+    const EnvComparison none = CompareEnvSections(Section({{"X", "1"}}), Section({{"X", "1"}}));
+    EXPECT_EQ(none.Differences(), 0u);
+    EXPECT_EQ(EnvComparisonSummary(none, "A", "B"), "No differences: 1 variable the same");
+}
+
+// Two long lists that have little in common stay fast and still name every entry.
+TEST(EnvCompare, VeryLongListsAreComparedByPresence)
+{
+    std::string first, second;
+    for (int i = 0; i < 3000; ++i) {
+        first += (i ? ":/a" : "/a") + std::to_string(i);
+        second += (i ? ":/a" : "/a") + std::to_string(2999 - i);
+    }
+    const EnvComparison comparison =
+        CompareEnvSections(Section({{"PATH", first}}), Section({{"PATH", second}}));
+    const EnvVariableDiff& diff = comparison.variables[0];
+    ASSERT_EQ(diff.entries.size(), 3000u) << "every entry once, none added or removed";
+    for (const EnvEntryDiff& entry : diff.entries)
+        EXPECT_NE(entry.state, ENV_ENTRY_ADDED);
+}
+
+TEST(EnvCompare, TextEscapesWhatItPrints)
+{
+    const EnvComparison comparison =
+        CompareEnvSections(Section({{"MSG", "a\nb"}}), Section({{"MSG", "a\x1b[31mb"}}));
+    std::ostringstream out;
+    EXPECT_EQ(WriteEnvComparison(comparison, "one", "two", "one", "two", out), 1);
+    EXPECT_EQ(out.str(), "--- one\n+++ two\n~ MSG\n    - a\\x0Ab\n    + a\\x1B[31mb\n"
+                         "1 difference: 0 only in one, 0 only in two, 1 different; 0 the same\n");
+}
+
+TEST(EnvCompare, JsonNamesBothContextsAndWhatDiffers)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({RegValue::Text("LANG", "C")});
+    EnvTree first = ReadEnvTreeFrom({{"PATH", "/usr/bin:/bin"}, {"A", "1"}}, hive.Options());
+    first.contextId = "systemd";
+    first.contextLabel = "systemd user manager";
+    EnvTree second = ReadEnvTreeFrom({{"PATH", "/opt/bin:/usr/bin:/bin"}}, hive.Options());
+    second.contextId = "login";
+    second.contextLabel = "Login shell";
+    const EnvComparison comparison = CompareEnvSections(first.user, second.user);
+    const EnvJsonComparison compare{&second, &comparison};
+    std::ostringstream out;
+    EXPECT_EQ(WriteEnvJsonReport(first, out, {"morla", "1"}, ENV_FAIL_ON_ERROR, &compare), 1);
+    const nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["context"]["id"], "systemd");
+    EXPECT_EQ(report["context"]["error"], nullptr);
+    EXPECT_EQ(report["compare"]["with"]["label"], "Login shell");
+    EXPECT_EQ(report["summary"]["exit_status"], 1);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"name": "PATH", "status": "different", "first": "/usr/bin:/bin",
+         "second": "/opt/bin:/usr/bin:/bin",
+         "entries": [{"text": "/opt/bin", "status": "added", "first_position": null,
+                      "second_position": 1}]},
+        {"name": "A", "status": "only-first", "first": "1", "second": null, "entries": []}])");
+    EXPECT_EQ(report["compare"]["variables"], expected);
+    EXPECT_EQ(report["compare"]["summary"]["only_first"], 1);
+
+    // Either side unreadable: status 2 and no differences claimed.
+    second.user.opened = false;
+    second.contextError = "No systemd user manager is running in this session";
+    const EnvJsonComparison unreadable{&second, nullptr};
+    std::ostringstream again;
+    EXPECT_EQ(WriteEnvJsonReport(first, again, {"morla", "1"}, ENV_FAIL_ON_ERROR, &unreadable), 2);
+    const nlohmann::json failed = nlohmann::json::parse(again.str());
+    EXPECT_EQ(failed["compare"]["with"]["error"], std::string(second.contextError.utf8_str()));
+    EXPECT_TRUE(failed["compare"]["variables"].empty());
+}

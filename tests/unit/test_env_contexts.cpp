@@ -1,0 +1,464 @@
+// The contexts an environment is read from: how they are named, a saved report or dump read
+// back, environment.d's directories and rules, and a process's environment at start.
+#include "core/EnvContext.h"
+#include "core/EnvContextReader.h"
+#include "core/EnvJsonReport.h"
+#include "core/EnvSavedReader.h"
+#include "core/EnvironmentD.h"
+#include "core/ProcessListing.h"
+#include "platform/LenientUtf8.h"
+#include "platform/ProcessTable.h"
+#include "support/ChildProcess.h"
+#include "support/EnvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using envtest::ScopedFixedHive;
+using envtest::TempDir;
+using testsupport::ChildProcess;
+
+const std::string* Value(const EnvPairs& pairs, const std::string& name)
+{
+    for (const auto& [n, v] : pairs) {
+        if (n == name)
+            return &v;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Names(const EnvPairs& pairs)
+{
+    std::vector<std::string> names;
+    for (const auto& pair : pairs)
+        names.push_back(pair.first);
+    return names;
+}
+
+bool Mentions(const std::vector<wxString>& notes, const wxString& part)
+{
+    for (const wxString& note : notes) {
+        if (note.find(part) != wxString::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(EnvContextSpec, EveryNameIsReadAndWrittenBack)
+{
+    struct Case {
+        const char* text;
+        EnvContextKind kind;
+        long pid;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"session", ENV_CONTEXT_SESSION, 0, ""},
+        {"login", ENV_CONTEXT_LOGIN, 0, ""},
+        {"login-interactive", ENV_CONTEXT_LOGIN_INTERACTIVE, 0, ""},
+        {"systemd", ENV_CONTEXT_SYSTEMD, 0, ""},
+        {"environment.d", ENV_CONTEXT_ENVIRONMENT_D, 0, ""},
+        {"pid:4242", ENV_CONTEXT_PROCESS, 4242, ""},
+        {"file:/tmp/a b:c.json", ENV_CONTEXT_FILE, 0, "/tmp/a b:c.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        wxString error;
+        const std::optional<EnvContextSpec> spec = ParseEnvContext(c.text, error);
+        ASSERT_TRUE(spec) << error;
+        EXPECT_EQ(spec->kind, c.kind);
+        EXPECT_EQ(spec->pid, c.pid);
+        EXPECT_EQ(spec->path, c.path);
+        EXPECT_EQ(EnvContextId(*spec), c.text);
+    }
+    for (const char* bad : {"", "Login", "pid:", "pid:0", "pid:-3", "pid:12x", "pid: 12",
+                            "file:", "process:12", "systemd "}) {
+        SCOPED_TRACE(bad);
+        wxString error;
+        EXPECT_FALSE(ParseEnvContext(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(SavedEnvironment, EachFormatIsRecognisedByItsContent)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        EnvSavedFormat format;
+        std::vector<std::string> names;
+        size_t leftOut;
+    };
+    const Case cases[] = {
+        {"env -0 dump, with an entry without =",
+         std::string("A=1\0B=x=y\0junk\0C=\0", 18),
+         ENV_SAVED_DUMP,
+         {"A", "B", "C"},
+         1},
+        {"env -0 dump, last entry without its NUL",
+         std::string("A=1\0B=2", 7),
+         ENV_SAVED_DUMP,
+         {"A", "B"},
+         0},
+        {"NAME=value lines, CRLF, comments and blank lines",
+         "# saved\r\nA=1\r\n\r\nB= spaced \r\nnot a line\nwith blank=x\n",
+         ENV_SAVED_LINES,
+         {"A", "B"},
+         2},
+        {"a report",
+         R"({"schema_version":1,"user":"ann","context":{"label":"Login shell"},
+            "sections":[{"name":"user","read":true,"variables":[
+              {"name":"A","value":"1"},{"name":"B","value":"a:b"},{"name":7}]},
+              {"name":"system","read":true,"variables":[{"name":"S","value":"x"}]}]})",
+         ENV_SAVED_REPORT,
+         {"A", "B"},
+         1},
+        {"empty file", "", ENV_SAVED_LINES, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvSavedEnvironment saved = ParseSavedEnvironment(c.content);
+        ASSERT_TRUE(saved.ok) << saved.error;
+        EXPECT_EQ(saved.format, c.format);
+        EXPECT_EQ(Names(saved.variables), c.names);
+        EXPECT_EQ(saved.leftOut, c.leftOut);
+    }
+    const EnvSavedEnvironment lines = ParseSavedEnvironment("B= spaced \n");
+    EXPECT_EQ(*Value(lines.variables, "B"), " spaced ") << "a value is kept as written";
+    const EnvSavedEnvironment report = ParseSavedEnvironment(cases[3].content);
+    EXPECT_EQ(report.userId, wxString("ann"));
+    EXPECT_EQ(report.contextLabel, wxString("Login shell"));
+}
+
+TEST(SavedEnvironment, WhatIsNoEnvironmentIsRefusedWithAReason)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"broken JSON", "{\"sections\": [", "not valid JSON"},
+        {"JSON of another program", R"({"name": "something else"})", "no User section"},
+        {"JSON whose user section has no list", R"({"sections":[{"name":"user"}]})",
+         "no User section"},
+        {"prose", "Dear reader,\nthis is a letter.\n", "neither"},
+        {"binary without a single =", std::string("\x89PNG\0\x01\x02", 7), "neither"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvSavedEnvironment saved = ParseSavedEnvironment(c.content);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.variables.empty());
+        EXPECT_NE(saved.error.find(c.reason), wxString::npos) << saved.error;
+    }
+}
+
+TEST(SavedEnvironment, FilesAreReadBoundedAndNamedInTheMessage)
+{
+    TempDir tmp;
+    const std::string big = tmp.MakeFile("big.env", std::string(2048, 'x'));
+    EnvSavedEnvironment saved = ReadSavedEnvironment(big, 1024);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("big.env"), wxString::npos) << saved.error;
+    EXPECT_NE(saved.error.find("larger than 1024 bytes"), wxString::npos) << saved.error;
+
+    ASSERT_EQ(::mkfifo(tmp.Path("fifo").c_str(), 0600), 0);
+    saved = ReadSavedEnvironment(tmp.Path("fifo"));
+    EXPECT_FALSE(saved.ok) << "a FIFO is refused without waiting for a writer";
+    EXPECT_NE(saved.error.find("FIFO"), wxString::npos) << saved.error;
+
+    saved = ReadSavedEnvironment(tmp.Path("missing.json"));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("missing.json"), wxString::npos) << saved.error;
+}
+
+// A report written by the program and read back gives the same User section, bytes that are
+// not UTF-8 as the report shows them.
+TEST(SavedEnvironment, AReportComesBackAsItsUserSection)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("PATH", "/usr/bin:/bin"), RegValue::Text("LANG", "C.UTF-8"),
+               RegValue::Text("ODD", "caf\xE9")});
+    hive.System({RegValue::Text("SYS", "1")});
+    EnvReadOptions options = hive.Options();
+    options.userId = wxString("ann");
+    std::ostringstream out;
+    WriteEnvJsonReport(ReadEnvTree(options), out, {"morla", "1.2.3"}, ENV_FAIL_ON_NEVER);
+
+    TempDir tmp;
+    const std::string path = tmp.MakeFile("report.json", out.str());
+    EnvContextSpec spec;
+    spec.kind = ENV_CONTEXT_FILE;
+    spec.path = path;
+    const EnvTree tree = ReadContextTree(spec, options);
+    ASSERT_TRUE(tree.contextError.empty()) << tree.contextError;
+    EXPECT_EQ(tree.userId, "ann");
+    EXPECT_NE(tree.contextLabel.find("report.json"), wxString::npos) << tree.contextLabel;
+    ASSERT_EQ(tree.user.variables.size(), 3u);
+    EXPECT_EQ(tree.user.variables[0].name, "PATH");
+    EXPECT_EQ(tree.user.variables[0].kind, ENV_KIND_MULTI);
+    EXPECT_EQ(tree.user.variables[0].entries.size(), 2u);
+    EXPECT_EQ(tree.user.variables[2].value, wxString::FromUTF8("caf\xEF\xBF\xBD"));
+    ASSERT_EQ(tree.system.variables.size(), 1u) << "the System section is the system file's";
+    EXPECT_EQ(tree.system.variables[0].name, "SYS");
+}
+
+// The user's directory, /etc, /run, /usr/local/lib, /usr/lib and /lib below a fixture root;
+// the same file name in a higher directory hides the lower one, a link to /dev/null masks.
+class EnvironmentDTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options.root = m_tmp.MakeDir("root");
+        m_options.configHome = m_tmp.MakeDir("home/.config");
+        m_options.base = {{"HOME", "/home/ann"}, {"PATH", "/usr/bin"}};
+    }
+    void Write(const std::string& dir, const std::string& name, const std::string& content)
+    {
+        std::filesystem::create_directories(m_tmp.Path(dir));
+        testsupport::WriteFile(m_tmp.Path(dir + "/" + name), content);
+    }
+    void Mask(const std::string& dir, const std::string& name)
+    {
+        std::filesystem::create_directories(m_tmp.Path(dir));
+        std::filesystem::create_symlink("/dev/null", m_tmp.Path(dir + "/" + name));
+    }
+
+    TempDir m_tmp;
+    EnvironmentDOptions m_options;
+};
+
+TEST_F(EnvironmentDTest, PrecedenceMaskingAndOrderOfFiles)
+{
+    Write("root/usr/lib/environment.d", "10-base.conf", "EDITOR=vi\nPAGER=more\n");
+    Write("root/etc/environment.d", "10-base.conf", "EDITOR=nano\n"); // hides the one below
+    Write("root/lib/environment.d", "20-masked.conf", "SECRET=leaked\n");
+    Mask("root/run/environment.d", "20-masked.conf");
+    Write("root/usr/local/lib/environment.d", "30-local.conf", "LOCAL=1\n");
+    Write("root/usr/lib/environment.d", "README", "NOT=read\n");
+    Write("home/.config/environment.d", "40-mine.conf", "PATH=$HOME/bin:${PATH}\nEDITOR=emacs\n");
+    Write("home/.config/environment.d", "05-first.conf", "FIRST=${EDITOR:-none}\n");
+
+    const EnvironmentDResult result = ReadEnvironmentD(m_options);
+    EXPECT_EQ(Names(result.variables),
+              (std::vector<std::string>{"FIRST", "EDITOR", "LOCAL", "PATH"}));
+    EXPECT_EQ(*Value(result.variables, "FIRST"), "none") << "05 is read before 10 sets EDITOR";
+    EXPECT_EQ(*Value(result.variables, "EDITOR"), "emacs") << "40 is read last";
+    EXPECT_EQ(*Value(result.variables, "PATH"), "/home/ann/bin:/usr/bin");
+    EXPECT_EQ(Value(result.variables, "PAGER"), nullptr) << "/usr/lib's 10-base.conf is hidden";
+    EXPECT_EQ(Value(result.variables, "SECRET"), nullptr) << "masked";
+    EXPECT_EQ(Value(result.variables, "NOT"), nullptr) << "only *.conf files";
+
+    std::vector<std::string> files;
+    for (const EnvironmentDFile& file : result.files)
+        files.push_back(file.path.substr(m_tmp.Path().size()) + (file.masked ? " masked" : ""));
+    EXPECT_EQ(files, (std::vector<std::string>{
+                         "/home/.config/environment.d/05-first.conf",
+                         "/root/etc/environment.d/10-base.conf",
+                         "/root/run/environment.d/20-masked.conf masked",
+                         "/root/usr/local/lib/environment.d/30-local.conf",
+                         "/home/.config/environment.d/40-mine.conf",
+                     }));
+}
+
+TEST_F(EnvironmentDTest, QuotesEscapesAndExpansions)
+{
+    Write("root/etc/environment.d", "50-syntax.conf",
+          "# a comment\n"
+          "; another\n"
+          "  SPACED  =   value with blanks   \n"
+          "SINGLE='kept $HOME \\n'\n"
+          "DOUBLE=\"a \\\"quoted\\\" \\$HOME and $HOME\"\n"
+          "CONTINUED=one \\\n"
+          "two\n"
+          "EMPTY=\n"
+          "DEFAULT=${UNSET:-fallback/${HOME}}\n"
+          "ALT=${HOME:+set}${UNSET:+never}\n"
+          "BRACELESS=$HOME/x$UNSET.y\n"
+          "LITERAL=cost $5 and ${1} and ${HOME:=x}\n"
+          "1BAD=x\n"
+          "no equals sign\n"
+          "OPEN=\"never closed\n");
+    const EnvironmentDResult result = ReadEnvironmentD(m_options);
+    struct Expect {
+        const char* name;
+        const char* value;
+    };
+    const Expect expected[] = {
+        {"SPACED", "value with blanks"},
+        {"SINGLE", "kept /home/ann \\n"},
+        {"DOUBLE", "a \"quoted\" /home/ann and /home/ann"},
+        {"CONTINUED", "one two"},
+        {"EMPTY", ""},
+        {"DEFAULT", "fallback//home/ann"},
+        {"ALT", "set"},
+        {"BRACELESS", "/home/ann/x.y"},
+        {"LITERAL", "cost $5 and ${1} and ${HOME:=x}"},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.name);
+        const std::string* value = Value(result.variables, e.name);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value, e.value);
+    }
+    EXPECT_EQ(Value(result.variables, "1BAD"), nullptr);
+    EXPECT_EQ(Value(result.variables, "OPEN"), nullptr);
+    EXPECT_TRUE(Mentions(result.notes, "line 13: \"1BAD\" is not a variable name"));
+    EXPECT_TRUE(Mentions(result.notes, "line 14: not of the form KEY=VALUE"));
+    EXPECT_TRUE(Mentions(result.notes, "line 15: a quote is not closed"));
+}
+
+TEST_F(EnvironmentDTest, NothingThereGivesAnEmptyEnvironmentAndAnUnreadableFileANote)
+{
+    EnvironmentDResult result = ReadEnvironmentD(m_options);
+    EXPECT_TRUE(result.variables.empty());
+    EXPECT_TRUE(result.notes.empty());
+
+    Write("root/etc/environment.d", "60-ok.conf", "OK=1\n");
+    std::filesystem::create_directories(m_tmp.Path("root/etc/environment.d/70-dir.conf"));
+    result = ReadEnvironmentD(m_options);
+    EXPECT_EQ(Names(result.variables), (std::vector<std::string>{"OK"}));
+    EXPECT_TRUE(Mentions(result.notes, "70-dir.conf cannot be read")) << result.notes.size();
+}
+
+// A child started with a known environment, read through /proc.
+TEST(ProcessContext, AChildsEnvironmentAtStartWithItsOddEntries)
+{
+    const std::string odd("caf\xE9", 4);
+    ChildProcess child({"/bin/sleep", "30"},
+                       std::vector<std::string>{"ALPHA=1", "EMPTY=", "NOEQUALS",
+                                                "PATH=/usr/bin:/bin", "ODD=" + odd});
+    ASSERT_TRUE(child.Started());
+    // The new program's arguments and environment are there once it has replaced the test's
+    // copy: the kernel gives it its name a moment before.
+    std::optional<ProcessInfo> info;
+    for (int i = 0; i < 500; ++i) {
+        info = ReadProcessInfo(child.Pid());
+        if (info && info->name == "sleep" && !info->commandLine.empty())
+            break;
+        ::usleep(10000);
+    }
+    ASSERT_TRUE(info && info->name == "sleep");
+    EXPECT_EQ(info->commandLine, "/bin/sleep 30");
+
+    const ProcessEnvironment read = ReadProcessEnvironment(child.Pid(), ::getuid());
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(Names(read.variables), (std::vector<std::string>{"ALPHA", "EMPTY", "PATH", "ODD"}));
+    EXPECT_EQ(*Value(read.variables, "ODD"), odd);
+    EXPECT_EQ(read.withoutEquals, 1u);
+
+    bool listed = false;
+    for (const ProcessInfo& process : ListProcesses(::getuid()))
+        listed = listed || process.pid == child.Pid();
+    EXPECT_TRUE(listed);
+
+    EnvContextSpec spec;
+    spec.kind = ENV_CONTEXT_PROCESS;
+    spec.pid = child.Pid();
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    std::vector<wxString> notes;
+    const EnvTree tree = ReadContextTree(spec, hive.Options(), EnvContextSources(), &notes);
+    EXPECT_TRUE(tree.user.opened);
+    EXPECT_NE(tree.contextLabel.find("(sleep), environment at start"), wxString::npos)
+        << tree.contextLabel;
+    EXPECT_EQ(tree.contextId, wxString::Format("pid:%ld", static_cast<long>(child.Pid())));
+    ASSERT_EQ(tree.user.variables.size(), 4u);
+    EXPECT_EQ(EncodeUtf8Lossless(tree.user.variables[3].value), odd) << "bytes kept";
+    EXPECT_TRUE(Mentions(notes, "1 entry without \"=\" was left out"));
+
+    // Another user's, a wrong start time (a list made before the number was reused), and a
+    // process that has ended.
+    ProcessEnvironment refused = ReadProcessEnvironment(child.Pid(), ::getuid() + 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("belongs to another user"), wxString::npos) << refused.error;
+    refused = ReadProcessEnvironment(child.Pid(), ::getuid(), info->startTicks + 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("is not the one that was listed"), wxString::npos)
+        << refused.error;
+    const pid_t gone = child.Pid();
+    child.End();
+    refused = ReadProcessEnvironment(gone, ::getuid());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.variables.empty());
+}
+
+// A /proc of the test's own: a process whose number is taken by another while its
+// environment is read, and one whose environment is larger than the limit.
+TEST(ProcessContext, AReusedNumberAndAnOversizedEnvironmentGiveNothing)
+{
+    TempDir proc;
+    proc.MakeDir("77");
+    auto stat = [&](unsigned long long start) {
+        testsupport::WriteFile(proc.Path("77/stat"),
+                               "77 (a (tricky) name) S 1 77 77 0 -1 4194560 1 0 0 0 0 0 0 0 20 0 "
+                               "1 0 " +
+                                   std::to_string(start) + " 1000 10 0 0 0");
+    };
+    stat(5000);
+    testsupport::WriteFile(proc.Path("77/cmdline"), std::string("prog\0--flag\0", 12));
+    testsupport::WriteFile(proc.Path("77/environ"), std::string("A=1\0B=2\0", 8));
+    ProcessTableOptions options;
+    options.procRoot = proc.Path();
+
+    const std::optional<ProcessInfo> info = ReadProcessInfo(77, options);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, "a (tricky) name");
+    EXPECT_EQ(info->startTicks, 5000u);
+    EXPECT_EQ(info->commandLine, "prog --flag");
+
+    ProcessEnvironment read = ReadProcessEnvironment(77, ::getuid(), 5000u, options);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.variables.size(), 2u);
+
+    options.afterRead = [&] { stat(9000); };
+    read = ReadProcessEnvironment(77, ::getuid(), std::nullopt, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.variables.empty());
+    EXPECT_NE(read.error.find("may name another process"), wxString::npos) << read.error;
+
+    options.afterRead = nullptr;
+    options.environmentLimit = 4;
+    read = ReadProcessEnvironment(77, ::getuid(), std::nullopt, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find("larger than"), wxString::npos) << read.error;
+
+    EXPECT_FALSE(ReadProcessInfo(78, options)) << "no such process";
+}
+
+TEST(ProcessListing, TheFilterKeepsProcessesWithEveryWordInNumberNameOrCommandLine)
+{
+    std::vector<ProcessInfo> processes(3);
+    processes[0].pid = 101;
+    processes[0].name = "bash";
+    processes[0].commandLine = "/bin/bash --login";
+    processes[1].pid = 2024;
+    processes[1].name = "firefox";
+    processes[1].commandLine = "/usr/lib/firefox/firefox -P Work";
+    processes[2].pid = 3300;
+    processes[2].name = "python3";
+    processes[2].commandLine = "python3 -m http.server 2024";
+    struct Case {
+        const char* filter;
+        std::vector<size_t> shown;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2}},    {"FIRE", {1}},     {"2024", {1, 2}},     {"fire work", {1}},
+        {"fire login", {}}, {"  bash\t", {0}}, {"101 --login", {0}}, {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(FilterProcesses(processes, c.filter), c.shown);
+    }
+    EXPECT_EQ(ProcessStartText(100, 0, 100), "?") << "without the boot time";
+}
