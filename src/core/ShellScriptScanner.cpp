@@ -788,6 +788,9 @@ private:
             m_redirectNext = false;
             return;
         }
+        if ((m_pending == CASE_SUBJECT || m_pending == CASE_IN) &&
+            (m_blocks.empty() || m_blocks.back().kind != CASE))
+            m_pending = NONE; // the case was ended before its "in" (a stray ")")
         switch (m_pending) {
         case SKIP_REST:
             return;
