@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+class EnvProvenance;
+
 // Raised whenever a field changes meaning or goes away; new optional fields keep it.
 constexpr int ENV_JSON_SCHEMA_VERSION = 1;
 
@@ -16,9 +18,10 @@ struct EnvReportProgram {
 };
 
 // Writes the tree as one JSON document (UTF-8, a byte that was not UTF-8 as U+FFFD) and
-// returns the exit status, as WriteEnvReport does.
+// returns the exit status, as WriteEnvReport does. With provenance, every variable and entry
+// has a "provenance" object and the document a "startup" list of the files read.
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
-                       EnvFailOn failOn);
+                       EnvFailOn failOn, const EnvProvenance* provenance = nullptr);
 
 // The level's id as the report and the command line write it.
 const char* EnvFailOnId(EnvFailOn failOn);

@@ -2,6 +2,7 @@
 
 #include "core/EnvCatalogue.h"
 #include "core/EnvJsonReport.h"
+#include "core/EnvProvenance.h"
 #include "core/EnvReader.h"
 #include "core/EnvTextReport.h"
 #include "core/MorlaCmdLine.h"
@@ -36,7 +37,10 @@ int WriteJson(std::ostream& out, EnvFailOn failOn)
         program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
     EnvReadOptions options;
     options.catalogue = &EnvCatalogue::Shipped();
-    return WriteEnvJsonReport(ReadEnvTree(options), out, program, failOn);
+    const EnvTree tree = ReadEnvTree(options);
+    const EnvProvenance provenance =
+        EnvProvenance::Read(StartupLocations::FromEnvironment(), options.catalogue);
+    return WriteEnvJsonReport(tree, out, program, failOn, &provenance);
 }
 
 } // namespace
@@ -98,5 +102,6 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
         return 2;
     }
     options.colour = WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    options.provenance = parser.Found("provenance");
     return RunSilent(out, err, options);
 }

@@ -65,6 +65,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[-d <num>]",
                                     "[--format <str>]",
                                     "[--fail-on <str>]",
+                                    "[--provenance]",
                                     "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
@@ -74,7 +75,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.size(), 9u);
 }
 
 } // namespace
