@@ -1,6 +1,7 @@
 #include "EnvGridView.h"
 
 #include "EnvColours.h"
+#include "MorlaWhereSetDlg/WhereSetDlg.h"
 #include "PlainStringProperty.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
@@ -149,6 +150,8 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
     if (!withCatalogue.catalogue)
         withCatalogue.catalogue = &EnvCatalogue::Shipped();
     EnvTree tree = ReadEnvTree(withCatalogue);
+    m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
+        m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
     m_filling = false;
     return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
 }
@@ -363,8 +366,13 @@ wxString EnvGridView::Describe(const wxPGProperty* property) const
     if (!target)
         return wxString();
     if (target->entry)
-        return DescribeEntry(*target->variable, target->entryIndex);
-    return DescribeVariable(*target->variable, m_rules);
+        return DescribeEntry(
+            *target->variable, target->entryIndex,
+            m_provenance ? m_provenance->DescribeEntry(*target->variable, target->entryIndex)
+                         : wxString());
+    return DescribeVariable(*target->variable, m_rules,
+                            m_provenance ? m_provenance->DescribeVariable(*target->variable)
+                                         : wxString());
 }
 
 wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
@@ -372,10 +380,26 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
     wxMenu* menu = new wxMenu;
     menu->Append(ID_ENV_COPY_VALUE, _("Copy value"));
     menu->Append(ID_ENV_COPY_ASSIGNMENT, _("Copy NAME=value"));
+    menu->AppendSeparator();
+    menu->Append(ID_ENV_WHERE_SET, _("&Where is this set?"));
     const bool known = TargetOf(property) != nullptr;
     menu->Enable(ID_ENV_COPY_VALUE, known);
     menu->Enable(ID_ENV_COPY_ASSIGNMENT, known);
+    menu->Enable(ID_ENV_WHERE_SET, known && m_provenance);
     return menu;
+}
+
+bool EnvGridView::ShowWhereSet(const wxPGProperty* property)
+{
+    const RowTarget* target = TargetOf(property);
+    if (!target || !m_provenance)
+        return false;
+    // The dialog keeps its own copy of what it shows; the provenance is held for its life.
+    const std::shared_ptr<const EnvProvenance> provenance = m_provenance;
+    WhereSetDlg dialog(wxGetTopLevelParent(m_grid), *provenance, *target->variable,
+                       target->entry ? std::optional<size_t>(target->entryIndex) : std::nullopt);
+    dialog.ShowModal();
+    return true;
 }
 
 wxString EnvGridView::CopyText(const RowTarget& target, bool withName)
@@ -516,6 +540,8 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
     grid->Refresh();
     if (chosen == ID_ENV_COPY_VALUE || chosen == ID_ENV_COPY_ASSIGNMENT)
         CopyRow(property, chosen == ID_ENV_COPY_ASSIGNMENT);
+    else if (chosen == ID_ENV_WHERE_SET)
+        ShowWhereSet(property); // last: the view may be gone when the dialog returns
 }
 
 void EnvGridView::OnGridCharHook(wxKeyEvent& event)

@@ -127,7 +127,7 @@ wxString BoundedText(const wxString& text, size_t limit, size_t* leftOut)
     return out;
 }
 
-wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
+wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wxString& origin)
 {
     wxString text;
     if (!variable.catalogueLine.empty())
@@ -175,11 +175,13 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
             text << "\n" << TildeLine();
     }
     text << FindingLines(variable.findings);
+    if (!origin.empty())
+        text << "\n" << origin;
     text << "\n" << ValueBlock(_("Value as stored"), variable.value);
     return text;
 }
 
-wxString DescribeEntry(const EnvVariable& variable, size_t index)
+wxString DescribeEntry(const EnvVariable& variable, size_t index, const wxString& origin)
 {
     if (index >= variable.entries.size())
         return wxString();
@@ -196,6 +198,8 @@ wxString DescribeEntry(const EnvVariable& variable, size_t index)
     if (entry.kind != ENV_KIND_PLAIN && BeginsWithTilde(entry.text))
         text << "\n" << TildeLine();
     text << FindingLines(entry.findings);
+    if (!origin.empty())
+        text << "\n" << origin;
     text << "\n" << ValueBlock(_("Entry as stored"), entry.text);
     return text;
 }

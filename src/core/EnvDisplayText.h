@@ -30,12 +30,14 @@ inline wxString EnvCellText(const wxString& text)
 }
 
 // The description of a variable row: its kind in words, whether a path exists, for a list how
-// many entries it has and how many are missing, and the value as stored (bounded, with the
-// number of characters left out).
-wxString DescribeVariable(const EnvVariable& variable, PathRules rules);
+// many entries it has and how many are missing, origin (the lines on where the startup files
+// set it) when given, and the value as stored (bounded, with the number of characters left out).
+wxString DescribeVariable(const EnvVariable& variable, PathRules rules,
+                          const wxString& origin = wxString());
 
-// The description of entry number index (0-based) of a list variable.
-wxString DescribeEntry(const EnvVariable& variable, size_t index);
+// The description of entry number index (0-based) of a list variable, with origin as above.
+wxString DescribeEntry(const EnvVariable& variable, size_t index,
+                       const wxString& origin = wxString());
 
 // How many rows of the section (variables and entries) are paths that were not found.
 size_t CountMissingPaths(const EnvSection& section);
