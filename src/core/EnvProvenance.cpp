@@ -136,7 +136,7 @@ wxString EnvProvenance::Verdict(const EnvOrigin& origin) const
             continue;
         readers |= place.readers;
         if (seen.insert(place.file).second)
-            files.push_back(m_scan.files[place.file].shown);
+            files.push_back(StartupLocation(m_scan, place.file, 0));
     }
     if (files.empty())
         return wxString();

@@ -126,7 +126,9 @@ unsigned StartupAudiences(StartupReaders readers)
 
 wxString StartupLocation(const StartupScan& scan, size_t file, unsigned line)
 {
-    const wxString shown = file < scan.files.size() ? scan.files[file].shown : wxString("?");
+    // A file's name is bytes: shown, nothing in it may break or steer the line.
+    const wxString shown =
+        file < scan.files.size() ? EscapeControls(scan.files[file].shown) : wxString("?");
     if (line == 0)
         return shown;
     return wxString::Format("%s:%u", shown, line);

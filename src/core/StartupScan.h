@@ -94,7 +94,7 @@ struct StartupScan {
     std::vector<StartupNote> notes;
 };
 
-// "~/.profile:27", or "~/.profile" for line 0.
+// "~/.profile:27", or "~/.profile" for line 0; the name escaped as EscapeControls does.
 wxString StartupLocation(const StartupScan& scan, size_t file, unsigned line);
 // What a place does, in words: "prepends ~/bin", "sets and exports /usr/bin:/bin", "unsets".
 wxString StartupHowText(const StartupPlace& place);

@@ -184,6 +184,24 @@ TEST_F(Provenance, PlaceAddressIsTheFileOnThisMachine)
               wxString::FromUTF8(m_files.Root() + "/etc/profile.d/10-tool.sh:2"));
 }
 
+// A file name is shown whatever bytes it holds: a byte that is not UTF-8 as U+FFFD, a line
+// break escaped, so that every place stays one line.
+TEST_F(Provenance, FileNamesOfAnyBytesStayOneLine)
+{
+    m_files.Write("root/etc/profile.d/caf\xe9\nx.sh", "ODD_FILE=1\n");
+    const EnvProvenance provenance = Read();
+    const EnvVariable odd = Variable("ODD_FILE", "1");
+    const EnvOrigin origin = provenance.Explain(odd);
+    ASSERT_EQ(origin.places.size(), 1u);
+    EXPECT_EQ(
+        provenance.PlaceLine(origin.places[0]),
+        wxString::FromUTF8("/etc/profile.d/caf\xEF\xBF\xBD\\x0Ax.sh:1: sets 1; read by bash and "
+                           "sh login shells"));
+    EXPECT_EQ(provenance.Verdict(origin),
+              wxString::FromUTF8("Set only in /etc/profile.d/caf\xEF\xBF\xBD\\x0Ax.sh (bash and sh "
+                                 "login shells): systemd user services do not see it."));
+}
+
 // Nothing read: every variable is one no startup file sets, and nothing breaks.
 TEST(ProvenanceWithoutFiles, EverythingIsNotSet)
 {
