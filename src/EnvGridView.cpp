@@ -1,6 +1,7 @@
 #include "EnvGridView.h"
 
 #include "EnvColours.h"
+#include "MorlaWhereSetDlg/WhereSetDlg.h"
 #include "PlainStringProperty.h"
 #include "core/CommandSearchReport.h"
 #include "core/EnvCatalogue.h"
@@ -28,6 +29,14 @@
 #include <string>
 
 namespace {
+
+// Two blocks of description lines, either of which may be empty.
+wxString JoinLines(const wxString& first, const wxString& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "\n" + second;
+}
 
 wxColour PrefColour(const IniPrefs& prefs, PrefKey<int32_t> key)
 {
@@ -155,6 +164,8 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
     if (!withCatalogue.catalogue)
         withCatalogue.catalogue = &EnvCatalogue::Shipped();
     EnvTree tree = ReadEnvTree(withCatalogue);
+    m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
+        m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
     m_filling = false;
     return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
 }
@@ -384,8 +395,15 @@ wxString EnvGridView::Describe(const wxPGProperty* property) const
         return wxString();
     if (target->entry)
         return ComparisonLines(*target) +
-               DescribeEntry(*target->variable, target->entryIndex, EntryCommandsText(*target));
-    return ComparisonLines(*target) + DescribeVariable(*target->variable, m_rules);
+               DescribeEntry(*target->variable, target->entryIndex,
+                             JoinLines(EntryCommandsText(*target),
+                                       m_provenance ? m_provenance->DescribeEntry(
+                                                          *target->variable, target->entryIndex)
+                                                    : wxString()));
+    return ComparisonLines(*target) +
+           DescribeVariable(*target->variable, m_rules,
+                            m_provenance ? m_provenance->DescribeVariable(*target->variable)
+                                         : wxString());
 }
 
 bool EnvGridView::IsSearchPathRow(const RowTarget& target)
@@ -430,6 +448,9 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
         menu->AppendSeparator();
         menu->Append(ID_ENV_WHICH_COMMAND, _("Which command..."));
     }
+    menu->AppendSeparator();
+    menu->Append(ID_ENV_WHERE_SET, _("&Where is this set?"));
+    menu->Enable(ID_ENV_WHERE_SET, known && m_provenance);
     return menu;
 }
 
@@ -445,6 +466,19 @@ bool EnvGridView::CopyExportCommand(const wxPGProperty* property) const
     if (!locker)
         return false;
     return wxTheClipboard->SetData(new wxTextDataObject(command));
+}
+
+bool EnvGridView::ShowWhereSet(const wxPGProperty* property)
+{
+    const RowTarget* target = TargetOf(property);
+    if (!target || !m_provenance)
+        return false;
+    // The dialog keeps its own copy of what it shows; the provenance is held for its life.
+    const std::shared_ptr<const EnvProvenance> provenance = m_provenance;
+    WhereSetDlg dialog(wxGetTopLevelParent(m_grid), *provenance, *target->variable,
+                       target->entry ? std::optional<size_t>(target->entryIndex) : std::nullopt);
+    dialog.ShowModal();
+    return true;
 }
 
 wxString EnvGridView::CopyText(const RowTarget& target, bool withName)
@@ -591,6 +625,8 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
         // The rows may be rebuilt while the dialog runs: hand over a copy's worth of facts.
         if (const RowTarget* target = TargetOf(property))
             m_onWhichCommand(*target);
+    } else if (chosen == ID_ENV_WHERE_SET) {
+        ShowWhereSet(property); // last: the view may be gone when the dialog returns
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/CollapsedLists.h"
 #include "core/CommandSearch.h"
 #include "core/EnvCompare.h"
+#include "core/EnvProvenance.h"
 #include "core/EnvReader.h"
 
 #include <wx/event.h>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,6 +45,7 @@ public:
         ID_ENV_COPY_ASSIGNMENT,
         ID_ENV_COPY_EXPORT,
         ID_ENV_WHICH_COMMAND,
+        ID_ENV_WHERE_SET,
     };
 
     // What a variable or entry row stands for, pointing into the view's tree.
@@ -60,10 +63,19 @@ public:
 
     wxPropertyGridManager* Grid() const { return m_grid; }
 
-    // Reads the user's and the system's variables and shows them (see ShowTree). Returns the
-    // tree just shown, or null when nothing was filled: the grid is gone, or a fill is running
-    // already (asked for from inside it, e.g. by a log target), which builds the fresh tree.
+    // Reads the user's and the system's variables and shows them (see ShowTree), and reads the
+    // startup files for where each is set. Returns the tree just shown, or null when nothing was
+    // filled: the grid is gone, or a fill is running already (asked for from inside it, e.g. by
+    // a log target), which builds the fresh tree.
     const EnvTree* Fill(const IniPrefs& prefs, const EnvReadOptions& options = EnvReadOptions());
+
+    // Where the next fills read the startup files; this process's own places until set.
+    void SetStartupLocations(StartupLocations locations)
+    {
+        m_startupLocations = std::move(locations);
+    }
+    // What the startup files say, as the last fill read them; null before.
+    const EnvProvenance* Provenance() const { return m_provenance.get(); }
 
     // Rebuilds the grid from a tree: the page "Environment Variables" with the read-only top row
     // "For user: <login>", then the sections User and System, one row per variable in the tree's
@@ -92,9 +104,12 @@ public:
 
     // The description of a row, as the description box shows it; empty for other rows.
     wxString Describe(const wxPGProperty* property) const;
-    // The context menu of a row: "Copy value" and "Copy NAME=value", enabled on variable and
-    // entry rows. The caller owns the menu.
+    // The context menu of a row: "Copy value", "Copy NAME=value" and "Where is this set?",
+    // enabled on variable and entry rows. The caller owns the menu.
     wxMenu* CreateRowMenu(const wxPGProperty* property) const;
+    // "Where is this set?" for a variable or entry row: the dialog of its places; false for
+    // other rows and before the startup files were read.
+    bool ShowWhereSet(const wxPGProperty* property);
     // Puts the value of a variable or entry row as stored on the clipboard, or NAME=value with
     // the variable's whole value; false for other rows or when the clipboard cannot be opened.
     bool CopyRow(const wxPGProperty* property, bool withName) const;
@@ -211,6 +226,8 @@ private:
 
     wxWeakRef<wxPropertyGridManager> m_grid;
     EnvTree m_tree;
+    std::optional<StartupLocations> m_startupLocations;
+    std::shared_ptr<const EnvProvenance> m_provenance;
     PathRules m_rules = PATH_RULES_POSIX;
     // One record per variable and entry row, in grid order; each row's client data points at
     // its record.

@@ -127,7 +127,7 @@ wxString BoundedText(const wxString& text, size_t limit, size_t* leftOut)
     return out;
 }
 
-wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
+wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wxString& origin)
 {
     wxString text;
     if (!variable.catalogueLine.empty())
@@ -175,6 +175,8 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules)
             text << "\n" << TildeLine();
     }
     text << FindingLines(variable.findings);
+    if (!origin.empty())
+        text << "\n" << origin;
     text << "\n" << ValueBlock(_("Value as stored"), variable.value);
     return text;
 }

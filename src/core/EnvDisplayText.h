@@ -30,12 +30,13 @@ inline wxString EnvCellText(const wxString& text)
 }
 
 // The description of a variable row: its kind in words, whether a path exists, for a list how
-// many entries it has and how many are missing, and the value as stored (bounded, with the
-// number of characters left out).
-wxString DescribeVariable(const EnvVariable& variable, PathRules rules);
+// many entries it has and how many are missing, origin (the lines on where the startup files
+// set it) when given, and the value as stored (bounded, with the number of characters left out).
+wxString DescribeVariable(const EnvVariable& variable, PathRules rules,
+                          const wxString& origin = wxString());
 
 // The description of entry number index (0-based) of a list variable; extra lines (what a
-// PATH directory provides, for one) go before the entry as stored.
+// PATH directory provides, where the startup files added it) go before the entry as stored.
 wxString DescribeEntry(const EnvVariable& variable, size_t index,
                        const wxString& extra = wxString());
 

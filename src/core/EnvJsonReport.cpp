@@ -3,6 +3,7 @@
 #include "core/EnvCompare.h"
 #include "core/EnvContext.h"
 #include "core/EnvFindings.h"
+#include "core/EnvProvenance.h"
 #include "platform/LenientUtf8.h"
 
 #include <nlohmann/json.hpp>
@@ -28,13 +29,121 @@ json Findings(const std::vector<EnvFinding>& findings)
     return list;
 }
 
-json Variable(const EnvVariable& variable)
+json TextOrNull(const wxString& text)
 {
+    return text.empty() ? json(nullptr) : json(Utf8(text));
+}
+
+json Strings(const std::vector<wxString>& texts)
+{
+    json list = json::array();
+    for (const wxString& text : texts)
+        list.push_back(Utf8(text));
+    return list;
+}
+
+json ReadBy(StartupReaders readers)
+{
+    json list = json::array();
+    for (const char* id : StartupReaderIds(readers))
+        list.push_back(id);
+    return list;
+}
+
+json Place(const EnvProvenance& provenance, size_t index)
+{
+    const StartupPlace& place = provenance.Place(index);
+    const StartupFile& file = provenance.Scan().files[place.file];
+    return {{"file", Utf8(file.shown)},
+            {"path", Utf8(file.path)},
+            {"line", place.line},
+            {"how", StartupHowId(place)},
+            {"value", place.how == STARTUP_SETS ? json(Utf8(place.value)) : json(nullptr)},
+            {"prepended", Strings(place.prepended)},
+            {"appended", Strings(place.appended)},
+            {"written", Utf8(place.written)},
+            {"known", place.known},
+            {"computed", place.computed},
+            {"conditional", place.conditional},
+            {"exported", place.exported},
+            {"detail", TextOrNull(place.detail)},
+            {"read_by", ReadBy(place.readers)},
+            {"text", Utf8(provenance.PlaceLine(index))}};
+}
+
+json Places(const EnvProvenance& provenance, const std::vector<size_t>& indices)
+{
+    json list = json::array();
+    for (const size_t index : indices)
+        list.push_back(Place(provenance, index));
+    return list;
+}
+
+const char* MatchId(EnvOrigin::Match match)
+{
+    switch (match) {
+    case EnvOrigin::MATCHED:
+        return "matched";
+    case EnvOrigin::UNKNOWN:
+        return "unknown";
+    case EnvOrigin::NOT_MATCHED:
+        break;
+    }
+    return "not-matched";
+}
+
+const char* StatusId(StartupFile::Status status)
+{
+    switch (status) {
+    case StartupFile::MASKED:
+        return "masked";
+    case StartupFile::OVERRIDDEN:
+        return "overridden";
+    case StartupFile::REFUSED:
+        return "refused";
+    case StartupFile::READ:
+        break;
+    }
+    return "read";
+}
+
+json Startup(const EnvProvenance& provenance)
+{
+    const StartupScan& scan = provenance.Scan();
+    json files = json::array();
+    for (const StartupFile& file : scan.files)
+        files.push_back({{"file", Utf8(file.shown)},
+                         {"path", Utf8(file.path)},
+                         {"status", StatusId(file.status)},
+                         {"note", TextOrNull(file.note)},
+                         {"read_by", ReadBy(file.readers)},
+                         {"conditional", file.conditional},
+                         {"via", TextOrNull(file.via)}});
+    json notes = json::array();
+    for (const StartupNote& note : scan.notes)
+        notes.push_back({{"file", Utf8(scan.files[note.file].shown)},
+                         {"line", note.line},
+                         {"message", Utf8(note.message)}});
+    return {{"files", files}, {"notes", notes}};
+}
+
+json Variable(const EnvVariable& variable, const EnvProvenance* provenance)
+{
+    EnvOrigin origin;
+    if (provenance)
+        origin = provenance->Explain(variable);
     json entries = json::array();
-    for (const EnvEntry& entry : variable.entries)
-        entries.push_back({{"text", Utf8(entry.text)},
-                           {"kind", EnvKindId(entry.kind, entry.isFile)},
-                           {"findings", Findings(entry.findings)}});
+    for (size_t e = 0; e < variable.entries.size(); ++e) {
+        const EnvEntry& entry = variable.entries[e];
+        json item = {{"text", Utf8(entry.text)},
+                     {"kind", EnvKindId(entry.kind, entry.isFile)},
+                     {"findings", Findings(entry.findings)}};
+        if (provenance)
+            item["provenance"] = {
+                {"places", Places(*provenance, origin.entries[e])},
+                {"not_added", TextOrNull(provenance->EntryNotAddedLine(origin, e))}};
+        entries.push_back(item);
+    }
     json item = {{"name", Utf8(variable.name)},
                  {"value", Utf8(variable.value)},
                  {"kind", EnvKindId(variable.kind, variable.isFile)},
@@ -46,14 +155,19 @@ json Variable(const EnvVariable& variable)
         item["value_type"] = Utf8(EnvValueTypeId(*variable.valueType));
         item["catalogue"] = Utf8(variable.catalogueLine);
     }
+    if (provenance)
+        item["provenance"] = {{"places", Places(*provenance, origin.places)},
+                              {"match", MatchId(origin.match)},
+                              {"not_set", TextOrNull(provenance->NotSetLine(variable, origin))},
+                              {"verdict", TextOrNull(provenance->Verdict(origin))}};
     return item;
 }
 
-json Section(const char* name, const EnvSection& section)
+json Section(const char* name, const EnvSection& section, const EnvProvenance* provenance)
 {
     json variables = json::array();
     for (const EnvVariable& variable : section.variables)
-        variables.push_back(Variable(variable));
+        variables.push_back(Variable(variable, provenance));
     return {{"name", name}, {"read", section.opened}, {"variables", variables}};
 }
 
@@ -135,7 +249,8 @@ const char* EnvFailOnId(EnvFailOn failOn)
 }
 
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
-                       EnvFailOn failOn, const EnvJsonComparison* compare)
+                       EnvFailOn failOn, const EnvJsonComparison* compare,
+                       const EnvProvenance* provenance)
 {
     const EnvFindingCounts counts = CountFindings(tree);
     // The status the report announces is the one the program exits with, unless the output
@@ -147,7 +262,8 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
         {"program", {{"name", Utf8(program.name)}, {"version", Utf8(program.version)}}},
         {"user", Utf8(tree.userId)},
         {"context", Context(tree)},
-        {"sections", json::array({Section("user", tree.user), Section("system", tree.system)})},
+        {"sections", json::array({Section("user", tree.user, provenance),
+                                  Section("system", tree.system, provenance)})},
         {"summary",
          {{"variables", tree.user.variables.size() + tree.system.variables.size()},
           {"errors", counts.errors},
@@ -156,6 +272,8 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
           {"exit_status", status}}}};
     if (compare)
         report["compare"] = Comparison(*compare);
+    if (provenance)
+        report["startup"] = Startup(*provenance);
     out << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     out.flush();
     return out ? status : ENV_REPORT_FAILURE;

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+class EnvProvenance;
+
 // Raised whenever a field changes meaning or goes away; new optional fields keep it.
 constexpr int ENV_JSON_SCHEMA_VERSION = 1;
 
@@ -26,9 +28,12 @@ struct EnvJsonComparison {
 // Writes the tree as one JSON document (UTF-8, a byte that was not UTF-8 as U+FFFD) and
 // returns the exit status, as WriteEnvReport does. The document names the context the User
 // section comes from; with a comparison it holds what differs as well, and the status is then
-// the comparison's: 0 the same, 1 different, 2 when either could not be read.
+// the comparison's: 0 the same, 1 different, 2 when either could not be read. With provenance,
+// every variable and entry has a "provenance" object and the document a "startup" list of the
+// files read.
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
-                       EnvFailOn failOn, const EnvJsonComparison* compare = nullptr);
+                       EnvFailOn failOn, const EnvJsonComparison* compare = nullptr,
+                       const EnvProvenance* provenance = nullptr);
 
 // The level's id as the report and the command line write it.
 const char* EnvFailOnId(EnvFailOn failOn);

@@ -3,6 +3,7 @@
 #include "core/EnvCatalogue.h"
 #include "core/EnvDisplayText.h"
 #include "core/EnvFindings.h"
+#include "core/EnvProvenance.h"
 #include "core/EnvReader.h"
 
 #include <wx/intl.h>
@@ -35,16 +36,37 @@ void WriteFindings(const std::vector<EnvFinding>& findings, const char* indent, 
     }
 }
 
-void WriteSection(const wxString& label, const EnvSection& section, bool colour, std::string& text)
+void WriteOrigin(const wxString& line, const char* indent, std::string& text)
+{
+    if (!line.empty())
+        text += indent + ("@ " + Printable(line)) + "\n";
+}
+
+void WriteSection(const wxString& label, const EnvSection& section, bool colour,
+                  const EnvProvenance* provenance, std::string& text)
 {
     text += "  " + Printable(label) + "\n";
     for (const EnvVariable& variable : section.variables) {
         text += "    " + KindTag(variable.kind, variable.isFile) + Printable(variable.name) + "=" +
                 Printable(variable.value) + "\n";
         WriteFindings(variable.findings, "      ", colour, text);
-        for (const EnvEntry& entry : variable.entries) {
+        EnvOrigin origin;
+        if (provenance) {
+            origin = provenance->Explain(variable);
+            for (const size_t place : origin.places)
+                WriteOrigin(provenance->PlaceLine(place), "      ", text);
+            WriteOrigin(provenance->NotSetLine(variable, origin), "      ", text);
+            WriteOrigin(provenance->Verdict(origin), "      ", text);
+        }
+        for (size_t e = 0; e < variable.entries.size(); ++e) {
+            const EnvEntry& entry = variable.entries[e];
             text += "      " + KindTag(entry.kind, entry.isFile) + Printable(entry.text) + "\n";
             WriteFindings(entry.findings, "        ", colour, text);
+            if (!provenance)
+                continue;
+            for (const size_t place : origin.entries[e])
+                WriteOrigin(provenance->AddedByLine(place), "        ", text);
+            WriteOrigin(provenance->EntryNotAddedLine(origin, e), "        ", text);
         }
     }
 }
@@ -78,12 +100,13 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written)
     return ENV_REPORT_OK;
 }
 
-int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOptions& options)
+int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOptions& options,
+                   const EnvProvenance* provenance)
 {
     std::string text =
         Printable(_("Environment Variables")) + ": " + Printable(TopRowText(tree)) + "\n";
-    WriteSection(_("User"), tree.user, options.colour, text);
-    WriteSection(_("System"), tree.system, options.colour, text);
+    WriteSection(_("User"), tree.user, options.colour, provenance, text);
+    WriteSection(_("System"), tree.system, options.colour, provenance, text);
     text += Printable(EnvFindingSummary(tree)) + "\n";
 
     out << text;
@@ -105,7 +128,11 @@ int RunSilent(std::ostream& out, std::ostream& err, const EnvReportOptions& opti
     EnvReadOptions read;
     read.catalogue = &EnvCatalogue::Shipped();
     const EnvTree tree = ReadEnvTree(read);
-    const int status = WriteEnvReport(tree, out, options);
+    std::optional<EnvProvenance> provenance;
+    if (options.provenance)
+        provenance =
+            EnvProvenance::Read(StartupLocations::FromEnvironment(), &EnvCatalogue::Shipped());
+    const int status = WriteEnvReport(tree, out, options, provenance ? &*provenance : nullptr);
     WriteMissingSummary(tree, err);
     return status;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 
+class EnvProvenance;
+
 // Exit statuses of silent mode.
 enum EnvReportStatus {
     ENV_REPORT_OK = 0,       // no finding at or above the --fail-on level
@@ -26,6 +28,8 @@ struct EnvReportOptions {
     EnvFailOn failOn = ENV_FAIL_ON_ERROR;
     // ANSI colours on the finding lines: for a terminal only, never with NO_COLOR.
     bool colour = false;
+    // "--provenance": below each row, where the startup files set it (RunSilent reads them).
+    bool provenance = false;
 };
 
 // The exit status for a tree written successfully (written false: ENV_REPORT_FAILURE).
@@ -42,9 +46,12 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written);
 //       ...
 //   <N> variables, <E> errors, <W> warnings
 // Control characters in names and values are escaped as EscapeControls writes them (\x0A,
-// \u202E). Returns the exit status.
+// \u202E). With provenance, each variable is followed by one line per place of the startup
+// files that sets it, then the line for a value no file sets and the verdict, and each entry by
+// the places that added it, all one level deeper and starting with "@ ". Returns the exit status.
 int WriteEnvReport(const EnvTree& tree, std::ostream& out,
-                   const EnvReportOptions& options = EnvReportOptions());
+                   const EnvReportOptions& options = EnvReportOptions(),
+                   const EnvProvenance* provenance = nullptr);
 
 // The line the report ends with on standard error: how many variables and entries are paths
 // that were not found ("3 paths not found"), so that exit status 1 reads as a finding and not
@@ -52,6 +59,7 @@ int WriteEnvReport(const EnvTree& tree, std::ostream& out,
 void WriteMissingSummary(const EnvTree& tree, std::ostream& err);
 
 // Reads the machine's variables, with the shipped catalogue, writes the text report to out and
-// the summary line to err; needs the toolkit's base only.
+// the summary line to err; with options.provenance also the startup files (StartupLocations::
+// FromEnvironment). Needs the toolkit's base only.
 int RunSilent(std::ostream& out, std::ostream& err,
               const EnvReportOptions& options = EnvReportOptions());

@@ -26,6 +26,9 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
         {wxCMD_LINE_OPTION, nullptr, "compare",
          "silent mode: compare with this context; exit 0 the same, 1 different, 2 unreadable",
          wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "provenance",
+         "silent mode's text report: the startup file and line that set each variable and entry",
+         wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         wxCMD_LINE_DESC_END};

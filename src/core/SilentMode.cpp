@@ -4,6 +4,7 @@
 #include "core/ContextSilentMode.h"
 #include "core/EnvCatalogue.h"
 #include "core/EnvJsonReport.h"
+#include "core/EnvProvenance.h"
 #include "core/EnvReader.h"
 #include "core/EnvTextReport.h"
 #include "core/MorlaCmdLine.h"
@@ -43,7 +44,10 @@ int WriteJson(std::ostream& out, EnvFailOn failOn)
 {
     EnvReadOptions options;
     options.catalogue = &EnvCatalogue::Shipped();
-    return WriteEnvJsonReport(ReadEnvTree(options), out, ReportProgram(), failOn);
+    const EnvTree tree = ReadEnvTree(options);
+    const EnvProvenance provenance =
+        EnvProvenance::Read(StartupLocations::FromEnvironment(), options.catalogue);
+    return WriteEnvJsonReport(tree, out, ReportProgram(), failOn, nullptr, &provenance);
 }
 
 } // namespace
@@ -106,6 +110,7 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     if (parser.Found("which", &command))
         return RunCommandSearch(command, format == "json", out, err);
     options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    options.provenance = parser.Found("provenance");
     if (WantsContextReport(parser))
         return RunContextReport(parser, options, format == "json", ReportProgram(), out, err);
     if (format == "json")

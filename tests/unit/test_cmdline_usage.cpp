@@ -68,6 +68,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[--which <str>]",
                                     "[--context <str>]",
                                     "[--compare <str>]",
+                                    "[--provenance]",
                                     "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
@@ -77,7 +78,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines.size(), 12u);
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+// Reading shell startup files without running them: what counts as an assignment, how the
+// shell quotes, what makes one conditional, what is followed and what guards a file.
+#include "core/EnvFileScanner.h"
+#include "core/ShellScriptScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One statement in a line: "<line> <what> NAME=<value as expanded>" and the marks
+// " x" (exported), " ?" (conditional), " +=" (appends), " DEFAULT=<value>" (pam_env.conf),
+// " bash" or " zsh" (only that shell runs it).
+std::string Summary(const StartupStatement& statement)
+{
+    const StartupLookup lookup = [](const wxString& name) -> std::optional<wxString> {
+        if (name == "HOME")
+            return wxString("/home/ann");
+        if (name == "KNOWN")
+            return wxString("k");
+        return std::nullopt;
+    };
+    std::string text = std::to_string(statement.line) + " ";
+    switch (statement.kind) {
+    case StartupStatement::ASSIGN:
+        text += "set " + statement.name.utf8_string() + "=" +
+                statement.value.Expand(lookup).text.utf8_string();
+        break;
+    case StartupStatement::EXPORT:
+        text += "export " + statement.name.utf8_string();
+        break;
+    case StartupStatement::UNSET:
+        text += "unset " + statement.name.utf8_string();
+        break;
+    case StartupStatement::SOURCE:
+        text += "source " + statement.value.Expand(lookup).text.utf8_string();
+        break;
+    case StartupStatement::INTERACTIVE_GUARD:
+        text += "guard";
+        break;
+    }
+    if (statement.append)
+        text += " +=";
+    if (statement.hasOverride && statement.hasFallback)
+        text += " DEFAULT=" + statement.fallback.Expand(lookup).text.utf8_string();
+    if (statement.exported && statement.kind == StartupStatement::ASSIGN)
+        text += " x";
+    if (statement.conditional)
+        text += " ?";
+    if (statement.shell == StartupStatement::BASH_ONLY)
+        text += " bash";
+    else if (statement.shell == StartupStatement::ZSH_ONLY)
+        text += " zsh";
+    return text;
+}
+
+std::vector<std::string> Summaries(const std::vector<StartupStatement>& statements)
+{
+    std::vector<std::string> out;
+    for (const StartupStatement& statement : statements)
+        out.push_back(Summary(statement));
+    return out;
+}
+
+struct Case {
+    const char* what;
+    const char* script;
+    std::vector<std::string> expected;
+};
+
+void Check(const std::vector<Case>& cases,
+           std::vector<StartupStatement> (*scan)(const std::string&))
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(Summaries(scan(c.script)), c.expected) << c.what << "\n" << c.script;
+}
+
+TEST(ShellScriptScanner, AssignmentsAndExports)
+{
+    Check(
+        {
+            {"plain", "A=1\n", {"1 set A=1"}},
+            {"export with value", "export A=1\n", {"1 set A=1 x"}},
+            {"export after assignment", "A=1\nexport A\n", {"1 set A=1", "2 export A"}},
+            {"several on a line",
+             "A=1 B=2; export C=3 D\n",
+             {"1 set A=1", "1 set B=2", "1 set C=3 x", "1 export D"}},
+            {"declare -x and typeset -x",
+             "declare -x A=1\ntypeset -gx B=2\ndeclare C=3\n",
+             {"1 set A=1 x", "2 set B=2 x", "3 set C=3"}},
+            {"readonly is an assignment", "readonly R=1\n", {"1 set R=1"}},
+            {"a prefix of a command is not", "LANG=C sort file\nA=1 B=2 make\n", {}},
+            {"export -n and declare +x take the export away",
+             "export -n A\ndeclare +x B=1\nexport -f fn\n",
+             {}},
+            {"local and arrays are not the environment", "local L=1\nARR=(a b c)\n", {}},
+            {"append", "PATH+=:/opt/bin\n", {"1 set PATH=:/opt/bin +="}},
+            {"unset", "unset A B\nunset -f fn\n", {"1 unset A", "1 unset B"}},
+            {"redirections are not arguments",
+             "export A=1 2>/dev/null\nB=2 >/dev/null\n",
+             {"1 set A=1 x", "2 set B=2"}},
+            {"builtin prefix", "builtin export A=1\n", {"1 set A=1 x"}},
+        },
+        &ShellScriptScanner::Scan);
+}
+
+TEST(ShellScriptScanner, QuotingAndExpansionAsTheShellReadsThem)
+{
+    Check(
+        {
+            {"quotes and escapes join", "A=\"a b\"'c $d'\\ e\n", {"1 set A=a bc $d e"}},
+            {"escapes in double quotes",
+             "A=\"\\$HOME \\\"q\\\" \\x\"\n",
+             {"1 set A=$HOME \"q\" \\x"}},
+            {"variables expand where known",
+             "A=$HOME/x:${KNOWN}:$OTHER:${OTHER2}\n",
+             {"1 set A=/home/ann/x:k:$OTHER:${OTHER2}"}},
+            {"a tilde at the start and after a colon, not in quotes",
+             "A=~/bin:~/lib\nB=\"~/bin\"\nC=x~\n",
+             {"1 set A=/home/ann/bin:/home/ann/lib", "2 set B=~/bin", "3 set C=x~"}},
+            {"default and alternative values",
+             "A=${KNOWN:-d}${NONE:-d}\nB=${KNOWN:+alt}\nC=${KNOWN#x}\n",
+             {"1 set A=k${NONE:-d}", "2 set B=alt", "3 set C=${KNOWN#x}"}},
+            {"ANSI-C quoting", "A=$'a\\tb\\x41\\101'\n", {"1 set A=a\tbAA"}},
+            {"commands stay as written",
+             "A=$(id -u)\nB=`uname`\nC=$((1 + 2))\n",
+             {"1 set A=$(id -u)", "2 set B=`uname`", "3 set C=$((1 + 2))"}},
+            {"a quoted value over several lines keeps its first line",
+             "A=\"one\ntwo\"\nB=3\n",
+             {"1 set A=one\ntwo", "3 set B=3"}},
+            {"continued lines",
+             "export \\\n  A=1 \\\n  B=2\nC=3\n",
+             {"2 set A=1 x", "3 set B=2 x", "4 set C=3"}},
+            {"comments", "# A=1\nB=2 # C=3\nD=x#y\n", {"2 set B=2", "3 set D=x#y"}},
+            {"here-documents are text",
+             "cat <<EOF >x\nA=1\nEOF\ncat <<-'END'\n\tB=2\n\tEND\nC=3\n",
+             {"7 set C=3"}},
+            {"an unterminated quote ends the file",
+             "A=1\nB=\"open\nC=2\n",
+             {"1 set A=1", "2 set B=open\nC=2\n"}},
+        },
+        &ShellScriptScanner::Scan);
+}
+
+TEST(ShellScriptScanner, ConditionalAssignments)
+{
+    Check(
+        {
+            {"if",
+             "if [ -d ~/bin ]; then\n  PATH=~/bin:$PATH\nelse B=1\nfi\nC=1\n",
+             {"2 set PATH=/home/ann/bin:$PATH ?", "3 set B=1 ?", "5 set C=1"}},
+            {"case",
+             "case $TERM in\n  xterm*) A=1;;\n  *) B=2 ;;\nesac\nC=3\n",
+             {"2 set A=1 ?", "3 set B=2 ?", "5 set C=3"}},
+            {"loops",
+             "for d in a b; do A=$d; done\nwhile false; do B=1; done\nC=1\n",
+             {"1 set A=$d ?", "2 set B=1 ?", "3 set C=1"}},
+            {"functions",
+             "f() {\n  A=1\n}\nfunction g { B=2; }\nh() ( C=3 )\nD=4\n",
+             {"2 set A=1 ?", "4 set B=2 ?", "5 set C=3 ?", "6 set D=4"}},
+            {"after && or ||, and in a pipeline",
+             "[ -d x ] && A=1\ntrue || B=2\nC=3 && true\nD=4 | cat\n",
+             {"1 set A=1 ?", "2 set B=2 ?", "3 set C=3", "4 set D=4 ?"}},
+            {"a braced group after && is conditional throughout",
+             "[ -d x ] && { A=1; B=2; }\n{ C=3; }\n",
+             {"1 set A=1 ?", "1 set B=2 ?", "2 set C=3"}},
+            {"subshells", "(A=1)\nB=2\n", {"1 set A=1 ?", "2 set B=2"}},
+            {"nesting ends where it ends",
+             "if a; then\n if b; then A=1; fi\n B=2\nfi\nC=3\n",
+             {"2 set A=1 ?", "3 set B=2 ?", "5 set C=3"}},
+            {"a stray closing word is ignored", "fi\ndone\nesac\n}\nA=1\n", {"5 set A=1"}},
+        },
+        &ShellScriptScanner::Scan);
+}
+
+TEST(ShellScriptScanner, SourcesAndInteractiveGuards)
+{
+    Check(
+        {
+            {"every way of naming a file",
+             ". ~/.bash_aliases\nsource \"$HOME/.env\"\n. ${HOME}/x\n. /etc/bash.bashrc\n"
+             "[ -f ~/y ] && . ~/y\n",
+             {"1 source /home/ann/.bash_aliases", "2 source /home/ann/.env", "3 source /home/ann/x",
+              "4 source /etc/bash.bashrc", "5 source /home/ann/y ?"}},
+            {"Debian's .bashrc",
+             "case $- in\n    *i*) ;;\n      *) return;;\nesac\nA=1\n",
+             {"3 guard", "5 set A=1"}},
+            {"Debian's bash.bashrc", "[ -z \"$PS1\" ] && return\nA=1\n", {"1 guard", "2 set A=1"}},
+            {"the test with [[ and an if",
+             "[[ $- != *i* ]] && return\nif [ -z \"${PS1-}\" ]; then return; fi\n",
+             {"1 guard", "2 guard"}},
+            {"what only one shell runs",
+             "if [ -n \"$BASH_VERSION\" ]; then . ~/.bashrc; else A=1; fi\n"
+             "if [ -n \"$ZSH_VERSION\" ]; then B=1; fi\nif [ -z \"$BASH_VERSION\" ]; then C=1; "
+             "fi\n",
+             {"1 source /home/ann/.bashrc ? bash", "1 set A=1 ?", "2 set B=1 ? zsh",
+              "3 set C=1 ?"}},
+            {"a function's return is no guard", "f() { [ -z \"$PS1\" ] && return; }\n", {}},
+            {"other returns are no guard", "[ -f x ] || return\n", {}},
+        },
+        &ShellScriptScanner::Scan);
+}
+
+// Whatever a file holds, reading it ends, and within a bounded depth of the value's nesting.
+TEST(ShellScriptScanner, HostileInputEnds)
+{
+    std::string deep = "A=";
+    for (int i = 0; i < 100000; ++i)
+        deep += "${A:-";
+    deep += "x";
+    const std::vector<StartupStatement> statements = ShellScriptScanner::Scan(deep + "\nB=1\n");
+    ASSERT_FALSE(statements.empty());
+    EXPECT_EQ(statements.front().name, "A");
+
+    std::string ifs;
+    for (int i = 0; i < 100000; ++i)
+        ifs += "if x; then ( $( ` \" ' { case y in\n";
+    ShellScriptScanner::Scan(ifs); // must not crash or hang
+
+    const std::string binary("A=\xff\xfe\x00\x01 B=\x80\n", 12);
+    const std::vector<StartupStatement> raw = ShellScriptScanner::Scan(binary);
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(raw[1].name, "B");
+}
+
+TEST(EnvFileScanner, PamEnvironmentFile)
+{
+    Check(
+        {
+            {"names, quotes, export and comments",
+             "# comment\nA=1\nexport B=\"two words\"\nC='x'\nD=a\"b\nLANG\n=bad\n"
+             "BAD-NAME=1\nE=1 # pam_env keeps the blank before a comment\n",
+             {"2 set A=1", "3 set B=two words", "4 set C=x", "5 set D=a\"b", "6 unset LANG",
+              "9 set E=1 "}},
+            {"no expansion",
+             "PATH=/opt/bin:$PATH\nH=~/x\n",
+             {"1 set PATH=/opt/bin:$PATH", "2 set H=~/x"}},
+            {"continued lines", "A=one \\\ntwo\nB=2\n", {"1 set A=one two", "3 set B=2"}},
+        },
+        &EnvFileScanner::ScanPamEnvironment);
+}
+
+TEST(EnvFileScanner, PamEnvConfDefaultAndOverride)
+{
+    Check(
+        {
+            {"default", "EDITOR DEFAULT=nano\n", {"1 set EDITOR=nano"}},
+            {"default and override",
+             "PAGER  DEFAULT=more OVERRIDE=less\n",
+             {"1 set PAGER=less DEFAULT=more"}},
+            {"references",
+             "NOTES DEFAULT=\"@{HOME}/Notes\"\nP DEFAULT=${KNOWN}:${NONE}:$KNOWN\n",
+             {"1 set NOTES=/home/ann/Notes", "2 set P=k:${NONE}:$KNOWN"}},
+            {"escaped characters", "PRICE DEFAULT=\\$5\\@x\n", {"1 set PRICE=$5@x"}},
+            {"no value removes the variable",
+             "NNTPSERVER DEFAULT= OVERRIDE=\nX\n",
+             {"1 unset NNTPSERVER", "2 unset X"}},
+            {"an empty quoted default sets the empty string", "E DEFAULT=\"\"\n", {"1 set E="}},
+            {"lines pam_env refuses",
+             "A FOO=1\nB DEFAULT=\"open\nC DEFAULT=\"a\"b\nD DEFAULT=1\n",
+             {"4 set D=1"}},
+        },
+        &EnvFileScanner::ScanPamEnvConf);
+}
+
+TEST(EnvFileScanner, EnvironmentDFile)
+{
+    Check(
+        {
+            {"assignments and comments",
+             "# c\n; c\nA=1\n  B = two words  \nno equals\n",
+             {"3 set A=1", "4 set B=two words"}},
+            {"quotes and escapes",
+             "A=\"x \\\"y\\\" \\$z\"\nB='a b'\nC=a\\ b\\\nc\n",
+             {"1 set A=x \"y\" $z", "2 set B=a b", "3 set C=a bc"}},
+            {"references systemd expands",
+             "A=$HOME/x:${KNOWN}:${NONE:-d}\nB=${KNOWN:+alt}${KNOWN:-d}\n",
+             {"1 set A=/home/ann/x:k:${NONE:-d}", "2 set B=altk"}},
+            {"not a name", "1A=x\nA-B=x\n", {}},
+        },
+        &EnvFileScanner::ScanEnvironmentD);
+}
+
+} // namespace
