@@ -49,6 +49,10 @@ void WhichCommandDlg::LookUp(const wxString& name)
     const bool suggest = m_answer && !m_answer->suggestions.empty();
     m_staticSuggestions->Show(suggest);
     m_listSuggestions->Show(suggest);
+    if (suggest)
+        m_listSuggestions->SetSelection(0); // Tab, then Return looks up the nearest name
+    // A long headline takes two lines rather than being cut.
+    m_staticHeadline->Wrap(m_listPlaces->GetSize().x);
     Layout();
 }
 
@@ -56,7 +60,6 @@ void WhichCommandDlg::ShowAnswer()
 {
     const CommandSearch& search = *m_answer;
     m_staticHeadline->SetLabel(CommandSearchHeadline(search));
-    m_staticHeadline->SetToolTip(CommandSearchHeadline(search));
     for (size_t i = 0; i < search.places.size(); ++i) {
         const long row = m_listPlaces->InsertItem(
             static_cast<long>(i), wxString::Format("%lu", static_cast<unsigned long>(i + 1)));
@@ -95,10 +98,26 @@ void WhichCommandDlg::OnLookUp(wxCommandEvent&)
 
 void WhichCommandDlg::OnSuggestionChosen(wxCommandEvent& event)
 {
-    const int chosen = event.GetSelection();
-    if (!m_answer || chosen < 0 || static_cast<size_t>(chosen) >= m_answer->suggestions.size())
+    LookUpSuggestion(event.GetSelection());
+}
+
+void WhichCommandDlg::LookUpSuggestion(int index)
+{
+    if (!m_answer || index < 0 || static_cast<size_t>(index) >= m_answer->suggestions.size())
         return;
-    const wxString name = m_answer->suggestions[static_cast<size_t>(chosen)].name;
+    const wxString name = m_answer->suggestions[static_cast<size_t>(index)].name;
     LookUp(name);
     m_textName->SetFocus();
+}
+
+void WhichCommandDlg::OnDialogCharHook(wxKeyEvent& event)
+{
+    // Return on a close name looks it up; elsewhere it is the Look up button's.
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
+        wxWindow::FindFocus() == m_listSuggestions) {
+        LookUpSuggestion(m_listSuggestions->GetSelection());
+        return;
+    }
+    event.Skip();
 }

@@ -22,9 +22,12 @@ public:
 protected:
     void OnLookUp(wxCommandEvent& event) override;
     void OnSuggestionChosen(wxCommandEvent& event) override;
+    void OnDialogCharHook(wxKeyEvent& event) override;
 
 private:
     void ShowAnswer();
+    // Looks up suggestion number index, if there is one.
+    void LookUpSuggestion(int index);
 
     CommandSearchPlace m_place;
     std::optional<size_t> m_highlight;

@@ -31,22 +31,23 @@ WhichCommandDlgBase::WhichCommandDlgBase(wxWindow* parent, wxWindowID id, const 
     m_staticSearched = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_sizerMain->Add(m_staticSearched, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
 
-    m_staticHeadline = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                        wxDefaultSize, wxST_ELLIPSIZE_END);
+    m_staticHeadline = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_staticHeadline->SetFont(m_staticHeadline->GetFont().Bold());
     m_sizerMain->Add(m_staticHeadline, 0, wxALL | wxEXPAND, border);
 
-    m_listPlaces = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(640, 220)),
-                                  wxLC_REPORT | wxLC_SINGLE_SEL);
-    m_listPlaces->AppendColumn(_("#"), wxLIST_FORMAT_RIGHT, FromDIP(36));
-    m_listPlaces->AppendColumn(_("File tried"), wxLIST_FORMAT_LEFT, FromDIP(320));
-    m_listPlaces->AppendColumn(_("What it is"), wxLIST_FORMAT_LEFT, FromDIP(280));
-    m_sizerMain->Add(m_listPlaces, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
-
+    // Made before the list of entries, so that Tab goes from the name to the close names
+    // first, though they are placed below it.
     m_staticSuggestions = new wxStaticText(this, wxID_ANY, _("Close &names that do exist:"));
-    m_sizerMain->Add(m_staticSuggestions, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
     m_listSuggestions = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 90)), 0,
                                       nullptr, wxLB_SINGLE);
+    m_listPlaces = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(820, 220)),
+                                  wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_listPlaces->AppendColumn(_("#"), wxLIST_FORMAT_RIGHT, FromDIP(36));
+    m_listPlaces->AppendColumn(_("File tried"), wxLIST_FORMAT_LEFT, FromDIP(420));
+    m_listPlaces->AppendColumn(_("What it is"), wxLIST_FORMAT_LEFT, FromDIP(340));
+    m_sizerMain->Add(m_listPlaces, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
+
+    m_sizerMain->Add(m_staticSuggestions, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
     m_sizerMain->Add(m_listSuggestions, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
 
     auto* buttons = new wxStdDialogButtonSizer();
@@ -60,7 +61,9 @@ WhichCommandDlgBase::WhichCommandDlgBase(wxWindow* parent, wxWindowID id, const 
     SetEscapeId(wxID_CANCEL);
 
     SetName("WhichCommandDlg");
+    // Room for the list and the close names together; never smaller than that.
     m_sizerMain->Fit(this);
+    SetMinSize(GetSize());
     Centre(wxBOTH);
     BindHandlers(true);
 }
@@ -77,10 +80,12 @@ void WhichCommandDlgBase::BindHandlers(bool bind)
         m_textName->Bind(wxEVT_TEXT_ENTER, &WhichCommandDlgBase::OnLookUp, this);
         m_listSuggestions->Bind(wxEVT_LISTBOX_DCLICK, &WhichCommandDlgBase::OnSuggestionChosen,
                                 this);
+        Bind(wxEVT_CHAR_HOOK, &WhichCommandDlgBase::OnDialogCharHook, this);
     } else {
         m_buttonLookUp->Unbind(wxEVT_BUTTON, &WhichCommandDlgBase::OnLookUp, this);
         m_textName->Unbind(wxEVT_TEXT_ENTER, &WhichCommandDlgBase::OnLookUp, this);
         m_listSuggestions->Unbind(wxEVT_LISTBOX_DCLICK, &WhichCommandDlgBase::OnSuggestionChosen,
                                   this);
+        Unbind(wxEVT_CHAR_HOOK, &WhichCommandDlgBase::OnDialogCharHook, this);
     }
 }

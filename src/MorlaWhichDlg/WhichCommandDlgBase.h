@@ -37,6 +37,8 @@ protected:
     virtual void OnLookUp(wxCommandEvent& event) { event.Skip(); }
     // A suggestion chosen with Return or a double click.
     virtual void OnSuggestionChosen(wxCommandEvent& event) { event.Skip(); }
+    // Keys pressed anywhere in the dialog, before the focused control or the default button.
+    virtual void OnDialogCharHook(wxKeyEvent& event) { event.Skip(); }
 
     wxBoxSizer* m_sizerMain = nullptr;
     wxStaticText* m_staticName = nullptr;

@@ -148,6 +148,13 @@ wxString CommandPlaceState(const CommandSearch& search, size_t index)
     const wxString link = LinkText(place.file);
     if (!link.empty())
         state << ", " << link;
+    // Two entries that lead to one directory (/bin and /usr/bin on a merged /usr) hold one file.
+    for (size_t earlier = 0; earlier < index && !place.file.finalTarget.empty(); ++earlier) {
+        if (search.places[earlier].file.finalTarget == place.file.finalTarget) {
+            state << ", " << wxString::Format(_("the same file as entry %lu"), UL(earlier + 1));
+            break;
+        }
+    }
     return state;
 }
 

@@ -1,6 +1,7 @@
 #include "core/MorlaCmdLine.h"
 
 #include <cstring>
+#include <string>
 
 const wxCmdLineEntryDesc* MorlaCmdLineDesc()
 {
@@ -47,4 +48,19 @@ bool WantsSilentMode(int argc, char** argv)
             return true;
     }
     return false;
+}
+
+std::optional<std::string> RawLongOptionValue(int argc, char** argv, const char* name)
+{
+    const std::string option = std::string("--") + name;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break;
+        if (arg == option)
+            return i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
+        if (std::strncmp(arg, option.c_str(), option.size()) == 0 && arg[option.size()] == '=')
+            return std::string(arg + option.size() + 1);
+    }
+    return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "core/EnvTextReport.h"
 #include "core/MorlaCmdLine.h"
 #include "core/ProgramVersion.h"
+#include "platform/LenientUtf8.h"
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -106,9 +107,12 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
         err << "morla: --format takes text or json, not \"" << format.utf8_str() << "\"\n";
         return 2;
     }
-    wxString command;
-    if (parser.Found("which", &command))
-        return RunCommandSearch(command, format == "json", out, err);
+    if (parser.Found("which")) {
+        // The name as typed, byte for byte, whatever the locale made of it.
+        const std::optional<std::string> command = RawLongOptionValue(argc, argv, "which");
+        return RunCommandSearch(DecodeUtf8Lossless(command.value_or(std::string())),
+                                format == "json", out, err);
+    }
     options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
     options.provenance = parser.Found("provenance");
     if (WantsContextReport(parser))

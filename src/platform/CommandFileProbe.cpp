@@ -78,7 +78,7 @@ public:
         std::string bytes;
         if (!ToBytes(directory, bytes))
             return names;
-        const int fd = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return names;
         DIR* dir = ::fdopendir(fd);

@@ -19,6 +19,8 @@ program "$root/usr/bin/ls"
 program "$root/usr/bin/python"
 program "$root/cwd/ls"
 program "$root/opt/bin/tool"
+# A name beyond ASCII, reached as its bytes even in the "C" locale the tests run in.
+program "$root/usr/bin/café"
 printf 'not a program\n' >"$root/noexec/ls"
 chmod 644 "$root/noexec/ls"
 printf 'not a program\n' >"$root/noexec/onlyhere"
@@ -59,7 +61,7 @@ paths=(
   "$root/noexec"
   ""
 )
-names=(ls py tool onlyhere python nosuchcommand)
+names=(ls py tool onlyhere python nosuchcommand café $'caf\xe9')
 checked=0
 for p in "${paths[@]}"; do
   for name in "${names[@]}"; do

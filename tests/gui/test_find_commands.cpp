@@ -348,6 +348,24 @@ TEST_F(WhichCommandDialog, ATypoGetsCloseNamesThatCanBeLookedUpInTurn)
     EXPECT_EQ(dlg->NameText()->GetValue(), "python");
     EXPECT_FALSE(dlg->SuggestionsList()->IsShown());
 
+    // From the keyboard: Tab reaches the close names before the list of entries (the toolkit
+    // goes through the children in their order), and Return there looks the selected one up
+    // instead of pressing Look up.
+    const wxWindowList& children = dlg->GetChildren();
+    EXPECT_LT(children.IndexOf(dlg->SuggestionsList()), children.IndexOf(dlg->PlacesList()));
+    EXPECT_LT(children.IndexOf(dlg->LookUpButton()), children.IndexOf(dlg->SuggestionsList()));
+    dlg->Show();
+    dlg->LookUp("pyhton");
+    dlg->SuggestionsList()->SetFocus();
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return wxWindow::FindFocus() == dlg->SuggestionsList(); }));
+    wxKeyEvent ret(wxEVT_CHAR_HOOK);
+    ret.m_keyCode = WXK_RETURN;
+    ret.SetEventObject(dlg->SuggestionsList());
+    dlg->GetEventHandler()->ProcessEvent(ret);
+    ASSERT_TRUE(dlg->Answer());
+    EXPECT_EQ(dlg->Answer()->name, "python");
+
     // A name the shell would not search: said so, nothing listed.
     dlg->LookUp("bin/ls");
     EXPECT_FALSE(dlg->Answer());

@@ -7,6 +7,8 @@
 #include <wx/cmdline.h>
 #include <wx/tokenzr.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,6 +81,33 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
     }
     // The synopsis and one line per switch or option, nothing else.
     EXPECT_EQ(lines.size(), 12u);
+}
+
+// The value of --which reaches the search as typed, whatever the locale would make of it.
+TEST(CommandLineUsage, ALongOptionsValueIsTakenAsItsBytes)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> value;
+    } cases[] = {
+        {{"-s", "--which", "caf\xc3\xa9"}, std::string("caf\xc3\xa9")},
+        {{"-s", "--which=caf\xe9"}, std::string("caf\xe9")},
+        {{"--which=", "-s"}, std::string()},
+        {{"--which", "ls", "--which", "cat"}, std::string("ls")},
+        {{"-s", "--which"}, std::nullopt},
+        {{"-s", "--whichever", "ls"}, std::nullopt},
+        {{"-s", "--", "--which", "ls"}, std::nullopt},
+        {{"-s"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "morla");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        EXPECT_EQ(RawLongOptionValue(static_cast<int>(argv.size()), argv.data(), "which"), c.value)
+            << args[1];
+    }
 }
 
 } // namespace

@@ -174,6 +174,15 @@ TEST_F(CommandSearchTree, TheFirstExecutableRunsAndHidesTheLaterOnes)
     EXPECT_EQ(CommandPlaceLabel(search.places[1]), bin + "/ls (written ~/bin)");
 }
 
+// /bin and /usr/bin on a merged /usr: the second copy is the first one's file.
+TEST_F(CommandSearchTree, AnEntryLeadingToAnEarlierDirectoryHoldsTheSameFile)
+{
+    ::symlink(usr.c_str(), (tmp / "usrlink").c_str());
+    const CommandSearch search = Search("ls", usr + ":" + bin + ":" + (tmp / "usrlink"));
+    EXPECT_EQ(CommandPlaceState(search, 1), "shadowed by entry 1");
+    EXPECT_EQ(CommandPlaceState(search, 2), "shadowed by entry 1, the same file as entry 1");
+}
+
 TEST_F(CommandSearchTree, DirectoriesAndDanglingLinksNeverRun)
 {
     const CommandSearch python = Search("python", data + ":" + usr);
