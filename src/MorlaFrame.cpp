@@ -244,11 +244,16 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
+    ShowEnv(true);
+}
+
+void MyFrame::ShowEnv(bool reread)
+{
     // The order and the folding as the preferences keep them; the filter stays as typed.
     m_envView->SetSortByName(PrefBool(Prefs(), IE_SORT_BY_NAME));
     m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
     const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
-    const EnvTree* tree = thisSession ? m_envView->Fill(Prefs()) : LoadContextEnv();
+    const EnvTree* tree = thisSession ? m_envView->Fill(Prefs()) : LoadContextEnv(reread);
     if (!tree)
         return;
     SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()

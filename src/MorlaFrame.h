@@ -43,8 +43,12 @@ public:
     bool IsVersionOk() const { return m_versionOk; }
 
     void UpdateTitle(const wxString& extra);
-    // Rebuilds the environment grid from the user's and the system's variables.
+    // Rebuilds the environment grid from the user's and the system's variables, read again (the
+    // environment chosen in the View menu: a login shell runs again).
     void LoadEnv();
+    // Rebuilds the grid (for new colours, say) without running anything the user did not ask
+    // for: this session is read again, another environment is shown as it was read.
+    void RedrawEnv() { ShowEnv(false); }
     // The environment grid's view: what each row stands for, its description and Copy.
     EnvGridView& EnvView() const { return *m_envView; }
     // Asks the update server for the latest version; true when a newer one was announced.
@@ -193,9 +197,12 @@ private:
     void ConnectEnvView();
     // The file dialog of Save report.
     static std::optional<ReportFileChoice> AskReportFile(wxWindow* parent);
-    // Fills the grid from the contexts chosen (a comparison included); the status text of the
-    // load goes to m_contextStatus.
-    const EnvTree* LoadContextEnv();
+    void ShowEnv(bool reread);
+    // Fills the grid from the contexts chosen (a comparison included), read again or as they
+    // were read last; the status text of the load goes to m_contextStatus.
+    const EnvTree* LoadContextEnv(bool reread);
+    struct ContextTrees;
+    ContextTrees ReadContextTrees();
     // A context of the kind, asking which process or file where needed; nullopt when cancelled.
     std::optional<EnvContextSpec> AskContext(EnvContextKind kind);
     std::optional<EnvContextSpec> PickProcess();
@@ -211,6 +218,14 @@ private:
     std::optional<EnvContextSpec> m_comparedContext;
     bool m_onlyDifferences = false;
     wxString m_contextStatus;
+    // The environments as last read, shown and compared: what a redraw shows again.
+    struct ContextTrees {
+        EnvContextSpec shown;
+        std::optional<EnvContextSpec> compared;
+        EnvTree first;
+        std::optional<EnvTree> second;
+    };
+    std::optional<ContextTrees> m_contextTrees;
     std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();
     std::function<std::optional<wxString>()> m_chooseSavedReport;
     wxWeakRef<wxWindow> m_helpWindowHooked;

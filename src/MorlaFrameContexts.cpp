@@ -79,14 +79,9 @@ void MyFrame::CompareWith(const std::optional<EnvContextSpec>& spec)
     UpdateTitle(ContextTitle());
 }
 
-void MyFrame::SetOnlyDifferences(bool only)
+MyFrame::ContextTrees MyFrame::ReadContextTrees()
 {
-    m_onlyDifferences = only;
-    m_envView->SetOnlyDifferences(only);
-}
-
-const EnvTree* MyFrame::LoadContextEnv()
-{
+    ContextTrees trees{m_shownContext, m_comparedContext, EnvTree(), std::nullopt};
     EnvReadOptions options;
     options.catalogue = &EnvCatalogue::Shipped();
     // The login shell may take its time (at most its limit): say what is going on meanwhile.
@@ -98,17 +93,38 @@ const EnvTree* MyFrame::LoadContextEnv()
         if (m_statusBar)
             m_statusBar->Update();
     }
-
     std::vector<wxString> notes;
-    EnvTree tree = ReadContextTree(m_shownContext, options, *m_contextSources, &notes);
-    LogNotes(tree, notes);
-    if (!m_comparedContext) {
+    trees.first = ReadContextTree(m_shownContext, options, *m_contextSources, &notes);
+    LogNotes(trees.first, notes);
+    if (m_comparedContext) {
+        trees.second = ReadContextTree(*m_comparedContext, options, *m_contextSources, &notes);
+        LogNotes(*trees.second, notes);
+    }
+    return trees;
+}
+
+void MyFrame::SetOnlyDifferences(bool only)
+{
+    m_onlyDifferences = only;
+    m_envView->SetOnlyDifferences(only);
+}
+
+const EnvTree* MyFrame::LoadContextEnv(bool reread)
+{
+    const bool cached = m_contextTrees &&
+                        EnvContextId(m_contextTrees->shown) == EnvContextId(m_shownContext) &&
+                        m_contextTrees->compared.has_value() == m_comparedContext.has_value() &&
+                        (!m_comparedContext || EnvContextId(*m_contextTrees->compared) ==
+                                                   EnvContextId(*m_comparedContext));
+    if (reread || !cached)
+        m_contextTrees = ReadContextTrees();
+    EnvTree tree = m_contextTrees->first;
+    if (!m_comparedContext || !m_contextTrees->second) {
         m_contextStatus = tree.contextError;
         return m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
     }
 
-    EnvTree other = ReadContextTree(*m_comparedContext, options, *m_contextSources, &notes);
-    LogNotes(other, notes);
+    const EnvTree& other = *m_contextTrees->second;
     const wxString firstName = ShortName(m_shownContext);
     const wxString secondName = ShortName(*m_comparedContext);
     const wxString label =

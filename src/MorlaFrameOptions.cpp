@@ -39,5 +39,5 @@ void MyFrame::OnMenuOptionsSetup(wxCommandEvent&)
     SetPrefLong(Prefs(), IE_OPT_DLG_HEIGHT, shown.y);
     SetPrefLong(Prefs(), IE_OPT_DLG_LAST_PAGE,
                 SaneOptionsPage(dlg.NotebookOptions()->GetSelection()));
-    LoadEnv();
+    RedrawEnv();
 }

@@ -200,8 +200,10 @@ protected:
         m_hive.User({RegValue::Text("PATH", "/usr/bin:/bin"), RegValue::Text("ONLY_HERE", "1")});
         m_hive.System({RegValue::Text("LANG", "C.UTF-8")});
         // A login shell of the test's own: prints a known environment after "startup files".
-        m_shell = m_tmp.MakeFile("shell", "#!/bin/sh\nprintf 'PATH=%s/.local/bin:/usr/bin:/bin\\0"
-                                          "FROM_BASHRC=1\\0' \"$HOME\" >&3\n");
+        // Each run leaves a line in "runs".
+        m_shell = m_tmp.MakeFile("shell", "#!/bin/sh\necho run >>" + m_tmp.Path("runs") +
+                                              "\nprintf 'PATH=%s/.local/bin:/usr/bin:/bin\\0"
+                                              "FROM_BASHRC=1\\0' \"$HOME\" >&3\n");
         ::chmod(m_shell.c_str(), 0755);
     }
 
@@ -243,6 +245,12 @@ protected:
         const std::vector<EnvContextKind>& kinds = EnvContextKinds();
         return ID_MENU_CONTEXT_FIRST +
                static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+    }
+
+    size_t ShellRuns() const
+    {
+        const std::string runs = testsupport::ReadFile(m_tmp.Path("runs"));
+        return static_cast<size_t>(std::count(runs.begin(), runs.end(), '\n'));
     }
 
     ScopedFixedHive m_hive{PATH_RULES_POSIX};
@@ -313,6 +321,24 @@ TEST_F(ContextWindowTest, TheLoginShellIsLabelledAndComparedWithThisSession)
     EXPECT_FALSE(frame()->ComparedContext());
     EXPECT_FALSE(frame()->EnvView().IsComparing());
     EXPECT_EQ(Status(), "3 variables, 0 errors, 0 warnings");
+    Exit();
+}
+
+// The login shell runs the user's startup files: only when chosen or reloaded, not when the
+// grid is only drawn again for new colours.
+TEST_F(ContextWindowTest, TheLoginShellRunsOnlyWhenAskedFor)
+{
+    StartWindow();
+    EXPECT_EQ(ShellRuns(), 0u) << "not at start";
+    Choose(ItemOf(ENV_CONTEXT_LOGIN));
+    EXPECT_EQ(ShellRuns(), 1u);
+    guitest::ExpectDialog(wxID_OK);
+    Choose(ID_MENU_SETUP);
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+    EXPECT_EQ(ShellRuns(), 1u) << "Options redraws without running it";
+    ASSERT_NE(frame()->EnvView().FindRow(false, "FROM_BASHRC"), nullptr);
+    Choose(ID_MENU_RELOAD);
+    EXPECT_EQ(ShellRuns(), 2u) << "Reload reads it again";
     Exit();
 }
 
