@@ -197,14 +197,16 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                        .MinSize(wxSize(100, 100))
                                        .MaxSize(wxSize(100, 100)));
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    auto* filterSizer = new wxBoxSizer(wxHORIZONTAL);
-    filterSizer->Add(new wxStaticText(m_panelMain, wxID_ANY, _("Filter:")), 0,
-                     wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(5));
+    m_sizerFilter = new wxBoxSizer(wxHORIZONTAL);
+    m_sizerFilter->Add(new wxStaticText(m_panelMain, wxID_ANY, _("Filter:")), 0,
+                       wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(5));
     m_textFilter = new wxTextCtrl(m_panelMain, ID_FILTER_TEXT, wxEmptyString, wxDefaultPosition,
                                   wxDefaultSize, wxTE_PROCESS_ENTER);
-    m_textFilter->SetHint(_("Name, value or entry (Ctrl+F)"));
-    filterSizer->Add(m_textFilter, 1, wxALIGN_CENTER_VERTICAL);
-    mainSizer->Add(filterSizer, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, FromDIP(5));
+    m_textFilter->SetHint(_("Name, value or entry; Escape closes"));
+    m_sizerFilter->Add(m_textFilter, 1, wxALIGN_CENTER_VERTICAL);
+    mainSizer->Add(m_sizerFilter, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, FromDIP(5));
+    // Shown by Find: the grid keeps all of its room until the user filters.
+    mainSizer->Show(m_sizerFilter, false);
     m_pgMgr = new wxPropertyGridManager(m_panelMain, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                         wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER |
                                             wxPG_DESCRIPTION);

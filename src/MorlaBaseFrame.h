@@ -6,6 +6,7 @@
 #include <wx/propgrid/manager.h>
 
 class wxAuiToolBar;
+class wxBoxSizer;
 class wxPanel;
 class wxStatusBar;
 class wxTextCtrl;
@@ -127,6 +128,8 @@ protected:
     wxAuiToolBar* m_toolbarPersp = nullptr;
     wxAuiToolBar* m_toolbarHelp = nullptr;
     wxPanel* m_panelMain = nullptr;
+    // The filter field and its label, above the grid; hidden until the user filters.
+    wxBoxSizer* m_sizerFilter = nullptr;
     wxTextCtrl* m_textFilter = nullptr;
     wxPropertyGridManager* m_pgMgr = nullptr;
     wxPanel* m_panelLog = nullptr;

@@ -87,7 +87,9 @@ void MyFrame::UpdateMinimumSize()
     if (grid <= 0)
         return;
     // Everything around the grid's manager keeps its size; the manager shrinks to its minimum.
-    const int around = GetClientSize().y - m_pgMgr->GetSize().y;
+    // The filter field, there only while the user filters, borrows its room from the grid
+    // rather than making the window grow.
+    const int around = GetClientSize().y - m_pgMgr->GetSize().y - FilterFieldRoom();
     SetMinClientSize(wxSize(FromDIP(320), around + grid));
 }
 

@@ -103,6 +103,8 @@ public:
     // Asks for a file and writes the report of the variables shown into it, as silent mode
     // would write it; false when cancelled or the file cannot be written (the user is told).
     bool SaveReport();
+    // True while the filter field is shown above the grid.
+    bool IsFilterFieldShown() const;
     // Opens "Which command" on the PATH of a section; entry (in that PATH's order) is shown
     // selected.
     void OpenWhichCommand(bool isSystem, std::optional<size_t> entry = std::nullopt);
@@ -195,6 +197,10 @@ private:
     void OnHelpWindowCharHook(wxKeyEvent& event);
     // Hands the view the grid's preferences and callbacks (MorlaFrameFind.cpp).
     void ConnectEnvView();
+    // Shows or hides the filter field above the grid.
+    void ShowFilterField(bool show);
+    // The height the filter field takes from the grid's pane; 0 while it is hidden.
+    int FilterFieldRoom() const;
     // The file dialog of Save report.
     static std::optional<ReportFileChoice> AskReportFile(wxWindow* parent);
     void ShowEnv(bool reread);

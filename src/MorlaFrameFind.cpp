@@ -11,6 +11,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 void MyFrame::ConnectEnvView()
@@ -44,8 +46,30 @@ void MyFrame::OnUpdateToolSave(wxUpdateUIEvent& event)
     event.Enable(m_envView->IsFilled());
 }
 
+bool MyFrame::IsFilterFieldShown() const
+{
+    return m_panelMain->GetSizer()->IsShown(m_sizerFilter);
+}
+
+void MyFrame::ShowFilterField(bool show)
+{
+    if (IsFilterFieldShown() == show)
+        return;
+    m_panelMain->GetSizer()->Show(m_sizerFilter, show);
+    m_panelMain->Layout();
+}
+
+int MyFrame::FilterFieldRoom() const
+{
+    if (!IsFilterFieldShown())
+        return 0;
+    const wxSizerItem* item = m_panelMain->GetSizer()->GetItem(m_sizerFilter);
+    return item ? item->GetSize().y : 0; // the border included
+}
+
 void MyFrame::OnToolFind(wxCommandEvent&)
 {
+    ShowFilterField(true);
     m_textFilter->SetFocus();
     m_textFilter->SelectAll();
 }
@@ -64,13 +88,14 @@ void MyFrame::OnFilterKeyDown(wxKeyEvent& event)
     }
     switch (event.GetKeyCode()) {
     case WXK_ESCAPE:
-        // Every row again, and back to the grid on the row the user was at.
+        // Every row again, the field away, and back to the grid on the row the user was at.
         if (!m_textFilter->IsEmpty()) {
             m_textFilter->ChangeValue(wxString());
             m_envView->ApplyFilter(wxString());
             SetStatusText(m_envView->StatusText());
         }
         m_pgMgr->GetGrid()->SetFocus();
+        ShowFilterField(false);
         return;
     case WXK_UP:
     case WXK_NUMPAD_UP:

@@ -13,7 +13,7 @@ dismiss_tip
 [ -f "$INI" ] || fail "no INI file"
 [ "$(head -n1 "$INI")" = "PrefVersion=3" ] || fail "INI does not start with PrefVersion=3"
 entries=$(grep -c '^[A-Za-z0-9]*=' "$INI")
-[ "$entries" -eq 37 ] || fail "expected PrefVersion and 36 entries, found $entries lines"
+[ "$entries" -eq 39 ] || fail "expected PrefVersion and 38 entries, found $entries lines"
 [ "$(ini_value LogDir Path)" = "$DATA_DIR" ] || fail "LogDir/Path is not the data directory"
 
 # A second start is refused with a message box; the first keeps running.

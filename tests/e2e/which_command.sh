@@ -32,21 +32,10 @@ ln -s "$root/nowhere" "$root/links/tool"
 schema="$MORLA_SOURCE_DIR/packaging/morla-which.schema.json"
 cd "$root/cwd"
 
-# What bash runs, one file per line, from `type -a`; then what morla says.
+# What bash runs, one file per line, from `type -a`.
 bash_files() {
   env -i HOME="$home" PATH="$1" "$BASH_BIN" -c "type -a '$2'" 2>/dev/null |
     sed -n "s/^$2 is //p" || true
-}
-morla_files() {
-  python3 - "$1" "$schema" <<'PY'
-import json, sys
-import jsonschema
-answer = json.load(open(sys.argv[1]))
-jsonschema.validate(answer, json.load(open(sys.argv[2])))
-files = ([answer["runs"]] if answer["runs"] else []) + answer["shadowed"]
-assert answer["found"] == bool(files)
-print("\n".join(files))
-PY
 }
 
 paths=(
@@ -62,25 +51,47 @@ paths=(
   ""
 )
 names=(ls py tool onlyhere python nosuchcommand café $'caf\xe9')
-checked=0
+# Every case runs both; one Python process then checks them all (it is slow to start).
+cases="$E2E_ROOT/cases"
+mkdir -p "$cases"
+n=0
 for p in "${paths[@]}"; do
   for name in "${names[@]}"; do
+    n=$((n + 1))
     status=0
     env -i HOME="$home" PATH="$p" "$MORLA" -s --which "$name" --format json \
-      >"$E2E_ROOT/which.json" 2>"$E2E_ROOT/which.err" || status=$?
-    expected=$(bash_files "$p" "$name")
-    got=$(morla_files "$E2E_ROOT/which.json") || fail "PATH=$p $name: bad JSON: $(cat "$E2E_ROOT/which.json")"
-    [ "$got" = "$expected" ] ||
-      fail "PATH=$p $name: morla says
-$got
-bash says
-$expected"
-    want=0
-    [ -n "$expected" ] || want=1
-    [ "$status" -eq "$want" ] || fail "PATH=$p $name: status $status, not $want"
-    checked=$((checked + 1))
+      >"$cases/$n.json" 2>"$cases/$n.err" || status=$?
+    bash_files "$p" "$name" >"$cases/$n.bash"
+    printf '%s\n' "$status" >"$cases/$n.status"
+    printf 'PATH=%s %s\n' "$p" "$name" >"$cases/$n.what"
   done
 done
+python3 - "$cases" "$n" "$schema" <<'PY' || fail "morla and bash disagree (above)"
+import json, sys
+import jsonschema
+cases, count = sys.argv[1], int(sys.argv[2])
+schema = json.load(open(sys.argv[3]))
+jsonschema.Draft7Validator.check_schema(schema)
+bad = 0
+for i in range(1, count + 1):
+    what = open(f"{cases}/{i}.what", "rb").read().decode("utf-8", "replace").strip()
+    try:
+        answer = json.load(open(f"{cases}/{i}.json"))
+        jsonschema.validate(answer, schema)
+    except Exception as error:
+        print(f"{what}: bad answer: {error}")
+        bad += 1
+        continue
+    files = ([answer["runs"]] if answer["runs"] else []) + answer["shadowed"]
+    expected = open(f"{cases}/{i}.bash", "rb").read().decode("utf-8", "surrogateescape").splitlines()
+    expected = [f.encode("utf-8", "surrogateescape").decode("utf-8", "replace") for f in expected]
+    status = int(open(f"{cases}/{i}.status").read())
+    if files != expected or answer["found"] != bool(expected) or status != (0 if expected else 1):
+        print(f"{what}: morla {files} (status {status}), bash {expected}")
+        bad += 1
+sys.exit(1 if bad else 0)
+PY
+checked=$n
 # The tree really has every case: a shadowed copy, a link and the current directory among them.
 [ "$(bash_files "$root/links:$home/bin::$root/usr/bin" ls | wc -l)" -eq 4 ] ||
   fail "the fixture lost a copy of ls"

@@ -424,8 +424,15 @@ protected:
 TEST_F(FindCommands, FindGoesToTheFilterAndEscapeComesBackWithTheSelection)
 {
     wxTextCtrl* filter = frame()->FilterText();
+    EXPECT_FALSE(frame()->IsFilterFieldShown());
+    frame()->UpdateMinimumSize();
+    const wxSize minimum = frame()->GetMinClientSize();
     Command(ID_TOOL_FIND);
+    EXPECT_TRUE(frame()->IsFilterFieldShown());
     EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == filter; }));
+    // The field takes its room from the grid: the window need not grow for it.
+    frame()->UpdateMinimumSize();
+    EXPECT_EQ(frame()->GetMinClientSize(), minimum);
 
     filter->SetValue("home");
     EXPECT_EQ(Status(), "2 of 5 variables match");
@@ -442,6 +449,7 @@ TEST_F(FindCommands, FindGoesToTheFilterAndEscapeComesBackWithTheSelection)
 
     Key(filter, WXK_ESCAPE);
     EXPECT_TRUE(filter->IsEmpty());
+    EXPECT_FALSE(frame()->IsFilterFieldShown());
     EXPECT_EQ(Shown().size(), 7u); // the five variables and PATH's two entries
     EXPECT_EQ(Status(), frame()->EnvView().Summary());
     EXPECT_EQ(frame()->GridManager()->GetSelection()->GetLabel(), "ANT_HOME");

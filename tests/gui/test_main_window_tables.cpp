@@ -477,6 +477,8 @@ TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
     ASSERT_NE(pane->GetItem(frame->GridManager()), nullptr);
     ASSERT_EQ(pane->GetItemCount(), 2u);
     EXPECT_NE(pane->GetItem(size_t{0})->GetSizer()->GetItem(frame->FilterText()), nullptr);
+    // Until the user filters, the grid has all the room.
+    EXPECT_FALSE(pane->GetItem(size_t{0})->IsShown());
 }
 
 // --- Start-up steps that act on the window -------------------------------------------------
