@@ -209,8 +209,14 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
 
 void EnvGridView::Reshow(const IniPrefs& prefs)
 {
-    if (m_filled)
-        ShowTree(EnvTree(m_tree), m_rules, prefs);
+    if (!m_filled)
+        return;
+    // The same tree in another order: a comparison shown on it stays.
+    std::vector<EnvVariableDiff> diffs = m_diffs;
+    const bool comparing = m_comparing;
+    ShowTree(EnvTree(m_tree), m_rules, prefs);
+    if (comparing)
+        ShowComparison(std::move(diffs), m_firstName, m_secondName);
 }
 
 void EnvGridView::ClearGrid()
@@ -646,12 +652,14 @@ void EnvGridView::ApplyFilter(const wxString& text)
         const EnvSection& section = target.isSystem ? m_tree.system : m_tree.user;
         const size_t index = static_cast<size_t>(target.variable - section.variables.data());
         const EnvFilterMatch& match = filter.Match(target.isSystem, index);
-        const bool shown = target.entry ? match.shown && target.entryIndex < match.entries.size() &&
-                                              match.entries[target.entryIndex]
-                                        : match.shown;
+        const bool kept = target.entry ? match.shown && target.entryIndex < match.entries.size() &&
+                                             match.entries[target.entryIndex]
+                                       : match.shown;
+        const bool shown = kept && !HiddenAsSame(target);
         if ((record.property->HasFlag(wxPG_PROP_HIDDEN) != 0) == shown)
             m_grid->HideProperty(record.property, !shown, wxPG_DONT_RECURSE);
     }
+    ShowSystemSection();
     ApplyFolding(filter);
     m_grid->Thaw();
 

@@ -163,7 +163,8 @@ public:
                         const wxString& secondName);
     bool IsComparing() const { return m_comparing; }
     // Hides the rows that are the same in both environments, and the System section, which is
-    // the same file in both; false shows them again.
+    // the same file in both, as long as a comparison is shown (the filter applies as well);
+    // false shows them again.
     void SetOnlyDifferences(bool only);
     // The comparison's verdict on a variable row or an entry row; null without a comparison or
     // for a row of the System section.
@@ -198,6 +199,10 @@ private:
 
     // The comparison's lines at the head of a row's description; empty without one.
     wxString ComparisonLines(const RowTarget& target) const;
+    // True for a row that "Only differences" hides: the same in both environments.
+    bool HiddenAsSame(const RowTarget& target) const;
+    // Hides the System section while only differences are shown, shows it otherwise.
+    void ShowSystemSection();
     void MarkComparedRow(wxPGProperty* row, const RowTarget& target);
 
     // What Copy puts on the clipboard for a row.
@@ -236,6 +241,7 @@ private:
     bool m_filling = false;
     // The comparison shown, if any: one verdict per variable of the User section.
     bool m_comparing = false;
+    bool m_onlyDifferences = false;
     std::vector<EnvVariableDiff> m_diffs;
     wxString m_firstName, m_secondName;
     wxPGProperty* m_systemRow = nullptr;

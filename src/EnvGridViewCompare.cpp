@@ -50,6 +50,7 @@ void EnvGridView::ShowComparison(std::vector<EnvVariableDiff> diffs, const wxStr
     for (RowRecord& record : m_rows)
         MarkComparedRow(record.property, record.target);
     m_grid->Thaw();
+    ApplyFilter(FilterText());
     m_grid->Refresh();
     // The description of the row selected now tells the comparison too.
     if (wxPGProperty* selected = m_grid->GetSelection())
@@ -106,20 +107,24 @@ void EnvGridView::MarkComparedRow(wxPGProperty* row, const RowTarget& target)
 
 void EnvGridView::SetOnlyDifferences(bool only)
 {
-    if (!m_grid)
-        return;
-    const bool hide = only && m_comparing;
-    m_grid->Freeze();
-    for (const RowRecord& record : m_rows) {
-        if (record.target.entry)
-            continue;
-        const EnvVariableDiff* diff = DiffOf(record.target);
-        if (diff)
-            m_grid->HideProperty(record.property, hide && diff->state == ENV_DIFF_SAME);
-    }
-    if (m_systemRow)
+    m_onlyDifferences = only;
+    // The filter decides which rows are shown, this setting included.
+    ApplyFilter(FilterText());
+}
+
+bool EnvGridView::HiddenAsSame(const RowTarget& target) const
+{
+    if (!m_onlyDifferences)
+        return false;
+    const EnvVariableDiff* diff = DiffOf(target);
+    return diff && diff->state == ENV_DIFF_SAME;
+}
+
+void EnvGridView::ShowSystemSection()
+{
+    const bool hide = m_onlyDifferences && m_comparing;
+    if (m_systemRow && (m_systemRow->HasFlag(wxPG_PROP_HIDDEN) != 0) != hide)
         m_grid->HideProperty(m_systemRow, hide);
-    m_grid->Thaw();
 }
 
 const EnvVariableDiff* EnvGridView::DiffOf(const RowTarget& target) const

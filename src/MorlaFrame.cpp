@@ -259,7 +259,7 @@ void MyFrame::ShowEnv(bool reread)
     if (!tree)
         return;
     SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()
-                                                          : m_contextStatus);
+                                                         : m_contextStatus);
     if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
                      static_cast<unsigned>(tree->user.variables.size()),

@@ -125,6 +125,9 @@ public:
     {
         m_chooseSavedReport = std::move(chooser);
     }
+    // The tree a saved report holds: the one shown, or while comparing the first environment
+    // as it was read (not the merged rows of the comparison).
+    const EnvTree& ReportedTree() const;
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }

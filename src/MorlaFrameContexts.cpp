@@ -103,6 +103,13 @@ MyFrame::ContextTrees MyFrame::ReadContextTrees()
     return trees;
 }
 
+const EnvTree& MyFrame::ReportedTree() const
+{
+    if (m_comparedContext && m_contextTrees)
+        return m_contextTrees->first;
+    return m_envView->Tree();
+}
+
 void MyFrame::SetOnlyDifferences(bool only)
 {
     m_onlyDifferences = only;

@@ -142,7 +142,7 @@ void MyFrame::OpenWhichCommand(bool isSystem, std::optional<size_t> entry)
 {
     if (!m_envView->IsFilled())
         return;
-    const EnvTree& tree = m_envView->Tree();
+    const EnvTree& tree = ReportedTree();
     WhichCommandDlg dlg(this, SearchPlaceOf(isSystem ? tree.system : tree.user),
                         isSystem ? _("System") : _("User"), entry);
     dlg.ShowModal();
@@ -175,8 +175,8 @@ bool MyFrame::SaveReport()
     const EnvReportProgram program{
         m_context.appName, wxString::Format("%d.%d.%d", g_verMajor, g_verMinor, g_verBuild)};
     wxString reason;
-    if (!WriteFileAtomically(choice->path,
-                             ReportContent(m_envView->Tree(), choice->format, program), reason)) {
+    if (!WriteFileAtomically(choice->path, ReportContent(ReportedTree(), choice->format, program),
+                             reason)) {
         const wxString message =
             wxString::Format(_("Cannot save the report to %s: %s"), choice->path, reason);
         wxLogError("%s", message);

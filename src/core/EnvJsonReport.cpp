@@ -257,19 +257,18 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
     // itself cannot be written, which no report can tell.
     const int status =
         compare ? ComparisonStatus(tree, *compare) : EnvReportStatusOf(tree, failOn, true);
-    json report = {
-        {"schema_version", ENV_JSON_SCHEMA_VERSION},
-        {"program", {{"name", Utf8(program.name)}, {"version", Utf8(program.version)}}},
-        {"user", Utf8(tree.userId)},
-        {"context", Context(tree)},
-        {"sections", json::array({Section("user", tree.user, provenance),
-                                  Section("system", tree.system, provenance)})},
-        {"summary",
-         {{"variables", tree.user.variables.size() + tree.system.variables.size()},
-          {"errors", counts.errors},
-          {"warnings", counts.warnings},
-          {"fail_on", EnvFailOnId(failOn)},
-          {"exit_status", status}}}};
+    json report = {{"schema_version", ENV_JSON_SCHEMA_VERSION},
+                   {"program", {{"name", Utf8(program.name)}, {"version", Utf8(program.version)}}},
+                   {"user", Utf8(tree.userId)},
+                   {"context", Context(tree)},
+                   {"sections", json::array({Section("user", tree.user, provenance),
+                                             Section("system", tree.system, provenance)})},
+                   {"summary",
+                    {{"variables", tree.user.variables.size() + tree.system.variables.size()},
+                     {"errors", counts.errors},
+                     {"warnings", counts.warnings},
+                     {"fail_on", EnvFailOnId(failOn)},
+                     {"exit_status", status}}}};
     if (compare)
         report["compare"] = Comparison(*compare);
     if (provenance)

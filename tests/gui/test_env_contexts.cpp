@@ -163,6 +163,30 @@ TEST_F(CompareViewTest, OnlyDifferencesHidesWhatIsTheSameAndANewLoadEndsTheCompa
     EXPECT_EQ(m_view->Describe(Row("SAME")).find("The same"), wxString::npos);
 }
 
+// The filter field and "Only differences" both hide rows: a row is shown when both keep it.
+// Sorting by name shows the same tree again, comparison included.
+TEST_F(CompareViewTest, TheFilterAndSortingKeepTheComparison)
+{
+    ShowCompared({{"SAME", "1"}, {"GONE", "x"}, {"EDITOR", "vi"}},
+                 {{"EDITOR", "nano"}, {"SAME", "1"}, {"NEW", "y"}});
+    m_view->SetOnlyDifferences(true);
+    m_view->ApplyFilter("EDITOR");
+    EXPECT_TRUE(Hidden(Row("SAME")));
+    EXPECT_TRUE(Hidden(Row("GONE"))) << "filtered out";
+    EXPECT_FALSE(Hidden(Row("EDITOR")));
+    m_view->ApplyFilter(wxString());
+    EXPECT_TRUE(Hidden(Row("SAME"))) << "still the same in both";
+    EXPECT_FALSE(Hidden(Row("GONE")));
+
+    m_view->SetSortByName(true);
+    m_view->Reshow(m_prefs);
+    ASSERT_TRUE(m_view->IsComparing());
+    EXPECT_EQ(NameCell(Row("GONE")), "- GONE");
+    EXPECT_EQ(NameCell(Row("NEW")), "+ NEW");
+    EXPECT_TRUE(Hidden(Row("SAME")));
+    EXPECT_TRUE(Hidden(m_mgr->GetPropertyByName("EnvironmentVariables.System")));
+}
+
 TEST(ProcessPicker, TheFilterNarrowsTheListAndTheOnlyRowIsTaken)
 {
     std::vector<ProcessInfo> processes(3);
