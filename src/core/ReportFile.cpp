@@ -1,6 +1,9 @@
 #include "core/ReportFile.h"
 
+#include "core/EnvCatalogue.h"
+#include "core/EnvProvenance.h"
 #include "core/EnvTextReport.h"
+#include "core/StartupFileReader.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -24,9 +27,12 @@ ReportFormat ReportFormatFor(const wxString& path, ReportFormat chosen)
 std::string ReportContent(const EnvTree& tree, ReportFormat format, const EnvReportProgram& program)
 {
     std::ostringstream out;
-    if (format == REPORT_FORMAT_JSON)
-        WriteEnvJsonReport(tree, out, program, ENV_FAIL_ON_ERROR);
-    else
+    if (format == REPORT_FORMAT_JSON) {
+        // As silent mode writes it: with where the startup files set each value.
+        const EnvProvenance provenance =
+            EnvProvenance::Read(StartupLocations::FromEnvironment(), &EnvCatalogue::Shipped());
+        WriteEnvJsonReport(tree, out, program, ENV_FAIL_ON_ERROR, nullptr, &provenance);
+    } else
         WriteEnvReport(tree, out);
     return out.str();
 }
