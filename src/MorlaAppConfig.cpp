@@ -119,6 +119,27 @@ void MyApp::LogPendingNotices()
     m_pendingNotices.clear();
 }
 
+namespace {
+
+// What the log says of a file written anew with the values wxFileConfig would have read.
+wxString RepairedFileNotice(const IniFileCheck& check)
+{
+    if (check.dropsRepeats && check.dropsStrayQuotes)
+        return wxString::Format(_("damaged (%s; the last value of a repeated key is kept, and a "
+                                  "quote inside a quoted value is dropped as on reading) and is "
+                                  "written without them"),
+                                check.reason);
+    if (check.dropsStrayQuotes)
+        return wxString::Format(_("damaged (%s; the quote is dropped, as on reading) and is "
+                                  "written without it"),
+                                check.reason);
+    return wxString::Format(_("damaged (%s; the last value of a repeated key is kept) and is "
+                              "written without the repeats"),
+                            check.reason);
+}
+
+} // namespace
+
 bool MyApp::PrepareConfigFile(const wxString& target, const IniFileCheck& check)
 {
     switch (check.state) {
@@ -140,11 +161,10 @@ bool MyApp::PrepareConfigFile(const wxString& target, const IniFileCheck& check)
             wxRemoveFile(target))
             return true;
         break;
-    case INI_FILE_REPEATED_KEY:
-        // Read as it is, wxFileConfig would warn at every start and write the repeats back.
-        if (BackUpConfigFile(wxString::Format(_("damaged (%s; the last value of a repeated key "
-                                                "is kept) and is written without the repeats"),
-                                              check.reason)) &&
+    case INI_FILE_REPAIRABLE:
+        // Read as it is, wxFileConfig would warn at every start and write the repeats back; the
+        // repaired content holds the values it would have read.
+        if (BackUpConfigFile(RepairedFileNotice(check)) &&
             ReplaceFileContent(target, check.repaired))
             return true;
         break;

@@ -24,13 +24,16 @@ unsigned long UL(size_t n)
 
 // The INI library skips white space as the C library classifies it in a UTF-8 locale: the
 // ASCII controls and the Unicode spaces. Returns the length in bytes of such a character at
-// pos (0 when there is none).
-size_t BlankAt(const std::string& content, size_t pos, size_t end)
+// pos (0 when there is none). The Unicode spaces are looked for only in UTF-8 content: decoded
+// as Latin-1, their bytes are three characters that are no space.
+size_t BlankAt(const std::string& content, size_t pos, size_t end, bool utf8)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(content[i]); };
     const unsigned char c = byte(pos);
     if (c == ' ' || (c >= '\t' && c <= '\r'))
         return 1;
+    if (!utf8)
+        return 0;
     if (c == 0xE1 && pos + 2 < end && byte(pos + 1) == 0x9A && byte(pos + 2) == 0x80)
         return 3; // U+1680
     if (c == 0xE3 && pos + 2 < end && byte(pos + 1) == 0x80 && byte(pos + 2) == 0x80)
@@ -156,14 +159,34 @@ public:
             shape.problem = ScanLine(start, end, next);
             start = next;
         }
-        if (shape.problem.empty() && !m_dropped.empty()) {
+        if (!shape.problem.empty())
+            return shape;
+        std::vector<Cut> cuts = KeptStrayQuotes();
+        if (!cuts.empty())
+            shape.strayQuote = wxString::Format(_("line %lu has a quote inside a quoted value"),
+                                                UL(cuts.front().lineNumber));
+        if (!m_dropped.empty())
             shape.repeatedKey = m_firstRepeat;
-            shape.withoutRepeats = WithoutDroppedLines();
-        }
+        for (const Line& line : m_dropped)
+            cuts.push_back(Cut{line.start, line.next, line.number});
+        if (!cuts.empty())
+            shape.repaired = WithoutCuts(std::move(cuts));
         return shape;
     }
 
 private:
+    struct Line {
+        size_t number;
+        size_t start; // first byte of the line
+        size_t next;  // first byte of the line after it
+    };
+    // Bytes [start, end) to leave out of the repaired content, on line lineNumber.
+    struct Cut {
+        size_t start;
+        size_t end;
+        size_t lineNumber;
+    };
+
     // A line's trouble in words, or empty; notes a repeated key on the way.
     wxString ScanLine(size_t start, size_t end, size_t next)
     {
@@ -176,13 +199,7 @@ private:
         // here but not there; a preferences file has no business holding one.
         if (std::memchr(m_content.data() + start, '\0', end - start))
             return wxString::Format(_("line %lu holds a NUL byte"), UL(m_lineNumber));
-        size_t pos = start;
-        while (pos < end) {
-            const size_t blank = BlankAt(m_content, pos, end);
-            if (blank == 0)
-                break;
-            pos += blank;
-        }
+        const size_t pos = SkipBlanks(start, end);
         if (pos == end || m_content[pos] == ';' || m_content[pos] == '#')
             return wxString();
         return m_content[pos] == '[' ? ScanHeader(pos, end) : ScanEntry(pos, end, start, next);
@@ -209,8 +226,54 @@ private:
             if (name.empty())
                 return wxString::Format(_("line %lu has a value without a name"), UL(m_lineNumber));
             NoteKey(name, start, next);
+            NoteStrayQuotes(equals + 1, end);
         }
         return NestingProblem(pos, equals);
+    }
+
+    size_t SkipBlanks(size_t pos, size_t end) const
+    {
+        while (pos < end) {
+            const size_t blank = BlankAt(m_content, pos, end, m_utf8);
+            if (blank == 0)
+                break;
+            pos += blank;
+        }
+        return pos;
+    }
+
+    // The library reads a value that starts with a quote as quoted: a backslash takes the
+    // character after it along, the quote at the very end closes it, and any other quote is
+    // dropped with a warning.
+    void NoteStrayQuotes(size_t valueStart, size_t end)
+    {
+        const size_t pos = SkipBlanks(valueStart, end);
+        if (pos == end || m_content[pos] != '"')
+            return;
+        for (size_t i = pos + 1; i < end; ++i) {
+            if (m_content[i] == '\\')
+                ++i;
+            else if (m_content[i] == '"' && i != end - 1)
+                m_strayQuotes.push_back(Cut{i, i + 1, m_lineNumber});
+        }
+    }
+
+    // A stray quote on a line that is left out for a repeated key needs no repair. Both lists
+    // are walked once, in the order of the content.
+    std::vector<Cut> KeptStrayQuotes() const
+    {
+        std::vector<Line> dropped = m_dropped;
+        std::sort(dropped.begin(), dropped.end(),
+                  [](const Line& a, const Line& b) { return a.start < b.start; });
+        std::vector<Cut> kept;
+        auto line = dropped.begin();
+        for (const Cut& quote : m_strayQuotes) {
+            while (line != dropped.end() && line->next <= quote.start)
+                ++line;
+            if (line == dropped.end() || quote.start < line->start)
+                kept.push_back(quote);
+        }
+        return kept;
     }
 
     // How many levels a group header or an entry name asks for: every "/" may open one.
@@ -241,17 +304,17 @@ private:
         it->second = line;
     }
 
-    std::string WithoutDroppedLines() const
+    // The content without the given stretches, which do not overlap.
+    std::string WithoutCuts(std::vector<Cut> cuts) const
     {
-        std::vector<Line> dropped = m_dropped;
-        std::sort(dropped.begin(), dropped.end(),
-                  [](const Line& a, const Line& b) { return a.start < b.start; });
+        std::sort(cuts.begin(), cuts.end(),
+                  [](const Cut& a, const Cut& b) { return a.start < b.start; });
         std::string out;
         out.reserve(m_content.size());
         size_t from = 0;
-        for (const Line& line : dropped) {
-            out.append(m_content, from, line.start - from);
-            from = line.next;
+        for (const Cut& cut : cuts) {
+            out.append(m_content, from, cut.start - from);
+            from = cut.end;
         }
         out.append(m_content, from, std::string::npos);
         return out;
@@ -265,12 +328,6 @@ private:
         return name.Lower();
     }
 
-    struct Line {
-        size_t number;
-        size_t start; // first byte of the line
-        size_t next;  // first byte of the line after it
-    };
-
     const std::string& m_content;
     const bool m_utf8;
     size_t m_lineNumber = 0;
@@ -281,6 +338,7 @@ private:
     std::map<std::pair<wxString, wxString>, Line> m_keys;
     std::vector<Line> m_dropped;
     wxString m_firstRepeat;
+    std::vector<Cut> m_strayQuotes;
 };
 
 } // namespace
@@ -329,10 +387,14 @@ IniFileCheck CheckIniFile(const wxString& path)
     if (!shape.problem.empty()) {
         check.state = INI_FILE_DAMAGED;
         check.reason = shape.problem;
-    } else if (!shape.repeatedKey.empty()) {
-        check.state = INI_FILE_REPEATED_KEY;
+    } else if (!shape.repeatedKey.empty() || !shape.strayQuote.empty()) {
+        check.state = INI_FILE_REPAIRABLE;
+        check.dropsRepeats = !shape.repeatedKey.empty();
+        check.dropsStrayQuotes = !shape.strayQuote.empty();
         check.reason = shape.repeatedKey;
-        check.repaired = std::move(shape.withoutRepeats);
+        if (check.dropsStrayQuotes)
+            check.reason += (check.reason.empty() ? "" : "; ") + shape.strayQuote;
+        check.repaired = std::move(shape.repaired);
     } else {
         check.state = INI_FILE_USABLE;
     }

@@ -28,9 +28,14 @@ struct IniShape {
     // The first key given again in its group (the INI library compares keys without regard to
     // case, keeps the last value and warns about it at every start), in words; empty when none.
     wxString repeatedKey;
-    // The content with every line of a repeated key left out but its last one, so that each
-    // key keeps the value the INI library would read; filled only when repeatedKey is set.
-    std::string withoutRepeats;
+    // The first quote inside a quoted value that no backslash escapes and that does not end
+    // it (the INI library drops such a quote, and its warning about it trips an internal
+    // assertion), in words; empty when none.
+    wxString strayQuote;
+    // The content with every line of a repeated key left out but its last one, and every stray
+    // quote left out, so that each key keeps the value the INI library would read; filled only
+    // when repeatedKey or strayQuote is set.
+    std::string repaired;
 };
 
 IniShape ReadIniShape(const std::string& content);
@@ -40,21 +45,23 @@ wxString IniShapeProblem(const std::string& content);
 
 // How the preferences file at path can be used.
 enum IniFileState {
-    INI_FILE_MISSING,      // nothing there yet: it is created
-    INI_FILE_USABLE,       // a regular file of a sane shape
-    INI_FILE_DAMAGED,      // readable, but too large or of an absurd shape: kept as a copy
-    INI_FILE_REPEATED_KEY, // sane but for a key given twice in a group: kept as a copy, and
-                           // written without the repeats
-    INI_FILE_UNREADABLE,   // it exists but cannot be read (permissions, a loop of links)
-    INI_FILE_NOT_REGULAR,  // a directory, FIFO, device or socket: neither read nor written
+    INI_FILE_MISSING,     // nothing there yet: it is created
+    INI_FILE_USABLE,      // a regular file of a sane shape
+    INI_FILE_DAMAGED,     // readable, but too large or of an absurd shape: kept as a copy
+    INI_FILE_REPAIRABLE,  // sane but for a key given twice in a group or a stray quote in a
+                          // value: kept as a copy, and written without them
+    INI_FILE_UNREADABLE,  // it exists but cannot be read (permissions, a loop of links)
+    INI_FILE_NOT_REGULAR, // a directory, FIFO, device or socket: neither read nor written
 };
 
 struct IniFileCheck {
     IniFileState state = INI_FILE_MISSING;
     // Why the file cannot be used as it is, in words; empty for the first two states.
     wxString reason;
-    // For INI_FILE_REPEATED_KEY: the content to write in its place.
+    // For INI_FILE_REPAIRABLE: the content to write in its place, and what it leaves out.
     std::string repaired;
+    bool dropsRepeats = false;
+    bool dropsStrayQuotes = false;
 };
 
 // Looks at the file at path without blocking on it (a FIFO is never opened for a read that

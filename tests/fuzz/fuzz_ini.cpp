@@ -12,14 +12,14 @@
 
 namespace {
 
-// Stops the run when the INI library meets a repeated key in a file the check let through:
-// the check and the library disagree about what a key is.
+// Stops the run when the INI library meets a repeated key or a stray quote in a file the check
+// let through: the check and the library disagree about what a key or a value is.
 class RepeatWatch : public wxLog {
 protected:
     void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
     {
         if (msg.Contains("first found at line") || msg.Contains("appears more than once") ||
-            msg.Contains("immutable key")) {
+            msg.Contains("immutable key") || msg.Contains("unexpected \"")) {
             std::fprintf(stderr, "INI library: %s\n", static_cast<const char*>(msg.utf8_str()));
             std::abort();
         }
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniFileCheck check = CheckIniFile(path);
     if (check.state == INI_FILE_DAMAGED)
         return 0; // kept as a copy and never parsed
-    if (check.state == INI_FILE_REPEATED_KEY) {
-        // Written without the repeats, the file must pass as it is.
+    if (check.state == INI_FILE_REPAIRABLE) {
+        // Written without the repeats and stray quotes, the file must pass as it is.
         if (check.repaired.size() >= content.size())
             std::abort();
         fuzz::WriteScratch(path, reinterpret_cast<const uint8_t*>(check.repaired.data()),

@@ -9,6 +9,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,38 @@ std::vector<wxString> LibraryWarnings(const std::string& text)
     wxStringInputStream in(decoded);
     const wxFileConfig config(in, wxConvUTF8);
     return log.AtLevel(wxLOG_Warning);
+}
+
+// Every entry's value as the INI library reads text. Its warning about a stray quote trips an
+// internal assertion, which the tests' handler would take for a failure: it is switched off
+// while text that holds one is read.
+std::vector<std::pair<wxString, wxString>> LibraryValues(const std::string& text)
+{
+    wxString decoded = wxString::FromUTF8(text.data(), text.size());
+    if (decoded.empty())
+        decoded = wxString(text.data(), wxConvISO8859_1, text.size());
+    const wxAssertHandler_t old = wxSetAssertHandler(nullptr);
+    ScopedLogCapture log;
+    wxStringInputStream in(decoded);
+    wxFileConfig config(in, wxConvUTF8);
+    wxSetAssertHandler(old);
+    std::vector<std::pair<wxString, wxString>> values;
+    std::vector<wxString> groups{"/"};
+    while (!groups.empty()) {
+        const wxString group = groups.back();
+        groups.pop_back();
+        config.SetPath(group);
+        wxString name;
+        long index = 0;
+        for (bool more = config.GetFirstEntry(name, index); more;
+             more = config.GetNextEntry(name, index))
+            values.emplace_back(group + "/" + name, config.Read(name, wxString()));
+        for (bool more = config.GetFirstGroup(name, index); more;
+             more = config.GetNextGroup(name, index))
+            groups.push_back(config.GetPath() + "/" + name);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
 }
 
 } // namespace
@@ -153,7 +186,7 @@ TEST(IniShape, ARepeatedKeyKeepsOnlyItsLastLine)
         const IniShape shape = ReadIniShape(c.text);
         EXPECT_TRUE(shape.problem.empty()) << shape.problem;
         EXPECT_EQ(shape.repeatedKey.empty(), c.repaired.empty()) << shape.repeatedKey;
-        EXPECT_EQ(shape.withoutRepeats, c.repaired);
+        EXPECT_EQ(shape.repaired, c.repaired);
         if (c.repaired.empty())
             continue;
         // The library warns about the text, not about what is left of it; and that repeats
@@ -169,6 +202,63 @@ TEST(IniShape, ARepeatedKeyKeepsOnlyItsLastLine)
     const IniShape damaged = ReadIniShape("[A]\nk=1\nk=2\n[A]\n");
     EXPECT_EQ(damaged.problem, "line 4 repeats a group");
     EXPECT_TRUE(damaged.repeatedKey.empty());
+}
+
+TEST(IniShape, AStrayQuoteInAQuotedValueIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string repaired; // empty: nothing to repair
+    };
+    const Case cases[] = {
+        {"a quote inside a quoted value", "[A]\nk=\"a\"b\"\n", "[A]\nk=\"ab\"\n"},
+        {"several, after blanks", "[A]\nk =  \"x\"y\"z\"\n", "[A]\nk =  \"xyz\"\n"},
+        {"a quote before a blank at the end", "[A]\nk=\"ab\" \n", "[A]\nk=\"ab \n"},
+        {"after an escaped backslash", "[A]\nk=\"\\\\\"x\"\n", "[A]\nk=\"\\\\x\"\n"},
+        {"an escaped quote is kept", "[A]\nk=\"a\\\"b\"\n", ""},
+        {"a value that does not start with a quote", "[A]\nk=a\"b\"\n", ""},
+        {"a quote alone", "[A]\nk=\"\n", ""},
+        {"two quotes", "[A]\nk=\"\"\n", ""},
+        {"quotes in a comment and a header", "[A\"b\"]\n;k=\"a\"b\"\n", ""},
+        {"on a line left out for a repeated key", "[A]\nk=\"a\"b\"\nk=2\n", "[A]\nk=2\n"},
+        {"on the line of a repeated key that is kept", "[A]\nk=1\nk=\"a\"b\"\n", "[A]\nk=\"ab\"\n"},
+        {"in CR LF lines", "[A]\r\nk=\"a\"b\"\r\nj=\"c\"\r\n", "[A]\r\nk=\"ab\"\r\nj=\"c\"\r\n"},
+        // Decoded as Latin-1, the bytes of U+2000 are no blank: the value does not start with a
+        // quote.
+        {"after bytes that are a space only in UTF-8", "[A]\n\xff=\xe2\x80\x80\"x\"y\"\n", ""},
+        {"the fuzzer's finding", "[MainFrame]\nk=\"quote\xff\xffk=\"quoted \\\\ value\"\n",
+         "[MainFrame]\nk=\"quote\xff\xffk=quoted \\\\ value\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IniShape shape = ReadIniShape(c.text);
+        EXPECT_TRUE(shape.problem.empty()) << shape.problem;
+        EXPECT_EQ(shape.repaired, c.repaired);
+        if (c.repaired.empty()) {
+            EXPECT_TRUE(shape.strayQuote.empty()) << shape.strayQuote;
+            continue;
+        }
+        // What is left reads to the same values, without a warning, and needs no repair.
+        EXPECT_FALSE(LibraryValues(c.repaired).empty());
+        EXPECT_EQ(LibraryValues(c.repaired), LibraryValues(c.text));
+        EXPECT_EQ(LibraryWarnings(c.repaired), std::vector<wxString>{});
+        const IniShape again = ReadIniShape(c.repaired);
+        EXPECT_TRUE(again.problem.empty() && again.repeatedKey.empty() && again.strayQuote.empty())
+            << again.strayQuote;
+    }
+    EXPECT_EQ(ReadIniShape("[A]\n\nk=1\nj=\"a\"b\"\nk=2\n").strayQuote,
+              "line 4 has a quote inside a quoted value");
+    const IniFileCheck check = [] {
+        TempDir dir;
+        testsupport::WriteFile(dir / "q.ini", "[A]\nk=1\nj=\"a\"b\"\nk=2\n");
+        return CheckIniFile(dir / "q.ini");
+    }();
+    EXPECT_EQ(check.state, INI_FILE_REPAIRABLE);
+    EXPECT_EQ(check.reason,
+              "line 4 repeats the key of line 2; line 3 has a quote inside a quoted value");
+    EXPECT_TRUE(check.dropsRepeats && check.dropsStrayQuotes);
+    EXPECT_EQ(check.repaired, "[A]\nj=\"ab\"\nk=2\n");
 }
 
 TEST(IniShape, AFileAtTheSizeLimitIsCheckedInOnePass)
@@ -223,7 +313,7 @@ TEST(IniFileCheck, WhatLiesAtThePath)
         {sane, INI_FILE_USABLE},
         {deep, INI_FILE_DAMAGED},
         {big, INI_FILE_DAMAGED},
-        {twice, INI_FILE_REPEATED_KEY},
+        {twice, INI_FILE_REPAIRABLE},
         {dir / "dir.ini", INI_FILE_NOT_REGULAR},
         // A FIFO with no writer: must come back at once, not wait for one.
         {dir / "fifo.ini", INI_FILE_NOT_REGULAR},
