@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include <dirent.h>
@@ -248,13 +249,34 @@ EnvPairs ParseEnvironmentDFile(const std::string& content, const wxString& fileN
     return pairs;
 }
 
+namespace {
+
+// Appends what fits below the limit on a value.
+void AppendBounded(std::string& out, const char* text, size_t size)
+{
+    out.append(text, std::min(size, ENVIRONMENT_D_MAX_VALUE -
+                                        std::min(out.size(), ENVIRONMENT_D_MAX_VALUE)));
+}
+
+void AppendBounded(std::string& out, const std::string& text)
+{
+    AppendBounded(out, text.data(), text.size());
+}
+
+} // namespace
+
 std::string
 ExpandEnvironmentDValue(const std::string& value,
-                        const std::function<std::optional<std::string>(const std::string&)>& lookup)
+                        const std::function<const std::string*(const std::string&)>& lookup)
 {
+    static const std::string unset;
+    const auto current = [&](const std::string& name) -> const std::string& {
+        const std::string* found = lookup(name);
+        return found ? *found : unset;
+    };
     std::string out;
     size_t i = 0;
-    while (i < value.size()) {
+    while (i < value.size() && out.size() < ENVIRONMENT_D_MAX_VALUE) {
         const char c = value[i];
         if (c != '$' || i + 1 >= value.size()) {
             out += c;
@@ -272,24 +294,26 @@ ExpandEnvironmentDValue(const std::string& value,
                 ++i;
                 continue;
             }
-            const std::string current = lookup(name).value_or(std::string());
+            const std::string& now = current(name);
             if (end == close) {
-                out += current;
+                AppendBounded(out, now);
             } else if (value.compare(end, 2, ":-") == 0) {
                 const std::string word = value.substr(end + 2, close - end - 2);
-                out += current.empty() ? ExpandEnvironmentDValue(word, lookup) : current;
+                AppendBounded(out, now.empty() ? ExpandEnvironmentDValue(word, lookup) : now);
             } else if (value.compare(end, 2, ":+") == 0) {
                 const std::string word = value.substr(end + 2, close - end - 2);
-                out += current.empty() ? std::string() : ExpandEnvironmentDValue(word, lookup);
+                if (!now.empty())
+                    AppendBounded(out, ExpandEnvironmentDValue(word, lookup));
             } else {
-                out += value.substr(i, close - i + 1); // no other forms: kept as written
+                // no other forms: kept as written
+                AppendBounded(out, value.data() + i, close - i + 1);
             }
             i = close + 1;
         } else if (IsNameStart(value[i + 1])) {
             size_t end = i + 1;
             while (end < value.size() && IsNameChar(value[end]))
                 ++end;
-            out += lookup(value.substr(i + 1, end - i - 1)).value_or(std::string());
+            AppendBounded(out, current(value.substr(i + 1, end - i - 1)));
             i = end;
         } else {
             out += c;
@@ -317,14 +341,15 @@ EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
     }
 
     std::unordered_map<std::string, size_t> index;
-    auto lookup = [&](const std::string& name) -> std::optional<std::string> {
+    std::set<std::string> cutNoted;
+    auto lookup = [&](const std::string& name) -> const std::string* {
         if (const auto it = index.find(name); it != index.end())
-            return result.variables[it->second].second;
+            return &result.variables[it->second].second;
         for (const auto& [baseName, baseValue] : options.base) {
             if (baseName == name)
-                return baseValue;
+                return &baseValue;
         }
-        return std::nullopt;
+        return nullptr;
     };
 
     for (const auto& [name, path] : chosen) {
@@ -342,6 +367,14 @@ EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
         }
         for (auto& [key, raw] : ParseEnvironmentDFile(content, shownPath, result.notes)) {
             std::string expanded = ExpandEnvironmentDValue(raw, lookup);
+            if (expanded.size() >= ENVIRONMENT_D_MAX_VALUE && !cutNoted.count(key)) {
+                cutNoted.insert(key);
+                result.notes.push_back(wxString::Format(
+                    _("%s: the value of %s grows to %lu bytes, the most a program can be "
+                      "handed; it is cut there."),
+                    shownPath, DecodeUtf8Lenient(key),
+                    static_cast<unsigned long>(ENVIRONMENT_D_MAX_VALUE)));
+            }
             if (const auto it = index.find(key); it != index.end()) {
                 result.variables[it->second].second = std::move(expanded);
             } else {

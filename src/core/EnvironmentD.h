@@ -48,7 +48,13 @@ EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options = Environ
 EnvPairs ParseEnvironmentDFile(const std::string& content, const wxString& fileName,
                                std::vector<wxString>& notes);
 
-// Expands the references of value: names are looked up with lookup (nullopt: not set).
-std::string ExpandEnvironmentDValue(
-    const std::string& value,
-    const std::function<std::optional<std::string>(const std::string&)>& lookup);
+// No program can be handed a longer value (the kernel's limit on one string of an
+// environment); a file whose references make a value grow past it, as a line such as
+// "Y=$Y$Y" repeated does, gets the value cut there instead of taking all memory.
+constexpr size_t ENVIRONMENT_D_MAX_VALUE = 128 * 1024;
+
+// Expands the references of value: names are looked up with lookup (nullptr: not set). The
+// result is cut at ENVIRONMENT_D_MAX_VALUE bytes.
+std::string
+ExpandEnvironmentDValue(const std::string& value,
+                        const std::function<const std::string*(const std::string&)>& lookup);

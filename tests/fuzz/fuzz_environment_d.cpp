@@ -1,5 +1,6 @@
 // An environment.d file as systemd's rules read it, and its values expanded with what the
-// file set before: every key kept is a variable name, and no expansion runs away.
+// file set before: every key kept is a variable name, and no expansion runs away (each
+// value stays within its own bound and the limit on a value).
 #include "FuzzSupport.h"
 #include "core/EnvironmentD.h"
 
@@ -20,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   "vwxyz0123456789_") != std::string::npos ||
             (key[0] >= '0' && key[0] <= '9'))
             std::abort();
-        const std::string expanded = ExpandEnvironmentDValue(value, [&](const std::string& name) {
-            const auto it = set.find(name);
-            return it == set.end() ? std::optional<std::string>() : it->second;
-        });
+        const std::string expanded =
+            ExpandEnvironmentDValue(value, [&](const std::string& name) -> const std::string* {
+                const auto it = set.find(name);
+                return it == set.end() ? nullptr : &it->second;
+            });
+        if (expanded.size() > ENVIRONMENT_D_MAX_VALUE)
+            std::abort();
         // Each reference is replaced by one earlier value at most once per character of the
         // value: the result stays within that bound.
         size_t longest = 0;

@@ -331,6 +331,33 @@ TEST_F(EnvironmentDTest, NothingThereGivesAnEmptyEnvironmentAndAnUnreadableFileA
     EXPECT_TRUE(Mentions(result.notes, "70-dir.conf cannot be read")) << result.notes.size();
 }
 
+TEST_F(EnvironmentDTest, AValueThatKeepsDoublingIsCutAtTheLimitOnAValue)
+{
+    // Forty doublings would ask for a terabyte.
+    std::string doubling = "X=ab\n";
+    for (int i = 0; i < 40; ++i)
+        doubling += "X=$X${X}\n";
+    Write("root/etc/environment.d", "80-grow.conf",
+          doubling + "Y=${X:-none}tail\nSHORT=${UNSET:-$HOME}\n");
+    const EnvironmentDResult result = ReadEnvironmentD(m_options);
+    const std::string* x = Value(result.variables, "X");
+    const std::string* y = Value(result.variables, "Y");
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->size(), ENVIRONMENT_D_MAX_VALUE);
+    std::string abs;
+    while (abs.size() < ENVIRONMENT_D_MAX_VALUE)
+        abs += "ab";
+    EXPECT_EQ(*x, abs);
+    EXPECT_EQ(*y, *x) << "the tail does not fit";
+    EXPECT_EQ(*Value(result.variables, "SHORT"), "/home/ann") << "the values after it are read";
+    // One note for the variable, not one per line.
+    size_t notes = 0;
+    for (const wxString& note : result.notes)
+        notes += note.Contains("the value of X grows to 131072 bytes");
+    EXPECT_EQ(notes, 1u);
+    EXPECT_TRUE(Mentions(result.notes, "the value of Y grows to 131072 bytes"));
+}
+
 // A child started with a known environment, read through /proc.
 TEST(ProcessContext, AChildsEnvironmentAtStartWithItsOddEntries)
 {
