@@ -126,36 +126,55 @@ TEST_F(StartupFixture, APreferencesFileOfAbsurdShapeIsKeptAsACopyAndStartedAnew)
     }
 }
 
-TEST_F(StartupFixture, ARepeatedKeyIsKeptAsACopyAndWrittenWithoutTheRepeat)
+TEST_F(StartupFixture, ARepeatedKeyOrAStrayQuoteIsKeptAsACopyAndWrittenWithout)
 {
-    const std::string text = "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nw=500\nh=300\nW=555\n";
-    WriteIni(text);
-    // What is logged before the window exists reaches this target; in the program it is the
-    // toolkit's, which makes a box of each warning. The fixture deletes it with the program's.
-    auto* early = new testsupport::CaptureLog;
-    delete wxLog::SetActiveTarget(early);
-    ASSERT_TRUE(Start());
-    // The last value wins, and the file holds it alone before anything else is written.
-    EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), 555);
-    EXPECT_EQ(IniText(), "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nh=300\nW=555\n");
-    EXPECT_EQ(guitest::ReadFile(IniPath() + ".bak"), text);
-    // No warning of the INI library about the repeat, nor any other.
-    for (const auto& record : early->records)
-        EXPECT_GT(record.level, static_cast<wxLogLevel>(wxLOG_Warning)) << record.msg;
-    const wxString log = frame()->LogText()->GetValue();
-    EXPECT_NE(log.Find("line 7 repeats the key of line 5; the last value of a repeated key is "
-                       "kept"),
-              wxNOT_FOUND)
-        << log;
-    EXPECT_NE(log.Find("a copy of it is kept as " + wxString(IniPath()) + ".bak"), wxNOT_FOUND);
-    EXPECT_TRUE(guitest::SeenDialogs().empty());
-    Exit();
-    // A second start finds nothing to repair.
-    fs::remove(IniPath() + ".bak");
-    ASSERT_TRUE(Start());
-    Exit();
-    EXPECT_FALSE(fs::exists(IniPath() + ".bak"));
-    EXPECT_EQ(Ini()->ReadLong("/MainFrame/w", 0), 555);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string written; // before anything else is written
+        long w;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a repeated key", "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nw=500\nh=300\nW=555\n",
+         "PrefVersion=3\n[MainFrame]\nx=10\ny=20\nh=300\nW=555\n", 555,
+         "line 7 repeats the key of line 5; the last value of a repeated key is kept"},
+        // wxFileConfig drops the quote and warns about it with an internal assertion.
+        {"a stray quote", "PrefVersion=3\n[MainFrame]\nw=500\n[LogDir]\nPath=\"/tmp/a\"b\"\n",
+         "PrefVersion=3\n[MainFrame]\nw=500\n[LogDir]\nPath=\"/tmp/ab\"\n", 500,
+         "line 5 has a quote inside a quoted value; the quote is dropped, as on reading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home.DataDir());
+        WriteIni(c.text);
+        // What is logged before the window exists reaches this target; in the program it is
+        // the toolkit's, which makes a box of each warning. The fixture deletes it with the
+        // program's.
+        auto* early = new testsupport::CaptureLog;
+        delete wxLog::SetActiveTarget(early);
+        ASSERT_TRUE(Start());
+        // The value the INI library would read wins, and the file holds it alone before
+        // anything else is written.
+        EXPECT_EQ(PrefLong(g_iniPrefs, IE_FRAME_W), c.w);
+        EXPECT_EQ(IniText(), c.written);
+        EXPECT_EQ(guitest::ReadFile(IniPath() + ".bak"), c.text);
+        // No warning of the INI library about it, nor any other.
+        for (const auto& record : early->records)
+            EXPECT_GT(record.level, static_cast<wxLogLevel>(wxLOG_Warning)) << record.msg;
+        const wxString log = frame()->LogText()->GetValue();
+        EXPECT_NE(log.Find(c.logged), wxNOT_FOUND) << log;
+        EXPECT_NE(log.Find("a copy of it is kept as " + wxString(IniPath()) + ".bak"), wxNOT_FOUND);
+        EXPECT_TRUE(guitest::SeenDialogs().empty());
+        Exit();
+        // A second start finds nothing to repair.
+        fs::remove(IniPath() + ".bak");
+        ASSERT_TRUE(Start());
+        Exit();
+        EXPECT_FALSE(fs::exists(IniPath() + ".bak"));
+        EXPECT_EQ(Ini()->ReadLong("/MainFrame/w", 0), c.w);
+        ResetIniPrefs();
+    }
 }
 
 TEST_F(StartupFixture, APreferencesPathThatIsNoFileIsLeftAloneAndLeavesNothingBehind)
