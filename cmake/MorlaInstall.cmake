@@ -1,6 +1,10 @@
 # Where `cmake --install` puts Morla's files, in the usual layout below the prefix:
-#   bin/morla                                   the program (`--strip` strips it; the version
-#                                               block lives in a section that strip keeps)
+#   bin/morla                                   the command: silent mode, usage, version
+#                                               (`--strip` strips it; the version block lives
+#                                               in a section that strip keeps)
+#   libexec/morla/morla-gui                     the window program morla hands a window to
+#                                               (src/CMakeLists.txt tells each program where
+#                                               share/morla is from its own folder)
 #   share/morla/                                the help book, the shipped tips and the catalogue
 #                                               of variables, found from the program as
 #                                               ../share/morla; the report's JSON Schema
@@ -26,6 +30,7 @@ add_custom_command(
 add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ})
 
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS morla-gui RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/morla)
 install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} ${MORLA_CATALOGUE_FILE}
               ${PROJECT_SOURCE_DIR}/packaging/morla-report.schema.json
               ${PROJECT_SOURCE_DIR}/packaging/morla-which.schema.json

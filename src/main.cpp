@@ -1,7 +1,11 @@
-// Entry point: silent mode runs here without the toolkit's GUI; everything else is MyApp's.
+// Entry point of the window program, morla-gui: the morla command (main-report.cpp) answers
+// everything that needs no window and hands the rest over to this program with exec, keeping
+// its arguments, argv[0] included, so the application's name stays the command's.
 #include "Morla.h"
+#include "core/HelpFiles.h"
 #include "core/MorlaCmdLine.h"
 #include "core/SilentMode.h"
+#include "platform/ProgramHandOver.h"
 #include "platform/TerminationSignals.h"
 
 #include <wx/app.h>
@@ -16,7 +20,8 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 namespace {
 
 // Runs before the shared libraries' initialisers and main(): from here on a logout or kill while
-// the toolkit loads and starts is recorded instead of ending the program with nothing saved.
+// the toolkit loads and starts is recorded instead of ending the program with nothing saved,
+// and so is one the morla command held before it handed over.
 // (What the dynamic loader does before this cannot be reached from inside the program.)
 void CatchSignalsFirst()
 {
@@ -37,7 +42,11 @@ public:
 int main(int argc, char** argv)
 {
     wxDISABLE_DEBUG_SUPPORT();
+    SetInstalledFilesFromExecutable(MORLA_INSTALLED_FILES);
+    // Known to ps and pkill as the command the user started.
+    SetProcessName(argv[0]);
 
+    // Only when this program is started by hand: the morla command runs silent mode itself.
     if (WantsSilentMode(argc, argv)) {
         // A command-line tool ends at once on these signals.
         ReleaseTerminationSignals();

@@ -65,14 +65,14 @@ wxString PatternProblem(const wxString& pattern)
 
 bool Matches(const wxString& pattern, const wxString& name)
 {
-    if (pattern.StartsWith("*")) {
-        const wxString tail = pattern.Mid(1);
-        return name.length() > tail.length() && name.EndsWith(tail);
-    }
-    if (pattern.EndsWith("*")) {
-        const wxString head = pattern.Left(pattern.length() - 1);
-        return name.length() > head.length() && name.StartsWith(head);
-    }
+    if (pattern.empty())
+        return name.empty();
+    const size_t fixed = pattern.length() - 1;
+    if (pattern[0] == '*')
+        return name.length() > fixed &&
+               name.compare(name.length() - fixed, fixed, pattern, 1, fixed) == 0;
+    if (pattern[fixed] == '*')
+        return name.length() > fixed && name.compare(0, fixed, pattern, 0, fixed) == 0;
     return pattern == name;
 }
 
@@ -180,6 +180,11 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
             continue;
         }
         seen.emplace(entry.pattern, number);
+        const size_t at = catalogue.m_entries.size();
+        if (entry.pattern.find('*') != wxString::npos)
+            catalogue.m_patterns.push_back(at);
+        else
+            catalogue.m_exact.emplace(entry.pattern, at);
         catalogue.m_entries.push_back(std::move(entry));
     }
     return catalogue;
@@ -193,14 +198,14 @@ const EnvCatalogue& EnvCatalogue::Shipped()
 
 const EnvCatalogueEntry* EnvCatalogue::Find(const wxString& name) const
 {
-    const EnvCatalogueEntry* pattern = nullptr;
-    for (const EnvCatalogueEntry& entry : m_entries) {
-        if (entry.pattern == name)
-            return &entry;
-        if (!pattern && entry.pattern.find('*') != wxString::npos && Matches(entry.pattern, name))
-            pattern = &entry;
+    const auto exact = m_exact.find(name);
+    if (exact != m_exact.end())
+        return &m_entries[exact->second];
+    for (const size_t at : m_patterns) {
+        if (Matches(m_entries[at].pattern, name))
+            return &m_entries[at];
     }
-    return pattern;
+    return nullptr;
 }
 
 wxString CatalogueFileName()

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 // What the value of a well-known variable is; it decides how the value is read and judged.
@@ -54,6 +56,9 @@ public:
 
 private:
     std::vector<EnvCatalogueEntry> m_entries;
+    // Find runs once per variable: the exact names by name, the patterns in the file's order.
+    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_exact;
+    std::vector<size_t> m_patterns;
 };
 
 // The catalogue file's name.

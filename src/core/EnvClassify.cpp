@@ -109,9 +109,13 @@ bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool
             PathRules rules, const PathProbe& probe)
 {
     multi = false;
-    wxString copy(text);
-    if (rules == PATH_RULES_WINDOWS)
-        copy.Replace(wxS("/"), wxS("\\"));
+    // Only the Windows rules rewrite the text; the POSIX ones read it as it is.
+    wxString rewritten;
+    if (rules == PATH_RULES_WINDOWS) {
+        rewritten = text;
+        rewritten.Replace(wxS("/"), wxS("\\"));
+    }
+    const wxString& copy = rules == PATH_RULES_WINDOWS ? rewritten : text;
 
     if (IsListValue(copy, rules)) {
         multi = true;

@@ -106,6 +106,41 @@ wxString EscapeControls(const wxString& text)
     return out;
 }
 
+void AppendEscapedUtf8(std::string& out, const wxString& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    out.reserve(out.size() + text.length());
+    for (const wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x20 && code < 0x7F) {
+            out += static_cast<char>(code);
+        } else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            out += "\xEF\xBF\xBD"; // U+FFFD, as AppendEscaped writes it
+        } else if (code < 0x20 || code == 0x7F) {
+            out += "\\x";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        } else if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+                   IsBidiControl(code)) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(code >> shift) & 0xF];
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+}
+
 wxString BoundedText(const wxString& text, size_t limit, size_t* leftOut)
 {
     wxString out;

@@ -2,6 +2,8 @@
 // texts, the description of a row, the summary after a load; no window needed.
 #pragma once
 
+#include <string>
+
 #include "core/EnvModel.h"
 
 #include <wx/string.h>
@@ -17,6 +19,9 @@ constexpr size_t ENV_DESCRIPTION_TEXT_LIMIT = 20000;
 // was not UTF-8 (kept as a lone surrogate by the reader) as U+FFFD. Everything else is kept as
 // it is.
 wxString EscapeControls(const wxString& text);
+// EscapeControls(text) as UTF-8, appended to out without building the escaped text first: the
+// report writes every name, value and entry through it.
+void AppendEscapedUtf8(std::string& out, const wxString& text);
 
 // At most limit characters of the escaped text, followed by "…" when some of the text is left
 // out; leftOut (when given) receives how many characters of text were not shown. Only the

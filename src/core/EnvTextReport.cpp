@@ -15,13 +15,31 @@ namespace {
 // One row per line, and nothing in a value may steer the terminal or reorder what is read.
 std::string Printable(const wxString& text)
 {
-    return std::string(EscapeControls(text).utf8_str());
+    std::string out;
+    AppendEscapedUtf8(out, text);
+    return out;
 }
 
-std::string KindTag(EnvKind kind, bool isFile)
-{
-    return "[" + Printable(EnvKindName(kind, isFile)) + "] ";
-}
+// "[<kind in words>] " for every kind, put into words once per report rather than once per
+// row.
+class KindTags {
+public:
+    KindTags()
+    {
+        for (int kind = 0; kind < kKinds; ++kind)
+            for (int isFile = 0; isFile < 2; ++isFile)
+                m_tags[kind][isFile] =
+                    "[" + Printable(EnvKindName(static_cast<EnvKind>(kind), isFile != 0)) + "] ";
+    }
+    const std::string& Of(EnvKind kind, bool isFile) const
+    {
+        return m_tags[static_cast<int>(kind)][isFile ? 1 : 0];
+    }
+
+private:
+    static constexpr int kKinds = ENV_KIND_PLAIN + 1;
+    std::string m_tags[kKinds][2];
+};
 
 void WriteFindings(const std::vector<EnvFinding>& findings, const char* indent, bool colour,
                    std::string& text)
@@ -43,12 +61,16 @@ void WriteOrigin(const wxString& line, const char* indent, std::string& text)
 }
 
 void WriteSection(const wxString& label, const EnvSection& section, bool colour,
-                  const EnvProvenance* provenance, std::string& text)
+                  const EnvProvenance* provenance, const KindTags& tags, std::string& text)
 {
     text += "  " + Printable(label) + "\n";
     for (const EnvVariable& variable : section.variables) {
-        text += "    " + KindTag(variable.kind, variable.isFile) + Printable(variable.name) + "=" +
-                Printable(variable.value) + "\n";
+        text += "    ";
+        text += tags.Of(variable.kind, variable.isFile);
+        AppendEscapedUtf8(text, variable.name);
+        text += '=';
+        AppendEscapedUtf8(text, variable.value);
+        text += '\n';
         WriteFindings(variable.findings, "      ", colour, text);
         EnvOrigin origin;
         if (provenance) {
@@ -60,7 +82,10 @@ void WriteSection(const wxString& label, const EnvSection& section, bool colour,
         }
         for (size_t e = 0; e < variable.entries.size(); ++e) {
             const EnvEntry& entry = variable.entries[e];
-            text += "      " + KindTag(entry.kind, entry.isFile) + Printable(entry.text) + "\n";
+            text += "      ";
+            text += tags.Of(entry.kind, entry.isFile);
+            AppendEscapedUtf8(text, entry.text);
+            text += '\n';
             WriteFindings(entry.findings, "        ", colour, text);
             if (!provenance)
                 continue;
@@ -105,8 +130,9 @@ int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOption
 {
     std::string text =
         Printable(_("Environment Variables")) + ": " + Printable(TopRowText(tree)) + "\n";
-    WriteSection(_("User"), tree.user, options.colour, provenance, text);
-    WriteSection(_("System"), tree.system, options.colour, provenance, text);
+    const KindTags tags;
+    WriteSection(_("User"), tree.user, options.colour, provenance, tags, text);
+    WriteSection(_("System"), tree.system, options.colour, provenance, tags, text);
     text += Printable(EnvFindingSummary(tree)) + "\n";
 
     out << text;

@@ -1,5 +1,6 @@
 #include "core/HelpFiles.h"
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
@@ -10,6 +11,12 @@ wxString& ExecutablePathOverride()
 {
     static wxString path;
     return path;
+}
+
+wxString& InstalledFilesFromExecutable()
+{
+    static wxString relative = "../share/morla";
+    return relative;
 }
 
 wxString Join(const wxString& folder, const wxString& name)
@@ -57,17 +64,32 @@ wxString HelpBookPath(const wxString& folder, const wxString& appName)
     return file.GetFullPath();
 }
 
-std::vector<wxString> ShippedFileFolders(const wxString& exeFolder)
+std::vector<wxString> ShippedFileFolders(const wxString& exeFolder,
+                                         const wxString& installedFromExe)
 {
     std::vector<wxString> folders{exeFolder};
     wxFileName installed = wxFileName::DirName(exeFolder);
-    // An executable at the root has no parent to go up to; share/morla is then below it.
-    if (installed.GetDirCount() > 0)
-        installed.RemoveLastDir();
-    installed.AppendDir("share");
-    installed.AppendDir("morla");
+    for (const wxString& part : wxSplit(installedFromExe, '/', '\0')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..")
+            installed.AppendDir(part);
+        // An executable at the root has no parent to go up to.
+        else if (installed.GetDirCount() > 0)
+            installed.RemoveLastDir();
+    }
     folders.push_back(installed.GetPath(wxPATH_GET_VOLUME));
     return folders;
+}
+
+std::vector<wxString> ShippedFileFolders(const wxString& exeFolder)
+{
+    return ShippedFileFolders(exeFolder, InstalledFilesFromExecutable());
+}
+
+void SetInstalledFilesFromExecutable(const wxString& installedFromExe)
+{
+    InstalledFilesFromExecutable() = installedFromExe;
 }
 
 wxString FirstExistingFile(const std::vector<wxString>& candidates,

@@ -23,9 +23,17 @@ wxString HelpBookFolder(const wxString& exeFolder, const wxString& appName, bool
 wxString HelpBookPath(const wxString& folder, const wxString& appName);
 
 // The folders a file shipped with the program is looked for in, in order: the executable's own
-// (a build tree, or a copy of the program with its files), then share/morla beside the
-// executable's parent folder (an installed tree: <prefix>/bin/morla, <prefix>/share/morla).
+// (a build tree, or a copy of the program with its files), then installedFromExe taken from it
+// ("../share/morla" for <prefix>/bin/morla, "../../share/morla" for
+// <prefix>/libexec/morla/morla-gui; ".." at the root stays at the root).
+std::vector<wxString> ShippedFileFolders(const wxString& exeFolder,
+                                         const wxString& installedFromExe);
+// The same with the running program's own place, as SetInstalledFilesFromExecutable said
+// ("../share/morla" until then).
 std::vector<wxString> ShippedFileFolders(const wxString& exeFolder);
+// Where the running program's installed files are, relative to its executable's folder; each
+// program's main() says it, the build knowing where it installs each executable.
+void SetInstalledFilesFromExecutable(const wxString& installedFromExe);
 
 // The first of the candidates that isFile accepts; the first candidate when none does, so that
 // a message about a missing file names the usual place. Empty for no candidates.

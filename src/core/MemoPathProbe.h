@@ -22,6 +22,10 @@ public:
     size_t Misses() const { return m_details.size(); }
 
 private:
+    // The memo's own answer, asking the wrapped probe the first time; Query needs only its type
+    // and so copies nothing.
+    const Details& Answer(const wxString& path) const;
+
     const PathProbe& m_probe;
     mutable std::unordered_map<wxString, Details, wxStringHash, wxStringEqual> m_details;
 };

@@ -1,7 +1,21 @@
 #include "core/MorlaCmdLine.h"
 
+#include <wx/log.h>
+#include <wx/msgout.h>
+
 #include <cstring>
 #include <string>
+
+namespace {
+
+// The parser tells what is wrong with a command line through the message output, whatever the
+// log says: the decision stays silent, and silent mode's own parse tells the user.
+class DiscardMessageOutput : public wxMessageOutput {
+public:
+    void Output(const wxString&) override {}
+};
+
+} // namespace
 
 const wxCmdLineEntryDesc* MorlaCmdLineDesc()
 {
@@ -48,6 +62,24 @@ bool WantsSilentMode(int argc, char** argv)
             return true;
     }
     return false;
+}
+
+bool WantsWindow(int argc, char** argv, bool displayAvailable)
+{
+    if (WantsSilentMode(argc, argv))
+        return false;
+    wxCmdLineParser parser(MorlaCmdLineDesc(), argc, argv);
+    int parsed;
+    {
+        DiscardMessageOutput discard;
+        wxMessageOutput* before = wxMessageOutput::Set(&discard);
+        wxLogNull noLog;
+        parsed = parser.Parse(false);
+        wxMessageOutput::Set(before);
+    }
+    if (parsed != 0 || parser.Found("h") || parser.Found("?"))
+        return false;
+    return displayAvailable || !parser.Found("v");
 }
 
 std::optional<std::string> RawLongOptionValue(int argc, char** argv, const char* name)

@@ -42,7 +42,12 @@ bool SameKeyPath(const wxString& a, const wxString& b)
 // Collects values by name: a name that comes again keeps its place.
 class ValueList {
 public:
-    explicit ValueList(bool lastWins) : m_lastWins(lastWins) {}
+    ValueList(bool lastWins, size_t expected) : m_lastWins(lastWins)
+    {
+        // A value is never copied on the way (a wxString inside makes a move no cheaper).
+        m_index.reserve(expected);
+        m_values.reserve(expected);
+    }
 
     void Add(const std::string& name, const std::string& data)
     {
@@ -120,7 +125,8 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
                              wxString& reason, bool* reasonIsMessage) const
 {
     if (root == HKEY_CURRENT_USER && SameKeyPath(keyPath, REG_USER_ENV_KEY)) {
-        ValueList list(false); // as getenv() does, the first of two equal names counts
+        // As getenv() does, the first of two equal names counts.
+        ValueList list(false, StartEnvironment().size());
         for (const auto& [name, value] : StartEnvironment())
             list.Add(name, value);
         values = list.Take();
@@ -161,7 +167,7 @@ wxString RegHive::SystemEnvFile()
 std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
                                                     std::vector<BadLine>* badLines)
 {
-    ValueList list(true); // the last assignment is the one that takes effect
+    ValueList list(true, 0); // the last assignment is the one that takes effect
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < content.size()) {

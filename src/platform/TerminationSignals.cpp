@@ -15,7 +15,22 @@ extern "C" void RecordTerminationSignal(int signal)
     g_earlySignal = signal;
 }
 
+sigset_t TerminationSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
 } // namespace
+
+void HoldTerminationSignals()
+{
+    const sigset_t set = TerminationSignalSet();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
 
 void CatchTerminationSignalsEarly()
 {
@@ -25,6 +40,8 @@ void CatchTerminationSignalsEarly()
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
         sigaction(signal, &action, nullptr);
+    const sigset_t set = TerminationSignalSet();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int EarlyTerminationSignal()
@@ -36,6 +53,9 @@ void ReleaseTerminationSignals()
 {
     for (int signal : kSignals)
         std::signal(signal, SIG_DFL);
+    // A held signal acts here, with its default action.
+    const sigset_t set = TerminationSignalSet();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
     if (g_earlySignal != 0)
         std::raise(g_earlySignal);
 }

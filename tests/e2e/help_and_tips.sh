@@ -26,8 +26,7 @@ exit_by_accelerator "$pid" "$main" || fail "morla ended with an error"
   fail "the help window outlived the program"
 
 # A copy of the program alone: the book is missing, and so is any tips file.
-mkdir -p "$E2E_ROOT/bin"
-cp "$MORLA" "$E2E_ROOT/bin/morla"
+copy_program "$E2E_ROOT/bin"
 start_morla_copy() {
   "$E2E_ROOT/bin/morla" >"$E2E_ROOT/copy.out" 2>&1 &
   MORLA_PID=$!

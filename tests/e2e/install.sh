@@ -10,14 +10,23 @@ prefix="$E2E_ROOT/prefix"
 "${MORLA_CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$E2E_ROOT/install.log" ||
   fail "cmake --install failed: $(cat "$E2E_ROOT/install.log")"
 
-for f in bin/morla share/morla/morlaHelp.htb share/morla/morla-Tips.txt \
+for f in bin/morla libexec/morla/morla-gui share/morla/morlaHelp.htb share/morla/morla-Tips.txt \
   share/applications/morla.desktop share/icons/hicolor/48x48/apps/morla.png \
   share/icons/hicolor/scalable/apps/morla.svg share/man/man1/morla.1.gz \
   share/doc/morla/README.md share/doc/morla/LICENSE share/morla/morla-which.schema.json; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/bin/morlaHelp.htb" ] || fail "the help book went into bin/"
-[ -z "$(readelf -SW "$prefix/bin/morla" | grep -w '\.symtab')" ] || fail "the binary is not stripped"
+for f in bin/morla libexec/morla/morla-gui; do
+  [ -z "$(readelf -SW "$prefix/$f" | grep -w '\.symtab')" ] || fail "$f is not stripped"
+done
+# The installed command answers without a display and finds the shipped catalogue.
+env -u DISPLAY "$prefix/bin/morla" -v >"$E2E_ROOT/version" || fail "the installed -v failed"
+grep -q "^morla, $VERSION_TEXT, " "$E2E_ROOT/version" || fail "installed -v: $(cat "$E2E_ROOT/version")"
+env -u DISPLAY PYTHONPATH=a:b "$prefix/bin/morla" -s --fail-on never >"$E2E_ROOT/report" 2>&1 ||
+  fail "the installed -s failed: $(cat "$E2E_ROOT/report")"
+grep -qxF '    [multiple entries] PYTHONPATH=a:b' "$E2E_ROOT/report" ||
+  fail "the installed report does not read the catalogue: $(grep PYTHONPATH "$E2E_ROOT/report")"
 
 desktop="$prefix/share/applications/morla.desktop"
 desktop-file-validate "$desktop" >"$E2E_ROOT/validate.out" 2>&1 ||

@@ -4,6 +4,8 @@ set -euo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
 MORLA="${1:?path to the morla binary}"
+# The window program morla hands a window over to, beside it in the build tree.
+MORLA_GUI="$(dirname "$MORLA")/morla-gui"
 # The version the build stamps in (CMakeLists.txt's project version), as the program spells it.
 if [ -z "${MORLA_VERSION:-}" ]; then
   MORLA_VERSION=$(sed -n 's/^project(morla VERSION \([0-9.]*\).*/\1/p' \
@@ -59,6 +61,14 @@ fail() {
     [ -s "$f" ] && { echo "--- ${f##*/}:" >&2; tail -n 40 "$f" >&2; }
   done
   exit 1
+}
+
+# Copies the program (the command and the window program it hands over to) into a folder of its
+# own, without the files the build puts beside it.
+copy_program() {
+  local folder="$1"
+  mkdir -p "$folder"
+  cp "$MORLA" "$MORLA_GUI" "$folder/"
 }
 
 # Starts morla in the background; the pid is in $MORLA_PID.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A morla binary whose version section was never stamped: the reader's error box, then
+# A window program whose version section was never stamped: the reader's error box, then
 # "Cannot find the .EXE file version, exiting !", and the program ends without a window or an
 # INI.
 source "$(dirname "$0")/lib.sh"
 
-copy="$E2E_ROOT/morla"
-cp "$MORLA" "$copy"
+copy_program "$E2E_ROOT/bin"
+copy="$E2E_ROOT/bin/morla-gui"
 # The version section put back as the build reserves it before stamping: the placeholder
 # marker, then zeros.
 read -r offset size < <(readelf -SW "$copy" |
@@ -17,7 +17,7 @@ dd if="$copy" bs=1 skip="$offset" count=8 status=none | grep -q MORLAVB1 ||
 { printf 'MORLAVB0'; head -c $((size - 8)) /dev/zero; } |
   dd of="$copy" bs=1 seek="$offset" conv=notrunc status=none
 
-"$copy" >"$E2E_ROOT/out" 2>&1 &
+"$E2E_ROOT/bin/morla" >"$E2E_ROOT/out" 2>&1 &
 pid=$!
 PIDS+=("$pid")
 first=$(find_window "$pid" "Error")

@@ -23,13 +23,20 @@ for lib in libwxgtk3.2 libwxbase3.2 libcurl4 libc6; do
   field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 dpkg-deb -c "$deb" | grep -q '\./usr/share/morla/morlaHelp.htb$' || fail "no help book in share/morla"
+# (grep -q would end the listing early, a failure under pipefail.)
+contents=$(dpkg-deb -c "$deb")
+grep -q '^-rwxr-xr-x .* \./usr/libexec/morla/morla-gui$' <<<"$contents" ||
+  fail "no window program in /usr/libexec/morla: $(grep bin/ <<<"$contents")"
 
 lintian --tag-display-limit 0 "$deb" >"$E2E_ROOT/lintian.out" 2>&1 || true
 ! grep -q '^E:' "$E2E_ROOT/lintian.out" || fail "lintian errors: $(grep '^E:' "$E2E_ROOT/lintian.out")"
+! grep -q '^W:' "$E2E_ROOT/lintian.out" || fail "lintian warnings: $(grep '^W:' "$E2E_ROOT/lintian.out")"
 
 root="$E2E_ROOT/root"
 dpkg-deb -x "$deb" "$root"
-[ -z "$(readelf -SW "$root/usr/bin/morla" | grep -w '\.symtab')" ] || fail "the packaged binary is not stripped"
+for f in usr/bin/morla usr/libexec/morla/morla-gui; do
+  [ -z "$(readelf -SW "$root/$f" | grep -w '\.symtab')" ] || fail "the packaged $f is not stripped"
+done
 MORLA="$root/usr/bin/morla"
 start_morla
 pid=$MORLA_PID

@@ -13,8 +13,7 @@ printf 'PrefVersion=3\n[TipOfDay]\nShow=0\n[MainFrame]\nx=20\ny=20\nw=%s\nh=480\
 
 # A copy of the program without its help book says so in a box while it starts. A signal then
 # ends the box at once and the program as Exit does; the size saved by the run before is kept.
-mkdir -p "$E2E_ROOT/bin"
-cp "$MORLA" "$E2E_ROOT/bin/morla"
+copy_program "$E2E_ROOT/bin"
 start_copy() {
   "$E2E_ROOT/bin/morla" >"$E2E_ROOT/stdout.copy.${#PIDS[@]}" 2>"$E2E_ROOT/stderr.copy.${#PIDS[@]}" &
   MORLA_PID=$!

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # A copy of morla stripped as a distribution's packaging strips it still knows its version:
-# it starts and its window carries the version in the title.
+# it starts and its window carries the version in the title, and the command alone tells it.
 source "$(dirname "$0")/lib.sh"
 
 copy="$E2E_ROOT/bin/morla"
 mkdir -p "$E2E_ROOT/bin"
-strip --strip-all -o "$copy" "$MORLA"
-[ -z "$(readelf -SW "$copy" | grep -w '\.symtab')" ] || fail "strip left the symbol table"
-[ "$(stat -c %s "$copy")" -lt "$(stat -c %s "$MORLA")" ] || fail "strip removed nothing"
+for program in "$MORLA" "$MORLA_GUI"; do
+  stripped="$E2E_ROOT/bin/$(basename "$program")"
+  strip --strip-all -o "$stripped" "$program"
+  [ -z "$(readelf -SW "$stripped" | grep -w '\.symtab')" ] || fail "strip left the symbol table of $stripped"
+  [ "$(stat -c %s "$stripped")" -lt "$(stat -c %s "$program")" ] || fail "strip removed nothing from $stripped"
+done
+env -u DISPLAY "$copy" -v >"$E2E_ROOT/version" || fail "the stripped command's -v failed"
+grep -q "^morla, $VERSION_TEXT, " "$E2E_ROOT/version" || fail "stripped -v: $(cat "$E2E_ROOT/version")"
 
 "$copy" >"$E2E_ROOT/out" 2>&1 &
 pid=$!

@@ -42,8 +42,17 @@ TEST(EscapeControlsTest, EveryCharacterThatCanSteerATerminalIsEscaped)
         {wxString::FromUTF8("caf\xC3\xA9 \xE2\x82\xAC"),
          wxString::FromUTF8("caf\xC3\xA9 \xE2\x82\xAC")},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(EscapeControls(c.text), c.escaped) << c.escaped;
+        // The report's own escaping writes the same, as UTF-8, after what is there already.
+        std::string report = "x=";
+        AppendEscapedUtf8(report, c.text);
+        EXPECT_EQ(report, "x=" + std::string(c.escaped.utf8_str())) << c.escaped;
+    }
+    // Beyond the basic plane, and what stands for a byte that was not UTF-8.
+    std::string report;
+    AppendEscapedUtf8(report, U(0x1F600) + U(0x10FFFF) + U(0xDC80) + U(0x110000));
+    EXPECT_EQ(report, "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(BoundedTextTest, CutsAfterTheLimitWithAnEllipsisAndCountsWhatIsLeftOut)

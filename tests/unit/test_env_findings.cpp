@@ -376,6 +376,43 @@ TEST(EnvCatalogueFile, ShippedFileIsLargeAndCoversTheAreas)
     EXPECT_EQ(catalogue.Find("NO_PROXY")->type, ENV_VALUE_TEXT) << "an exact name wins";
 }
 
+TEST(EnvCatalogueFile, ExactNamesWinOverPatternsAndTheFirstPatternListedWins)
+{
+    std::vector<wxString> errors;
+    const EnvCatalogue catalogue =
+        EnvCatalogue::Parse("MY_*|directory|prefix|p\n"
+                            "*_HOME|file|suffix|s\n"
+                            "MY_*_X|text|bad|b\n" // refused: a star in the middle
+                            "MY_HOME|url|exact, listed after both patterns|e\n"
+                            "*_DIR|directories|suffix two|d\n",
+                            "test", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    struct Case {
+        const char* name;
+        const char* purpose; // nullptr: not in the catalogue
+    } cases[] = {
+        {"MY_HOME", "exact, listed after both patterns"},
+        {"MY_DIR", "prefix"},    // both MY_* and *_DIR match: the first listed
+        {"JAVA_HOME", "suffix"}, // a suffix
+        {"MY_", nullptr},        // the star stands for at least one character
+        {"_HOME", nullptr},
+        {"my_DIR", "suffix two"}, // letter case counts: MY_* is no match
+        {"OTHER", nullptr},
+    };
+    for (const Case& c : cases) {
+        const EnvCatalogueEntry* found = catalogue.Find(c.name);
+        if (!c.purpose) {
+            EXPECT_EQ(found, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->purpose, c.purpose) << c.name;
+    }
+    // A copy answers from its own entries.
+    const EnvCatalogue copy = catalogue;
+    EXPECT_EQ(copy.Find("MY_HOME"), &copy.Entries()[2]);
+}
+
 TEST(EnvCatalogueFile, BadLinesAreRefusedWithTheirReasons)
 {
     struct Case {

@@ -129,6 +129,34 @@ TEST(ShippedFileFolders, AreBesideTheExecutableThenShareMorlaBesideItsParent)
         EXPECT_EQ(ShippedFileFolders(c.exeFolder), c.expected) << c.exeFolder;
 }
 
+TEST(ShippedFileFolders, FollowWhereTheBuildInstalledTheExecutable)
+{
+    struct Case {
+        const char* exeFolder;
+        const char* installedFromExe;
+        std::vector<wxString> expected;
+    };
+    const Case cases[] = {
+        {"/usr/libexec/morla", "../../share/morla", {"/usr/libexec/morla", "/usr/share/morla"}},
+        {"/usr/bin", "../share/morla", {"/usr/bin", "/usr/share/morla"}},
+        {"/opt/m/lib/x86_64/morla",
+         "../../../share/morla",
+         {"/opt/m/lib/x86_64/morla", "/opt/m/share/morla"}},
+        {"/usr/bin", "./share//morla/", {"/usr/bin", "/usr/bin/share/morla"}},
+        {"/libexec", "../../share/morla", {"/libexec", "/share/morla"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShippedFileFolders(c.exeFolder, c.installedFromExe), c.expected)
+            << c.exeFolder << " " << c.installedFromExe;
+    // What a program's main() says is what the one-argument form goes by.
+    SetInstalledFilesFromExecutable("../../share/morla");
+    EXPECT_EQ(ShippedFileFolders("/usr/libexec/morla"),
+              (std::vector<wxString>{"/usr/libexec/morla", "/usr/share/morla"}));
+    SetInstalledFilesFromExecutable("../share/morla");
+    EXPECT_EQ(ShippedFileFolders("/usr/bin"),
+              (std::vector<wxString>{"/usr/bin", "/usr/share/morla"}));
+}
+
 TEST(FindHelpBook, TakesTheFirstBookFoundAndNamesTheUsualPlaceWithoutOne)
 {
     struct Case {

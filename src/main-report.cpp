@@ -1,0 +1,83 @@
+// Entry point of the morla command. The report, the usage and the version need the toolkit's
+// base only, so they run here, with no window library loaded and no display needed; for a
+// window this process becomes the window program (exec), which loads the rest of the toolkit.
+#include "core/HelpFiles.h"
+#include "core/MorlaCmdLine.h"
+#include "core/SilentMode.h"
+#include "core/WindowProgram.h"
+#include "platform/ProgramHandOver.h"
+#include "platform/TerminationSignals.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs before the shared libraries' initialisers and main(): a logout or kill from here on
+// waits, held, until this process knows what it is. The report then takes it with its default
+// action, as a command-line tool does; the window program takes it over across exec and ends
+// as its Exit does.
+void HoldSignalsFirst()
+{
+    HoldTerminationSignals();
+}
+[[maybe_unused]] __attribute__((section(".preinit_array"),
+                                used)) void (*const g_holdSignalsFirst)() = HoldSignalsFirst;
+
+// A console application object: nothing here touches a display.
+class ReportApp : public wxAppConsole {
+public:
+    bool OnInit() override { return true; }
+    int OnRun() override { return 0; }
+};
+
+// Becomes the window program; returns only when none could be started.
+int HandOverToWindowProgram(char** argv)
+{
+    const std::vector<std::string> candidates = WindowProgramCandidates(
+        OwnExecutablePath(), MORLA_WINDOW_PROGRAM, MORLA_WINDOW_PROGRAM_FROM_BINDIR);
+    // Named in the message: the first candidate when none is there, else the one that failed
+    // for another reason.
+    std::string tried = candidates.empty() ? std::string(MORLA_WINDOW_PROGRAM) : candidates[0];
+    int error = ENOENT;
+    for (const std::string& candidate : candidates) {
+        const int failed = ExecProgram(candidate, argv);
+        if (failed != ENOENT && error == ENOENT) {
+            error = failed;
+            tried = candidate;
+        }
+    }
+    ReleaseTerminationSignals();
+    std::cerr << "morla: cannot start the window program " << tried << ": " << std::strerror(error)
+              << "\nmorla: morla -s prints the variables as text\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    SetInstalledFilesFromExecutable(MORLA_INSTALLED_FILES);
+
+    if (WantsWindow(argc, argv, DisplayAvailable()))
+        return HandOverToWindowProgram(argv);
+
+    // A command-line tool ends at once on these signals.
+    ReleaseTerminationSignals();
+    wxApp::SetInstance(new ReportApp);
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk()) {
+        std::cerr << "morla: cannot initialise the toolkit\n";
+        return 2;
+    }
+    return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
+}

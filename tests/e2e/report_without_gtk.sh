@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Everything that opens no window runs without a window library: the usage, the version and
+# the report (each silent-mode switch), with and without a display, load no GTK library, need
+# no display and write what they should. With a display and no -s, morla hands over to the
+# window program, which does load GTK.
+source "$(dirname "$0")/lib.sh"
+
+sys="$E2E_ROOT/environment"
+printf 'LANG=C.UTF-8\n' >"$sys"
+printf 'A=1\nB=/nowhere\n' >"$E2E_ROOT/dump"
+trace="$E2E_ROOT/ld"
+
+# Runs morla with the loader tracing which libraries it loads; the trace lands in $trace.*, the
+# output in $E2E_ROOT/out and err. Usage: traced ENV... -- ARG...
+traced() {
+  local envs=()
+  while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  rm -f "$trace".*
+  env "${envs[@]}" LD_DEBUG=libs LD_DEBUG_OUTPUT="$trace" HOME="$HOME" \
+    MORLA_SYSTEM_ENV_FILE="$sys" "$MORLA" "$@" >"$E2E_ROOT/out" 2>"$E2E_ROOT/err"
+}
+# The libraries the run loaded, one per line.
+loaded() { cat "$trace".* | sed -n 's/.*calling init: //p'; }
+no_gtk() {
+  local what="$1"
+  loaded | grep -q 'libwx_baseu' || fail "$what: the trace shows no toolkit base (no trace?)"
+  ! loaded | grep -Eq 'libgtk|libgdk|libwx_gtk' || fail "$what loaded GTK: $(loaded | grep -E 'gtk|gdk')"
+}
+
+for display in none "$DISPLAY"; do
+  if [ "$display" = none ]; then envs=(-u DISPLAY -u WAYLAND_DISPLAY); else envs=(DISPLAY="$display"); fi
+  where="display $display"
+
+  status=0
+  traced "${envs[@]}" -- -h || status=$?
+  [ "$status" -eq 0 ] || fail "-h, $where: status $status: $(cat "$E2E_ROOT/err")"
+  head -n 1 "$E2E_ROOT/out" | grep -q '^Usage: morla ' || fail "-h, $where: $(head -n 3 "$E2E_ROOT/out")"
+  grep -q -- '--provenance' "$E2E_ROOT/out" || fail "-h, $where: usage incomplete"
+  no_gtk "-h, $where"
+
+  status=0
+  traced "${envs[@]}" -- -s --bogus || status=$?
+  [ "$status" -eq 2 ] || fail "a bad switch, $where: status $status"
+  grep -q '^Usage: morla ' "$E2E_ROOT/err" || fail "a bad switch, $where: no usage on stderr"
+  [ ! -s "$E2E_ROOT/out" ] || fail "a bad switch, $where: $(cat "$E2E_ROOT/out")"
+  no_gtk "a bad switch, $where"
+
+  for args in "-s" "-s --format json" "-s --fail-on never" "-s --provenance" "--which sh" \
+              "-s --context file:$E2E_ROOT/dump" "-s --compare file:$E2E_ROOT/dump" "-s -v"; do
+    # shellcheck disable=SC2086
+    traced "${envs[@]}" -- $args || true
+    [ -s "$E2E_ROOT/out" ] || fail "$args, $where: no output: $(cat "$E2E_ROOT/err")"
+    no_gtk "$args, $where"
+  done
+  traced "${envs[@]}" -- -s --format json || true
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["schema_version"] == 1' \
+    "$E2E_ROOT/out" || fail "--format json, $where: no JSON report"
+  traced "${envs[@]}" -- -s || true
+  grep -qx '    \[text\] LANG=C.UTF-8' "$E2E_ROOT/out" || fail "-s, $where: $(cat "$E2E_ROOT/out")"
+done
+
+# The version on standard output without a display, no -s needed.
+status=0
+traced -u DISPLAY -u WAYLAND_DISPLAY -- -v || status=$?
+[ "$status" -eq 0 ] || fail "-v without a display: status $status: $(cat "$E2E_ROOT/err")"
+grep -qx "morla, $VERSION_TEXT, .*" "$E2E_ROOT/out" || fail "-v without a display: $(cat "$E2E_ROOT/out")"
+[ ! -s "$E2E_ROOT/err" ] || fail "-v without a display wrote on stderr: $(cat "$E2E_ROOT/err")"
+no_gtk "-v without a display"
+
+# With a display, -v keeps its version box, shown by the window program (GTK loaded).
+LD_DEBUG=libs LD_DEBUG_OUTPUT="$trace" "$MORLA" -v >"$E2E_ROOT/stdout.v" 2>"$E2E_ROOT/stderr.v" &
+pid=$!
+PIDS+=("$pid")
+box=$(find_window "$pid" "^Version$") || true
+[ -n "$box" ] || fail "-v with a display showed no version box"
+[ "$(cat "/proc/$pid/comm")" = morla ] || fail "the window program is known as $(cat "/proc/$pid/comm")"
+answer_box_until_exit "$pid" "^Version$"
+wait_exit "$pid" || true
+loaded | grep -q 'libgtk-3' || fail "the version box came without GTK?"
+
+# No window program beside the command: a message, status 2, no window.
+mkdir -p "$E2E_ROOT/alone"
+cp "$MORLA" "$E2E_ROOT/alone/morla"
+status=0
+"$E2E_ROOT/alone/morla" >"$E2E_ROOT/out" 2>"$E2E_ROOT/err" || status=$?
+[ "$status" -eq 2 ] || fail "without the window program: status $status"
+grep -q "cannot start the window program $E2E_ROOT/alone/morla-gui: No such file or directory" \
+  "$E2E_ROOT/err" || fail "without the window program: $(cat "$E2E_ROOT/err")"
+# The report still works from that copy.
+env -u DISPLAY HOME="$HOME" MORLA_SYSTEM_ENV_FILE="$sys" "$E2E_ROOT/alone/morla" -s --fail-on never >"$E2E_ROOT/out" 2>&1 ||
+  fail "the command alone: -s failed: $(cat "$E2E_ROOT/out")"
+echo "report_without_gtk: passed"

@@ -1,0 +1,99 @@
+// What the morla command answers itself (no window library) and what it hands over to the
+// window program, and where it looks for that program.
+#include "core/MorlaCmdLine.h"
+#include "core/WindowProgram.h"
+#include "platform/ProgramHandOver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool WantsWindowFor(std::vector<std::string> args, bool display)
+{
+    args.insert(args.begin(), "morla");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return WantsWindow(static_cast<int>(args.size()), argv.data(), display);
+}
+
+TEST(WindowHandOver, OnlyACommandLineThatAsksForAWindowGetsOne)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool withDisplay;
+        bool withoutDisplay;
+    };
+    const Case cases[] = {
+        {{}, true, true}, // without a display the window program says why it cannot start
+        {{"-d", "3"}, true, true},
+        {{"some-file"}, true, true},
+        {{"-v"}, true, false}, // the version box, or the version as text
+        {{"--version"}, true, false},
+        {{"-h"}, false, false},
+        {{"-?"}, false, false},
+        {{"--help"}, false, false},
+        {{"-v", "-h"}, false, false},
+        {{"-s"}, false, false},
+        {{"--silent", "--format", "json"}, false, false},
+        {{"-s", "-v"}, false, false},
+        {{"--which", "ls"}, false, false},
+        {{"--which=ls"}, false, false},
+        {{"--provenance", "-s"}, false, false},
+        // A bad command line is told as text: silent mode's parse prints the usage.
+        {{"--bogus"}, false, false},
+        {{"-d", "x"}, false, false},
+        {{"a", "b"}, false, false},
+        {{"--format"}, false, false},
+        // After "--" a "-s" is a file name, not the switch.
+        {{"--", "-s"}, true, true},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(WantsWindowFor(c.args, true), c.withDisplay);
+        EXPECT_EQ(WantsWindowFor(c.args, false), c.withoutDisplay);
+    }
+}
+
+TEST(WindowHandOver, ADisplayIsANamedX11OrWaylandDisplay)
+{
+    EXPECT_TRUE(DisplayAvailable(":0", nullptr));
+    EXPECT_TRUE(DisplayAvailable(nullptr, "wayland-0"));
+    EXPECT_TRUE(DisplayAvailable("", "wayland-0"));
+    EXPECT_FALSE(DisplayAvailable(nullptr, nullptr));
+    EXPECT_FALSE(DisplayAvailable("", ""));
+}
+
+TEST(WindowHandOver, TheWindowProgramIsLookedForBesideTheCommandThenInLibexec)
+{
+    using List = std::vector<std::string>;
+    EXPECT_EQ(WindowProgramCandidates("/usr/bin/morla", "morla-gui", "../libexec"),
+              (List{"/usr/bin/morla-gui", "/usr/bin/../libexec/morla-gui"}));
+    EXPECT_EQ(WindowProgramCandidates("/home/ann/build/morla", "morla-gui", "../libexec/"),
+              (List{"/home/ann/build/morla-gui", "/home/ann/build/../libexec/morla-gui"}));
+    // Installed into one folder: no second place.
+    EXPECT_EQ(WindowProgramCandidates("/opt/morla/morla", "morla-gui", "."),
+              (List{"/opt/morla/morla-gui"}));
+    EXPECT_EQ(WindowProgramCandidates("/opt/morla/morla", "morla-gui", ""),
+              (List{"/opt/morla/morla-gui"}));
+    EXPECT_EQ(WindowProgramCandidates("/morla", "morla-gui", "/usr/lib/morla"),
+              (List{"/morla-gui", "/usr/lib/morla/morla-gui"}));
+    // The command's own path unknown: nothing to go by.
+    EXPECT_TRUE(WindowProgramCandidates("", "morla-gui", "../libexec").empty());
+}
+
+TEST(WindowHandOver, TheProgramKnowsItsOwnFile)
+{
+    const std::string own = OwnExecutablePath();
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.substr(own.rfind('/') + 1), "morla_unit_tests");
+}
+
+} // namespace
