@@ -308,6 +308,20 @@ resize_main_window() {
   size=$((${size:-600} + 10))
   xdotool windowsize --sync "$main" "$size" 480
   wait_until 10 "$what: the window at ${size}x480" window_size_is "$main" "$size" 480
+  # The server has the size; the program learns it only when its main loop reads the event,
+  # which a program still busy with its start takes a while to do.
+  wait_until 10 "$what: the program idle after the resize" program_idle "$pid"
+}
+
+# True when the process sleeps and used no processor time for a fifth of a second: its main
+# loop waits for input, so whatever the X server sent it before has been read.
+program_idle() {
+  local pid="$1" a b
+  a=$(awk '$3 == "S" {print $14 + $15}' "/proc/$pid/stat" 2>/dev/null)
+  [ -n "$a" ] || return 1
+  sleep 0.2
+  b=$(awk '$3 == "S" {print $14 + $15}' "/proc/$pid/stat" 2>/dev/null)
+  [ "$a" = "$b" ]
 }
 
 # Sends pid the signal; the program must end with status 0, the size $size x 480 saved in the
