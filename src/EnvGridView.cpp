@@ -560,6 +560,19 @@ int EnvGridView::MinimumHeight() const
            (described ? SmallestDescriptionHeight() : 0);
 }
 
+int EnvGridView::WantedDescriptionHeight() const
+{
+    return m_descriptionWanted != 0 ? m_descriptionWanted : 8 * m_grid->GetCharHeight();
+}
+
+int EnvGridView::ComfortableHeight() const
+{
+    const int least = MinimumHeight();
+    if (least <= 0 || !m_grid->HasFlag(wxPG_DESCRIPTION))
+        return least;
+    return least + std::max(0, WantedDescriptionHeight() - SmallestDescriptionHeight());
+}
+
 // The description box takes the room the rows leave, up to the height wanted: a few lines at
 // first (its kind, counts and some of its value), then what the user drags it to. When the
 // window is small it gives way to the rows first, down to its caption and two lines.
@@ -573,7 +586,7 @@ void EnvGridView::MakeRoomForDescription()
         return;
     const int current = m_grid->GetDescBoxHeight();
     if (m_descriptionWanted == 0)
-        m_descriptionWanted = std::max(current, 8 * m_grid->GetCharHeight());
+        m_descriptionWanted = std::max(current, WantedDescriptionHeight());
     else if (m_descriptionSet != 0 && current != m_descriptionSet)
         m_descriptionWanted = current; // dragged by the user
     const int rowsNeed =
