@@ -763,7 +763,18 @@ void EnvGridView::OnRowFolded(wxPropertyGridEvent& event)
 void EnvGridView::OnGridCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (m_descText && wxWindow::FindFocus() == m_descText) {
+    const bool inDescription = m_descText && wxWindow::FindFocus() == m_descText;
+    // F6 goes from the rows to the description box, to scroll through a long value from the
+    // keyboard, and back: Tab stays in the row's cell.
+    if (key == WXK_F6 && event.GetModifiers() == wxMOD_NONE && m_descText &&
+        (inDescription || m_descText->IsShown())) {
+        if (inDescription)
+            m_grid->GetGrid()->SetFocus();
+        else
+            m_descText->SetFocus();
+        return;
+    }
+    if (inDescription) {
         event.Skip(); // the description's own text, to select and copy from
         return;
     }
