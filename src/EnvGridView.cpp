@@ -540,8 +540,10 @@ void EnvGridView::SetDescriptionTexts(const wxString& caption, const wxString& t
 
 int EnvGridView::SmallestDescriptionHeight() const
 {
-    // The caption and two lines of the description.
-    return 4 * m_grid->GetCharHeight();
+    // The caption, the manager's margins around it, and three lines of the description: a
+    // lower text would not fit its own scroll bar, and GTK complains when it has to squeeze one.
+    const int line = m_grid->GetCharHeight();
+    return line + m_grid->FromDIP(12) + std::max(3 * line, m_grid->FromDIP(kLeastScrollingText));
 }
 
 int EnvGridView::MinimumHeight() const
@@ -575,7 +577,7 @@ int EnvGridView::ComfortableHeight() const
 
 // The description box takes the room the rows leave, up to the height wanted: a few lines at
 // first (its kind, counts and some of its value), then what the user drags it to. When the
-// window is small it gives way to the rows first, down to its caption and two lines.
+// window is small it gives way to the rows first, down to its caption and three lines.
 void EnvGridView::MakeRoomForDescription()
 {
     if (!m_grid || !m_grid->HasFlag(wxPG_DESCRIPTION))

@@ -173,6 +173,9 @@ public:
 
     // The rows the grid keeps room for when the window is small.
     static constexpr int kMinimumRows = 8;
+    // The least height, in pixels at 96 DPI, of a text that scrolls: GTK's vertical scroll bar
+    // needs about 48 pixels, and a lower text control makes it complain on standard error.
+    static constexpr int kLeastScrollingText = 50;
     // The height the grid's manager needs to show kMinimumRows rows with the description box
     // at its smallest; 0 before the grid is laid out.
     int MinimumHeight() const;

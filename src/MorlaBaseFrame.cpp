@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -218,8 +219,10 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     mainSizer->Fit(m_panelMain);
 
     m_panelLog = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    // Two lines of text inside the text control's frame and the panel's border.
-    m_logPaneMin = wxSize(100, 2 * m_panelLog->GetCharHeight() + FromDIP(26));
+    // Three lines of the log (no fewer pixels than its scroll bar needs, see
+    // EnvGridView::kLeastScrollingText) inside the panel's border.
+    m_logPaneMin =
+        wxSize(100, std::max(3 * m_panelLog->GetCharHeight(), FromDIP(50)) + FromDIP(10));
     m_auiMgr->AddPane(m_panelLog, BasePane("logPanel")
                                       .Caption(_("Log"))
                                       .CaptionVisible(true)

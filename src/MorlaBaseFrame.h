@@ -60,8 +60,8 @@ public:
     wxTextCtrl* LogText() const { return m_textCtrlLog; }
     // The filter field above the grid.
     wxTextCtrl* FilterText() const { return m_textFilter; }
-    // The log pane's minimum size: its caption aside, room for two lines of the log, to which
-    // it gives way when the window is small.
+    // The log pane's minimum size: its caption aside, room for three lines of the log, to
+    // which it gives way when the window is small.
     wxSize LogPaneMinSize() const { return m_logPaneMin; }
 
 protected:

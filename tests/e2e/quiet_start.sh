@@ -5,7 +5,15 @@
 source "$(dirname "$0")/lib.sh"
 
 # What a user sees on a desktop: a window manager that decorates the window and reports its
-# frame extents (the toolkit shows a first window differently when one does).
+# frame extents (the toolkit shows a first window differently when one does). On an X server of
+# the test's own: a window manager leaves its marks on the root window when it goes, and the
+# tests that share the display after this one expect none.
+numberFile="$E2E_ROOT/display-number"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
+PIDS+=("$!")
+has_display_number() { [ -s "$numberFile" ]; }
+wait_until 10 "a private X server" has_display_number
+export DISPLAY=":$(tr -dc '0-9' <"$numberFile")"
 openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
 PIDS+=("$!")
 wm_running() {
@@ -14,11 +22,20 @@ wm_running() {
 wait_until 10 "openbox manages the display" wm_running
 
 errors="$E2E_ROOT/stderr.$$.${#PIDS[@]}"
+# A long value, selected, fills the description box below the grid and gives it a scroll bar.
+export LS_COLORS
+LS_COLORS=$(printf 'di=01;34:%.0s' $(seq 1 500))
 start_morla
 pid=$MORLA_PID
 main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
 dismiss_tip
 wait_until 10 "the main window takes input" window_ready "$main"
+xdotool key --clearmodifiers ctrl+f
+sleep 0.3
+xdotool type --delay 20 LS_COLORS
+# Down selects the first row the filter leaves, Return goes to the grid with it.
+xdotool key --clearmodifiers Down Return
+sleep 0.3
 
 # Smaller than the window allows: it stops at its minimum. Then large again.
 xdotool windowsize --sync "$main" 420 300 || true

@@ -309,7 +309,7 @@ TEST_F(MainWindowTables, PanesAndTheirManager)
     };
     EXPECT_EQ(frame->LogPaneMinSize().x, 100);
     EXPECT_LT(frame->LogPaneMinSize().y, 100);
-    EXPECT_GE(frame->LogPaneMinSize().y, 2 * frame->LogText()->GetCharHeight());
+    EXPECT_GE(frame->LogPaneMinSize().y, 3 * frame->LogText()->GetCharHeight());
     wxAuiManager* mgr = frame->AuiManager();
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->GetManagedWindow(), frame);
