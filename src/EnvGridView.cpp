@@ -540,8 +540,10 @@ void EnvGridView::SetDescriptionTexts(const wxString& caption, const wxString& t
 
 int EnvGridView::SmallestDescriptionHeight() const
 {
-    // The caption and two lines of the description.
-    return 4 * m_grid->GetCharHeight();
+    // The caption, the manager's margins around it, and three lines of the description: a
+    // lower text would not fit its own scroll bar, and GTK complains when it has to squeeze one.
+    const int line = m_grid->GetCharHeight();
+    return line + m_grid->FromDIP(12) + std::max(3 * line, m_grid->FromDIP(kLeastScrollingText));
 }
 
 int EnvGridView::MinimumHeight() const
@@ -560,9 +562,22 @@ int EnvGridView::MinimumHeight() const
            (described ? SmallestDescriptionHeight() : 0);
 }
 
+int EnvGridView::WantedDescriptionHeight() const
+{
+    return m_descriptionWanted != 0 ? m_descriptionWanted : 8 * m_grid->GetCharHeight();
+}
+
+int EnvGridView::ComfortableHeight() const
+{
+    const int least = MinimumHeight();
+    if (least <= 0 || !m_grid->HasFlag(wxPG_DESCRIPTION))
+        return least;
+    return least + std::max(0, WantedDescriptionHeight() - SmallestDescriptionHeight());
+}
+
 // The description box takes the room the rows leave, up to the height wanted: a few lines at
 // first (its kind, counts and some of its value), then what the user drags it to. When the
-// window is small it gives way to the rows first, down to its caption and two lines.
+// window is small it gives way to the rows first, down to its caption and three lines.
 void EnvGridView::MakeRoomForDescription()
 {
     if (!m_grid || !m_grid->HasFlag(wxPG_DESCRIPTION))
@@ -573,7 +588,7 @@ void EnvGridView::MakeRoomForDescription()
         return;
     const int current = m_grid->GetDescBoxHeight();
     if (m_descriptionWanted == 0)
-        m_descriptionWanted = std::max(current, 8 * m_grid->GetCharHeight());
+        m_descriptionWanted = std::max(current, WantedDescriptionHeight());
     else if (m_descriptionSet != 0 && current != m_descriptionSet)
         m_descriptionWanted = current; // dragged by the user
     const int rowsNeed =
@@ -750,7 +765,18 @@ void EnvGridView::OnRowFolded(wxPropertyGridEvent& event)
 void EnvGridView::OnGridCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    if (m_descText && wxWindow::FindFocus() == m_descText) {
+    const bool inDescription = m_descText && wxWindow::FindFocus() == m_descText;
+    // F6 goes from the rows to the description box, to scroll through a long value from the
+    // keyboard, and back: Tab stays in the row's cell.
+    if (key == WXK_F6 && event.GetModifiers() == wxMOD_NONE && m_descText &&
+        (inDescription || m_descText->IsShown())) {
+        if (inDescription)
+            m_grid->GetGrid()->SetFocus();
+        else
+            m_descText->SetFocus();
+        return;
+    }
+    if (inDescription) {
         event.Skip(); // the description's own text, to select and copy from
         return;
     }

@@ -173,9 +173,15 @@ public:
 
     // The rows the grid keeps room for when the window is small.
     static constexpr int kMinimumRows = 8;
+    // The least height, in pixels at 96 DPI, of a text that scrolls: GTK's vertical scroll bar
+    // needs about 48 pixels, and a lower text control makes it complain on standard error.
+    static constexpr int kLeastScrollingText = 50;
     // The height the grid's manager needs to show kMinimumRows rows with the description box
     // at its smallest; 0 before the grid is laid out.
     int MinimumHeight() const;
+    // The height the grid's manager needs to show kMinimumRows rows with the description box
+    // at the height the user wants: below it, the panes around the grid give way first.
+    int ComfortableHeight() const;
     // The scrolling text that shows a row's description under its caption; null without a
     // description box.
     wxTextCtrl* DescriptionText() const { return m_descText; }
@@ -213,6 +219,8 @@ private:
     void CreateDescriptionText();
     void MakeRoomForDescription();
     int SmallestDescriptionHeight() const;
+    // The description box's height the user wants: dragged, or a few lines at first.
+    int WantedDescriptionHeight() const;
     // Moves the selection as Home, End, Page Up or Page Down asks.
     void MoveSelection(int keyCode);
 

@@ -12,6 +12,7 @@
 #include "core/MyFileLog.h"
 #include "core/ProgramVersion.h"
 #include "core/wxFilterLog.h"
+#include "platform/FirstShow.h"
 #include "platform/InstanceDoorbell.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinkTime.h"
@@ -120,6 +121,8 @@ bool MyApp::OnInit()
     PlaceMainFrame();
     m_frame->InstallLogPaneTarget(m_fileLog);
     LogPendingNotices();
+    const wxSize placed = m_frame->GetSize();
+    SizeBeforeFirstShow(m_frame->GetHandle(), placed.x, placed.y);
     m_frame->Show(true);
     m_frame->InitializeHelp();
     InstallDropTarget();

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -110,7 +111,7 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                _("Check for updates"), wxITEM_NORMAL);
     m_menuItemAbout = m_menuHelp->Append(wxID_ABOUT, _("&About"), _("About dialog"), wxITEM_NORMAL);
 
-    m_auiMgr = new wxAuiManager();
+    m_auiMgr = new PaneManager();
     m_auiMgr->SetManagedWindow(this);
     m_auiMgr->SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE |
                        wxAUI_MGR_TRANSPARENT_DRAG | wxAUI_MGR_TRANSPARENT_HINT |
@@ -207,21 +208,27 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     mainSizer->Add(m_sizerFilter, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, FromDIP(5));
     // Shown by Find: the grid keeps all of its room until the user filters.
     mainSizer->Show(m_sizerFilter, false);
+    // The description box comes once the manager has a width: made in the constructor, the
+    // manager would place the box for a width it does not have yet, and GTK would complain.
     m_pgMgr = new wxPropertyGridManager(m_panelMain, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER |
-                                            wxPG_DESCRIPTION);
+                                        wxPG_BOLD_MODIFIED | wxPG_SPLITTER_AUTO_CENTER);
+    m_pgMgr->SetWindowStyleFlag(m_pgMgr->GetWindowStyleFlag() | wxPG_DESCRIPTION);
     mainSizer->Add(m_pgMgr, 1, wxALL | wxEXPAND, FromDIP(5));
     m_panelMain->SetSizer(mainSizer);
     m_panelMain->Layout();
     mainSizer->Fit(m_panelMain);
 
     m_panelLog = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    // Three lines of the log (no fewer pixels than its scroll bar needs, see
+    // EnvGridView::kLeastScrollingText) inside the panel's border.
+    m_logPaneMin =
+        wxSize(100, std::max(3 * m_panelLog->GetCharHeight(), FromDIP(50)) + FromDIP(10));
     m_auiMgr->AddPane(m_panelLog, BasePane("logPanel")
                                       .Caption(_("Log"))
                                       .CaptionVisible(true)
                                       .Bottom()
                                       .BestSize(wxSize(100, 100))
-                                      .MinSize(wxSize(100, 100))
+                                      .MinSize(m_logPaneMin)
                                       .MaxSize(wxSize(100, 100)));
     m_auiMgr->Update();
     auto* logSizer = new wxBoxSizer(wxVERTICAL);

@@ -1,6 +1,8 @@
 // MyFrameBase: the main window's widgets, images and event bindings; no behaviour.
 #pragma once
 
+#include "PaneManager.h"
+
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/propgrid/manager.h>
@@ -53,11 +55,14 @@ public:
     int GetReloadToolId() const { return m_reloadToolId; }
 
     // The widgets the behaviour, start-up and the tests work with.
-    wxAuiManager* AuiManager() const { return m_auiMgr; }
+    PaneManager* AuiManager() const { return m_auiMgr; }
     wxPropertyGridManager* GridManager() const { return m_pgMgr; }
     wxTextCtrl* LogText() const { return m_textCtrlLog; }
     // The filter field above the grid.
     wxTextCtrl* FilterText() const { return m_textFilter; }
+    // The log pane's minimum size: its caption aside, room for three lines of the log, to
+    // which it gives way when the window is small.
+    wxSize LogPaneMinSize() const { return m_logPaneMin; }
 
 protected:
     virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
@@ -122,7 +127,7 @@ protected:
     wxMenuItem* m_menuItemHelp = nullptr;
     wxMenuItem* m_menuItemCheckUpdate = nullptr;
     wxMenuItem* m_menuItemAbout = nullptr;
-    wxAuiManager* m_auiMgr = nullptr;
+    PaneManager* m_auiMgr = nullptr;
     wxAuiToolBar* m_toolbarEdit = nullptr;
     wxAuiToolBar* m_toolbarSave = nullptr;
     wxAuiToolBar* m_toolbarPersp = nullptr;
@@ -135,6 +140,7 @@ protected:
     wxPanel* m_panelLog = nullptr;
     wxTextCtrl* m_textCtrlLog = nullptr;
     wxStatusBar* m_statusBar = nullptr;
+    wxSize m_logPaneMin;
 
 private:
     void BindHandlers(bool bind);

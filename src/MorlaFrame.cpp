@@ -4,6 +4,7 @@
 #include "LogPaneTarget.h"
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
+#include "core/PaneRoom.h"
 #include "core/SavedLayout.h"
 
 #include <wx/display.h>
@@ -18,6 +19,13 @@ namespace {
 // The pane that holds the environment grid; a layout without it visible is unusable.
 const char kMainPane[] = "Main";
 const char kLogPane[] = "logPanel";
+
+// A pane above or below the grid, whose dock's size is taken from the grid's height.
+bool IsBesideGrid(const wxAuiPaneInfo& pane)
+{
+    return pane.IsOk() && pane.IsShown() && pane.IsDocked() &&
+           (pane.dock_direction == wxAUI_DOCK_TOP || pane.dock_direction == wxAUI_DOCK_BOTTOM);
+}
 
 } // namespace
 
@@ -39,6 +47,7 @@ MyFrame::MyFrame(wxWindow* parent, AppContext context)
 
     ConnectEnvView();
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
+    Bind(wxEVT_SIZE, &MyFrame::OnFrameSize, this);
 }
 
 MyFrame::~MyFrame()
@@ -50,7 +59,7 @@ MyFrame::~MyFrame()
         SetPrefLong(Prefs(), IE_FRAME_H, rect.height);
         SetPrefLong(Prefs(), IE_FRAME_X, rect.x);
         SetPrefLong(Prefs(), IE_FRAME_Y, rect.y);
-        SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
+        SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, LayoutToSave());
         int sw = 0, sh = 0;
         wxDisplaySize(&sw, &sh);
         SetPrefLong(Prefs(), IE_SCREEN_RESOL_X, sw);
@@ -86,11 +95,51 @@ void MyFrame::UpdateMinimumSize()
     const int grid = m_envView->MinimumHeight();
     if (grid <= 0)
         return;
-    // Everything around the grid's manager keeps its size; the manager shrinks to its minimum.
-    // The filter field, there only while the user filters, borrows its room from the grid
-    // rather than making the window grow.
-    const int around = GetClientSize().y - m_pgMgr->GetSize().y - FilterFieldRoom();
+    // Everything around the grid's manager keeps its size but the log pane, which gives way
+    // down to its minimum; the manager shrinks to its minimum. The filter field, there only
+    // while the user filters, borrows its room from the grid rather than making the window grow.
+    const wxAuiPaneInfo& log = m_auiMgr->GetPane(kLogPane);
+    const int logSpare =
+        IsBesideGrid(log) ? m_auiMgr->DockSize(log) - m_auiMgr->DockMinSize(log) : 0;
+    const int around =
+        GetClientSize().y - m_pgMgr->GetSize().y - FilterFieldRoom() - std::max(0, logSpare);
     SetMinClientSize(wxSize(FromDIP(320), around + grid));
+}
+
+void MyFrame::GiveRoomToGrid()
+{
+    wxAuiPaneInfo& log = m_auiMgr->GetPane(kLogPane);
+    const int current = IsBesideGrid(log) ? m_auiMgr->DockSize(log) : 0;
+    const int need = m_envView->ComfortableHeight();
+    if (m_givingRoom || current <= 0 || need <= 0)
+        return;
+    if (m_logWanted == 0 || current != m_logSet)
+        m_logWanted = current;
+    const int have = m_pgMgr->GetSize().y + FilterFieldRoom();
+    const int size = GivingPaneSize(current, m_logWanted, m_auiMgr->DockMinSize(log), have - need);
+    m_logSet = current;
+    if (size == current || !m_auiMgr->SetDockSize(log, size))
+        return;
+    m_givingRoom = true;
+    m_auiMgr->Update();
+    m_givingRoom = false;
+    m_logSet = m_auiMgr->DockSize(log);
+}
+
+wxString MyFrame::LayoutToSave()
+{
+    const wxAuiPaneInfo& log = m_auiMgr->GetPane(kLogPane);
+    if (m_logWanted <= 0 || !IsBesideGrid(log))
+        return m_auiMgr->SavePerspective();
+    return m_auiMgr->SavePerspectiveWithDockSize(log, m_logWanted);
+}
+
+void MyFrame::OnFrameSize(wxSizeEvent& event)
+{
+    // The pane manager has laid the panes out for the new size already (it sees the event
+    // first); what the grid lacks now comes from the log pane.
+    event.Skip();
+    GiveRoomToGrid();
 }
 
 void MyFrame::UpdateTitle(const wxString& extra)
@@ -120,7 +169,11 @@ bool MyFrame::ApplyPerspective(const wxString& perspective)
         m_auiMgr->Update();
         return false;
     }
+    // The log pane's minimum is the program's, not the layout's: an older layout keeps it higher.
+    m_auiMgr->GetPane(kLogPane).MinSize(LogPaneMinSize());
     m_auiMgr->Update();
+    m_logWanted = 0;
+    GiveRoomToGrid();
     UpdateMinimumSize();
     return true;
 }
@@ -169,6 +222,8 @@ void MyFrame::OnMenuLogWindowShow(wxCommandEvent& event)
             m_auiMgr->LoadPaneInfo(m_logPaneInfo, info);
         info.Show();
         m_auiMgr->Update();
+        m_logWanted = 0;
+        GiveRoomToGrid();
         UpdateMinimumSize();
         SetPrefBool(Prefs(), IE_LOG_WINDOW_WANTED, true);
     } else if (info.IsShown() && !event.IsChecked()) {
@@ -197,7 +252,7 @@ void MyFrame::OnUpdateLogWindowClear(wxUpdateUIEvent& event)
 
 void MyFrame::OnToolPerspectiveSave(wxCommandEvent& event)
 {
-    SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, m_auiMgr->SavePerspective());
+    SetPrefString(Prefs(), IE_PERSPECTIVE_SAVED, LayoutToSave());
     event.Skip();
 }
 

@@ -72,8 +72,17 @@ public:
     void RememberBuiltLayoutAndApply(const wxString& savedPerspective);
 
     // The smallest window that still shows the grid's rows it keeps room for, with the panes
-    // as they are laid out now.
+    // as they are laid out now and the log pane at its minimum.
     void UpdateMinimumSize();
+    // Shrinks the log pane while the grid has less room than it wants (its rows and the
+    // description box the user wants), down to the log pane's minimum, and lets it grow back
+    // to the height the user gave it once there is room again.
+    void GiveRoomToGrid();
+    // The log pane's height the user wants (as built, restored or dragged); 0 while unknown.
+    int WantedLogHeight() const { return m_logWanted; }
+    // The layout to save: the log pane at the height the user wants, not at the one a small
+    // window left it.
+    wxString LayoutToSave();
 
     // The layout as built, which Reset Layout goes back to.
     const wxString& DefaultPerspective() const { return m_defaultPerspective; }
@@ -167,6 +176,7 @@ protected:
     void OnMenuViewOnlyDifferences(wxCommandEvent& event) override;
     void OnUpdateViewOnlyDifferences(wxUpdateUIEvent& event) override;
     void OnIdle(wxIdleEvent& event);
+    void OnFrameSize(wxSizeEvent& event);
 
     wxHelpControllerHelpProvider* m_helpProvider = nullptr;
     // The help window's own settings (size, fonts) for this run only, so that they stay out
@@ -238,6 +248,11 @@ private:
     std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();
     std::function<std::optional<wxString>()> m_chooseSavedReport;
     wxWeakRef<wxWindow> m_helpWindowHooked;
+    // The log pane's dock height the user wants, and the one it was last given or seen at: a
+    // different one since then was dragged by the user or loaded with a layout.
+    int m_logWanted = 0;
+    int m_logSet = 0;
+    bool m_givingRoom = false;
     bool m_versionOk = false;
     bool m_helpBookLoaded = false;
 };

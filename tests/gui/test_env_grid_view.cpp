@@ -587,3 +587,32 @@ TEST_F(EnvGridViewTest, DescriptionOfALongValueHoldsAllOfIt)
     EXPECT_FALSE(box->IsEditable());
     EXPECT_TRUE(box->IsMultiLine());
 }
+
+// F6 takes the keyboard from the rows to the description box, where the arrow keys and Ctrl+End
+// scroll through the value, and back to the rows.
+TEST_F(EnvGridKeysTest, F6MovesBetweenTheRowsAndTheDescription)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("LS_COLORS", std::string(5000, 'c'))});
+    hive.System({});
+    Fill();
+    Click(Variable(false, "LS_COLORS"));
+    wxTextCtrl* box = m_view->DescriptionText();
+    ASSERT_NE(box, nullptr);
+    m_mgr->GetGrid()->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == m_mgr->GetGrid(); }));
+
+    ASSERT_TRUE(Press(WXK_F6));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == box; }));
+    // In the box the keys are the text's own: Ctrl+C copies what is selected there, not the row.
+    wxKeyEvent copy(wxEVT_CHAR_HOOK);
+    copy.m_keyCode = 'C';
+    copy.m_controlDown = true;
+    copy.SetEventObject(box);
+    EXPECT_FALSE(box->GetEventHandler()->ProcessEvent(copy));
+    wxKeyEvent back(wxEVT_CHAR_HOOK);
+    back.m_keyCode = WXK_F6;
+    back.SetEventObject(box);
+    EXPECT_TRUE(box->GetEventHandler()->ProcessEvent(back));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == m_mgr->GetGrid(); }));
+}

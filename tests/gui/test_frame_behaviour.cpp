@@ -229,20 +229,50 @@ TEST_F(FrameBehaviour, CtrlCInTheLogPaneCopiesTheSelectionAndKeepsTheLog)
     EXPECT_EQ(data.GetText(), "first");
 }
 
-// At the smallest size the window allows, the grid still shows its eight rows: the description
-// box has given way.
+// At the smallest size the window allows, the grid still shows its eight rows: the log pane,
+// which the user had made taller, and the description box have given way. With room again the
+// log pane comes back to the user's height, which the layout saved keeps all along.
 TEST_F(FrameBehaviour, TheGridKeepsEightRowsAtTheMinimumSize)
 {
+    PaneManager* panes = frame()->AuiManager();
+    wxPropertyGrid* grid = frame()->GridManager()->GetGrid();
+    auto rowsShown = [&] { return grid->GetClientSize().y / grid->GetRowHeight(); };
+    auto resize = [&](const wxSize& size) {
+        frame()->SetClientSize(size);
+        guitest::PumpUntil([&] { return frame()->GetClientSize() == size; });
+        guitest::PumpPending(std::chrono::milliseconds(300));
+    };
+    resize(wxSize(800, 700));
+    ASSERT_TRUE(LogPane().IsShown());
+    // The user drags the log pane taller.
+    const int tall = panes->DockMinSize(LogPane()) + 150;
+    ASSERT_TRUE(panes->SetDockSize(LogPane(), tall));
+    panes->Update();
+    frame()->UpdateMinimumSize();
+    resize(wxSize(800, 700));
+    ASSERT_EQ(panes->DockSize(LogPane()), tall);
+    ASSERT_GE(rowsShown(), EnvGridView::kMinimumRows);
+
     const wxSize least = frame()->GetMinClientSize();
     ASSERT_GT(least.y, 0);
-    frame()->SetClientSize(least);
-    frame()->Layout();
-    frame()->AuiManager()->Update();
-    guitest::PumpPending(std::chrono::milliseconds(300));
-    wxPropertyGrid* grid = frame()->GridManager()->GetGrid();
-    EXPECT_GE(grid->GetClientSize().y, EnvGridView::kMinimumRows * grid->GetRowHeight())
+    ASSERT_LT(least.y, 700);
+    resize(wxSize(800, least.y));
+    EXPECT_GE(rowsShown(), EnvGridView::kMinimumRows)
         << "client " << frame()->GetClientSize().y << ", box "
         << frame()->GridManager()->GetDescBoxHeight();
+    EXPECT_EQ(panes->DockSize(LogPane()), panes->DockMinSize(LogPane()));
+    EXPECT_GE(LogPane().window->GetSize().y, frame()->LogPaneMinSize().y);
+    EXPECT_NE(frame()->LayoutToSave().Find(wxString::Format("dock_size(3,0,0)=%d|", tall)),
+              wxNOT_FOUND)
+        << frame()->LayoutToSave();
+    // Asked for less, the window stays at its minimum.
+    frame()->SetClientSize(wxSize(420, 100));
+    guitest::PumpPending(std::chrono::milliseconds(300));
+    EXPECT_GE(frame()->GetClientSize().y, least.y);
+
+    resize(wxSize(800, 700));
+    EXPECT_EQ(panes->DockSize(LogPane()), tall);
+    EXPECT_GE(rowsShown(), EnvGridView::kMinimumRows);
 }
 
 } // namespace

@@ -295,17 +295,21 @@ TEST_F(MainWindowTables, PanesAndTheirManager)
          false,
          false,
          false},
+        // Lower than it is tall at first, so that it can give way to the grid.
         {"logPanel",
          "Log",
          wxAUI_DOCK_BOTTOM,
          0,
          {100, 100},
-         {100, 100},
+         frame->LogPaneMinSize(),
          {100, 100},
          true,
          false,
          false},
     };
+    EXPECT_EQ(frame->LogPaneMinSize().x, 100);
+    EXPECT_LT(frame->LogPaneMinSize().y, 100);
+    EXPECT_GE(frame->LogPaneMinSize().y, 3 * frame->LogText()->GetCharHeight());
     wxAuiManager* mgr = frame->AuiManager();
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->GetManagedWindow(), frame);

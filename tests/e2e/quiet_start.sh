@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A new user on a desktop with a window manager starts Morla, closes the tip of the day, makes
+# the window as small as it goes and large again, and leaves through File > Exit: the toolkit
+# says nothing on standard error about widgets laid out before they had a size.
+source "$(dirname "$0")/lib.sh"
+
+# What a user sees on a desktop: a window manager that decorates the window and reports its
+# frame extents (the toolkit shows a first window differently when one does). On an X server of
+# the test's own: a window manager leaves its marks on the root window when it goes, and the
+# tests that share the display after this one expect none.
+numberFile="$E2E_ROOT/display-number"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
+PIDS+=("$!")
+has_display_number() { [ -s "$numberFile" ]; }
+wait_until 10 "a private X server" has_display_number
+export DISPLAY=":$(tr -dc '0-9' <"$numberFile")"
+openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
+PIDS+=("$!")
+wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until 10 "openbox manages the display" wm_running
+
+errors="$E2E_ROOT/stderr.$$.${#PIDS[@]}"
+# A long value, selected, fills the description box below the grid and gives it a scroll bar.
+export LS_COLORS
+LS_COLORS=$(printf 'di=01;34:%.0s' $(seq 1 500))
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
+dismiss_tip
+wait_until 10 "the main window takes input" window_ready "$main"
+xdotool key --clearmodifiers ctrl+f
+sleep 0.3
+xdotool type --delay 20 LS_COLORS
+# Down selects the first row the filter leaves, Return goes to the grid with it.
+xdotool key --clearmodifiers Down Return
+sleep 0.3
+
+# Smaller than the window allows: it stops at its minimum. Then large again.
+xdotool windowsize --sync "$main" 420 300 || true
+sleep 1
+read -r minW minH < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')
+xdotool windowsize --sync "$main" 900 700
+wait_until 10 "the window at 900x700" window_size_is "$main" 900 700
+
+# File > Exit with the keyboard (Alt+F4 belongs to the window manager here).
+for i in $(seq 1 10); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers x 2>/dev/null || true
+  sleep 0.7
+done
+status=0
+wait_exit "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "morla ended with status $status"
+
+if grep -n -i -E 'Gtk-CRITICAL|pixman' "$errors" >&2; then
+  fail "standard error holds toolkit complaints (above)"
+fi
+# The window manager kept the window at its minimum, which the program gives it.
+[ "$minH" -gt 300 ] || fail "the window went down to ${minW}x${minH}: no minimum height"
+echo "quiet_start: passed"
