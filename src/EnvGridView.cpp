@@ -12,6 +12,7 @@
 #include "core/MorlaConfig.h"
 #include "core/RowNavigation.h"
 #include "core/ShellQuote.h"
+#include "core/StartupTrace.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/artprov.h>
@@ -164,8 +165,10 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
     if (!withCatalogue.catalogue)
         withCatalogue.catalogue = &EnvCatalogue::Shipped();
     EnvTree tree = ReadEnvTree(withCatalogue);
+    StartupTrace::Mark("fill-read");
     m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
         m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
+    StartupTrace::Mark("fill-provenance");
     m_filling = false;
     return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
 }
@@ -197,6 +200,7 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     MakeRoomForDescription();
     AppendRows(prefs);
     LinkRows();
+    StartupTrace::Mark("fill-rows");
 
     if (variable) {
         if (wxPGProperty* again = FindRow(variable->first, variable->second, entry))
@@ -204,6 +208,7 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     }
     m_filling = false;
     ApplyFilter(m_filterText);
+    StartupTrace::Mark("fill-filter");
     return &m_tree;
 }
 

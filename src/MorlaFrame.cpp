@@ -5,6 +5,7 @@
 #include "core/EnvDisplayText.h"
 #include "core/MorlaConfig.h"
 #include "core/SavedLayout.h"
+#include "core/StartupTrace.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -39,6 +40,20 @@ MyFrame::MyFrame(wxWindow* parent, AppContext context)
 
     ConnectEnvView();
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
+    if (StartupTrace::Enabled())
+        m_pgMgr->GetGrid()->Bind(wxEVT_PAINT, &MyFrame::OnGridPaintTraced, this);
+}
+
+void MyFrame::OnGridPaintTraced(wxPaintEvent& event)
+{
+    event.Skip();
+    const wxPropertyGrid* grid = m_pgMgr->GetGrid();
+    if (m_firstPaintTraced || grid->GetRoot()->GetChildCount() == 0)
+        return;
+    m_firstPaintTraced = true;
+    StartupTrace::Mark("grid-paint");
+    // The grid draws after this handler; the queued call runs once that is done.
+    CallAfter([] { StartupTrace::Mark("first-paint"); });
 }
 
 MyFrame::~MyFrame()
@@ -83,6 +98,9 @@ void MyFrame::RememberBuiltLayoutAndApply(const wxString& savedPerspective)
 
 void MyFrame::UpdateMinimumSize()
 {
+    // A hidden window's sizes are the toolkit's estimates; start-up asks again once it shows.
+    if (!IsShown())
+        return;
     const int grid = m_envView->MinimumHeight();
     if (grid <= 0)
         return;
