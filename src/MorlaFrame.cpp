@@ -6,6 +6,7 @@
 #include "core/MorlaConfig.h"
 #include "core/SavedLayout.h"
 #include "core/StartupTrace.h"
+#include "platform/NativeWindowSize.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -60,7 +61,12 @@ MyFrame::~MyFrame()
 {
     ReleaseHelp();
     if (m_versionOk) {
-        const wxRect rect = GetRect();
+        wxRect rect = GetRect();
+        int width = 0, height = 0;
+        if (IsShown() && PendingNativeWindowSize(GetHandle(), width, height)) {
+            rect.width = width + m_decorSize.left + m_decorSize.right;
+            rect.height = height + m_decorSize.top + m_decorSize.bottom;
+        }
         SetPrefLong(Prefs(), IE_FRAME_W, rect.width);
         SetPrefLong(Prefs(), IE_FRAME_H, rect.height);
         SetPrefLong(Prefs(), IE_FRAME_X, rect.x);
