@@ -18,6 +18,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -35,28 +36,33 @@ EnvGridView* g_view = nullptr;
 std::string g_root;
 IniPrefs g_prefs;
 
-// Times the real file system's answers, so that the share of the probes can be reported.
+// Times the real file system's answers, so that the share of the probes can be reported. The
+// memo asks it from several threads: the time is the sum over them.
 class TimingProbe : public PathProbe {
 public:
-    Type Query(const wxString& path) const override
+    Type Query(const wxString& path) const override { return Inspect(path).type; }
+    Details Inspect(const wxString& path) const override
     {
         const auto start = std::chrono::steady_clock::now();
-        const Type type = FileSystemProbe::Get().Query(path);
-        m_elapsed += std::chrono::steady_clock::now() - start;
+        Details details = FileSystemProbe::Get().Inspect(path);
+        m_nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
         ++m_queries;
-        return type;
+        return details;
     }
+    bool AllowsConcurrentUse() const override { return true; }
     void Reset()
     {
-        m_elapsed = {};
+        m_nanoseconds = 0;
         m_queries = 0;
     }
-    double Seconds() const { return std::chrono::duration<double>(m_elapsed).count(); }
+    double Seconds() const { return static_cast<double>(m_nanoseconds) / 1e9; }
     long Queries() const { return m_queries; }
 
 private:
-    mutable std::chrono::steady_clock::duration m_elapsed{};
-    mutable long m_queries = 0;
+    mutable std::atomic<long long> m_nanoseconds{0};
+    mutable std::atomic<long> m_queries{0};
 };
 
 // n variables under User, none under System; entry k exists when k is even. Repeated: the

@@ -12,6 +12,7 @@
 #include "core/MorlaConfig.h"
 #include "core/RowNavigation.h"
 #include "core/ShellQuote.h"
+#include "core/StartupTrace.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/artprov.h>
@@ -65,14 +66,14 @@ wxColour MissingText(const IniPrefs& prefs, bool isSystem)
 
 // A row with findings carries an icon in its name cell, so that it is seen without selecting
 // it and whatever colours the preferences give the kinds.
-void MarkFindings(wxPGProperty* row, const std::vector<EnvFinding>& own, size_t flaggedEntries)
+void MarkFindings(wxPGProperty* row, const std::vector<EnvFinding>& own, size_t flaggedEntries,
+                  const wxBitmapBundle& errorIcon, const wxBitmapBundle& warningIcon)
 {
     if (own.empty() && flaggedEntries == 0)
         return;
     const bool error = !own.empty() && WorstSeverity(own) == ENV_SEVERITY_ERROR;
     wxPGCell& cell = row->GetOrCreateCell(0);
-    cell.SetBitmap(
-        wxArtProvider::GetBitmap(error ? wxART_ERROR : wxART_WARNING, wxART_MENU, wxSize(16, 16)));
+    cell.SetBitmap(error ? errorIcon : warningIcon);
     // A collapsed list tells how many of its entries have findings.
     if (flaggedEntries > 0)
         cell.SetText(
@@ -164,8 +165,10 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
     if (!withCatalogue.catalogue)
         withCatalogue.catalogue = &EnvCatalogue::Shipped();
     EnvTree tree = ReadEnvTree(withCatalogue);
+    StartupTrace::Mark("fill-read");
     m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
         m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
+    StartupTrace::Mark("fill-provenance");
     m_filling = false;
     return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
 }
@@ -197,6 +200,7 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     MakeRoomForDescription();
     AppendRows(prefs);
     LinkRows();
+    StartupTrace::Mark("fill-rows");
 
     if (variable) {
         if (wxPGProperty* again = FindRow(variable->first, variable->second, entry))
@@ -204,6 +208,7 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     }
     m_filling = false;
     ApplyFilter(m_filterText);
+    StartupTrace::Mark("fill-filter");
     return &m_tree;
 }
 
@@ -231,6 +236,10 @@ void EnvGridView::ClearGrid()
 void EnvGridView::AppendRows(const IniPrefs& prefs)
 {
     m_rows.reserve(RowCount(m_tree.user) + RowCount(m_tree.system));
+    if (!m_errorIcon.IsOk()) {
+        m_errorIcon = wxArtProvider::GetBitmap(wxART_ERROR, wxART_MENU, wxSize(16, 16));
+        m_warningIcon = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MENU, wxSize(16, 16));
+    }
     m_grid->Freeze();
     wxPropertyGridPage* page = m_grid->AddPage(_("Environment Variables"));
     wxPGProperty* top = page->Append(new wxStringProperty(
@@ -282,7 +291,7 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
     page->AppendIn(sectionRow, row);
     page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
     m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
-    MarkFindings(row, variable.findings, 0);
+    MarkFindings(row, variable.findings, 0, m_errorIcon, m_warningIcon);
 
     switch (variable.kind) {
     case ENV_KIND_URL:
@@ -334,9 +343,10 @@ void EnvGridView::AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow,
     for (size_t j = 0; j < variable.entries.size(); ++j) {
         if (variable.entries[j].kind == ENV_KIND_BAD_PATH)
             m_rows[firstEntry + j].property->SetTextColour(*wxRED, wxPG_RECURSE);
-        MarkFindings(m_rows[firstEntry + j].property, variable.entries[j].findings, 0);
+        MarkFindings(m_rows[firstEntry + j].property, variable.entries[j].findings, 0, m_errorIcon,
+                     m_warningIcon);
     }
-    MarkFindings(row, variable.findings, EntriesWithFindings(variable));
+    MarkFindings(row, variable.findings, EntriesWithFindings(variable), m_errorIcon, m_warningIcon);
 }
 
 // Done once every record is in place: the vector no longer moves.

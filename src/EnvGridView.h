@@ -7,6 +7,7 @@
 #include "core/EnvProvenance.h"
 #include "core/EnvReader.h"
 
+#include <wx/bmpbndl.h>
 #include <wx/event.h>
 #include <wx/weakref.h>
 
@@ -271,4 +272,8 @@ private:
     std::function<void(const CollapsedLists&)> m_onFoldChanged;
     std::function<void(const RowTarget&)> m_onWhichCommand;
     mutable std::map<std::pair<bool, size_t>, EntryCommandCounts> m_commandCounts;
+    // The icons of rows with findings, asked of the art provider once: every such row shares
+    // them, instead of a lookup and a bitmap of its own.
+    wxBitmapBundle m_errorIcon;
+    wxBitmapBundle m_warningIcon;
 };

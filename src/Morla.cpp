@@ -11,12 +11,14 @@
 #include "core/MorlaConfig.h"
 #include "core/MyFileLog.h"
 #include "core/ProgramVersion.h"
+#include "core/StartupTrace.h"
 #include "core/wxFilterLog.h"
 #include "platform/FirstShow.h"
 #include "platform/InstanceDoorbell.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinkTime.h"
 #include "platform/TerminationSignals.h"
+#include "platform/ToolkitEnvironment.h"
 #include "verLib/fileVer.h"
 
 #include <wx/cmdline.h>
@@ -48,6 +50,8 @@ wxString LogFileNameFor(const wxString& dir)
 
 MyApp::MyApp()
 {
+    // Made before the toolkit connects to the display: what comes before is loading.
+    StartupTrace::Mark("app-created");
     // The version reader tells the user in a message box, as every start-up failure does.
     wxFileVersion::SetFailureReporter([](const wxString& message, const wxString& caption) {
         wxMessageBox(message, caption, wxOK | wxCENTRE);
@@ -87,9 +91,19 @@ struct StartingScope {
 
 } // namespace
 
+bool MyApp::Initialize(int& argc, wxChar** argv)
+{
+    ToolkitEnvironment::BeforeStart();
+    const bool started = wxApp::Initialize(argc, argv);
+    ToolkitEnvironment::AfterStart();
+    StartupTrace::Mark("toolkit-started");
+    return started;
+}
+
 bool MyApp::OnInit()
 {
     const StartingScope starting;
+    StartupTrace::Mark("on-init");
     // First, before anything that can take time: a signal from here on ends the program as
     // Exit does.
     InstallSignalHandlers();
@@ -101,6 +115,7 @@ bool MyApp::OnInit()
     m_appName = GetAppName();
     if (!GuardSingleInstance())
         return false;
+    StartupTrace::Mark("lock");
     InstallLogFilter();
     wxInitAllImageHandlers();
     m_logChain = nullptr;
@@ -110,25 +125,37 @@ bool MyApp::OnInit()
     SetDefaultLogDirectory();
     if (!HandleCommandLine())
         return false;
+    StartupTrace::Mark("command-line");
     if (!CreateMainFrame())
         return false;
+    StartupTrace::Mark("frame-created");
     m_pendingNotices.clear();
     m_firstStart = IsConfigFileMissing();
     CreateConfig();
     RestoreConfig();
+    StartupTrace::Mark("config");
     if (!OpenLogFileIfWanted())
         return false;
     PlaceMainFrame();
     m_frame->InstallLogPaneTarget(m_fileLog);
     LogPendingNotices();
-    const wxSize placed = m_frame->GetSize();
-    SizeBeforeFirstShow(m_frame->GetHandle(), placed.x, placed.y);
-    m_frame->Show(true);
-    m_frame->InitializeHelp();
+    StartupTrace::Mark("placed");
+    // The window is laid out and filled before it is shown: its first paint has the rows, and
+    // nothing is laid out or painted twice.
     InstallDropTarget();
     m_frame->RememberBuiltLayoutAndApply(PrefString(g_iniPrefs, IE_PERSPECTIVE_SAVED));
     wxToolTip::Enable(PrefBool(g_iniPrefs, IE_TOOLTIPS_SHOW));
+    StartupTrace::Mark("layout");
     m_frame->LoadEnv();
+    StartupTrace::Mark("loaded");
+    const wxSize placed = m_frame->GetSize();
+    SizeBeforeFirstShow(m_frame->GetHandle(), placed.x, placed.y);
+    m_frame->Show(true);
+    StartupTrace::Mark("shown");
+    m_frame->InitializeHelp();
+    StartupTrace::Mark("help");
+    // Measured on the shown window: a hidden one's sizes are the toolkit's estimates.
+    m_frame->UpdateMinimumSize();
     return true;
 }
 

@@ -34,6 +34,8 @@ public:
     MyApp();
     ~MyApp() override;
 
+    // The toolkit's own start (the display opened), with the environment it should see.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     // Closes the main window when a signal came before the main loop started.

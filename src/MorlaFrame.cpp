@@ -6,6 +6,8 @@
 #include "core/MorlaConfig.h"
 #include "core/PaneRoom.h"
 #include "core/SavedLayout.h"
+#include "core/StartupTrace.h"
+#include "platform/NativeWindowSize.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -48,13 +50,32 @@ MyFrame::MyFrame(wxWindow* parent, AppContext context)
     ConnectEnvView();
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
     Bind(wxEVT_SIZE, &MyFrame::OnFrameSize, this);
+    if (StartupTrace::Enabled())
+        m_pgMgr->GetGrid()->Bind(wxEVT_PAINT, &MyFrame::OnGridPaintTraced, this);
+}
+
+void MyFrame::OnGridPaintTraced(wxPaintEvent& event)
+{
+    event.Skip();
+    const wxPropertyGrid* grid = m_pgMgr->GetGrid();
+    if (m_firstPaintTraced || grid->GetRoot()->GetChildCount() == 0)
+        return;
+    m_firstPaintTraced = true;
+    StartupTrace::Mark("grid-paint");
+    // The grid draws after this handler; the queued call runs once that is done.
+    CallAfter([] { StartupTrace::Mark("first-paint"); });
 }
 
 MyFrame::~MyFrame()
 {
     ReleaseHelp();
     if (m_versionOk) {
-        const wxRect rect = GetRect();
+        wxRect rect = GetRect();
+        int width = 0, height = 0;
+        if (IsShown() && PendingNativeWindowSize(GetHandle(), width, height)) {
+            rect.width = width + m_decorSize.left + m_decorSize.right;
+            rect.height = height + m_decorSize.top + m_decorSize.bottom;
+        }
         SetPrefLong(Prefs(), IE_FRAME_W, rect.width);
         SetPrefLong(Prefs(), IE_FRAME_H, rect.height);
         SetPrefLong(Prefs(), IE_FRAME_X, rect.x);
@@ -92,6 +113,9 @@ void MyFrame::RememberBuiltLayoutAndApply(const wxString& savedPerspective)
 
 void MyFrame::UpdateMinimumSize()
 {
+    // A hidden window's sizes are the toolkit's estimates; start-up asks again once it shows.
+    if (!IsShown())
+        return;
     const int grid = m_envView->MinimumHeight();
     if (grid <= 0)
         return;

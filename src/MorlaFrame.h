@@ -72,7 +72,8 @@ public:
     void RememberBuiltLayoutAndApply(const wxString& savedPerspective);
 
     // The smallest window that still shows the grid's rows it keeps room for, with the panes
-    // as they are laid out now and the log pane at its minimum.
+    // as they are laid out now and the log pane at its minimum; nothing while the window is
+    // hidden.
     void UpdateMinimumSize();
     // Shrinks the log pane while the grid has less room than it wants (its rows and the
     // description box the user wants), down to the log pane's minimum, and lets it grow back
@@ -92,8 +93,9 @@ public:
     bool IsHelpAvailable() const { return m_helpAvailable; }
     // The help book's file name, found by InitializeHelp.
     const wxString& HelpFile() const { return m_helpFile; }
-    // The controller that shows the help book, and serves the program's help provider.
-    wxHtmlHelpController& HelpController() { return m_helpController; }
+    // The controller that shows the help book, and serves the program's help provider; the
+    // book is read into it at the first call that finds it available.
+    wxHtmlHelpController& HelpController();
     void SetHelpAvailable(bool available) { m_helpAvailable = available; }
 
     // Where and how to save the report, as the user chose it in the file dialog.
@@ -205,11 +207,17 @@ private:
     bool IsEnding() const;
     // Log/Verbosity, which the help's diagnostic messages are measured against.
     long Verbosity() const;
+    // Reads the help book into the controller unless it holds it already; false (logged) when
+    // the toolkit cannot read it.
+    bool LoadHelpBook();
     // The manual's window closes with Escape; hooked once per window the controller makes.
     void HookHelpWindowKeys();
     void OnHelpWindowCharHook(wxKeyEvent& event);
     // Hands the view the grid's preferences and callbacks (MorlaFrameFind.cpp).
     void ConnectEnvView();
+    // With the start-up trace on, marks the first time the grid is painted with its rows.
+    void OnGridPaintTraced(wxPaintEvent& event);
+    bool m_firstPaintTraced = false;
     // Shows or hides the filter field above the grid.
     void ShowFilterField(bool show);
     // The height the filter field takes from the grid's pane; 0 while it is hidden.

@@ -102,12 +102,32 @@ void MyFrame::InitializeHelp()
     // only stack on it. F1 reads a book that appears later.
     if (!m_helpAvailable)
         return;
+    // The book is checked now, so that a damaged one is told at start-up; the toolkit reads it
+    // at its first use. Reading it loads the system's whole MIME database, which would cost
+    // every start a tenth of its time and a few MiB for a manual that most runs never open.
     wxString damage;
-    m_helpBookLoaded = BookIsSafe(m_helpFile, damage) && m_helpController.Initialize(m_helpFile);
-    if (!m_helpBookLoaded) {
+    if (!BookIsSafe(m_helpFile, damage)) {
         wxLogError(_("Cannot initialize the MS HTML Help system."));
         m_helpAvailable = false;
     }
+}
+
+bool MyFrame::LoadHelpBook()
+{
+    if (m_helpBookLoaded)
+        return true;
+    EnsureZipFileSystem();
+    m_helpBookLoaded = m_helpController.Initialize(m_helpFile);
+    if (!m_helpBookLoaded)
+        wxLogError(_("Cannot initialize the MS HTML Help system."));
+    return m_helpBookLoaded;
+}
+
+wxHtmlHelpController& MyFrame::HelpController()
+{
+    if (m_helpAvailable && !m_helpBookLoaded && wxFileExists(m_helpFile))
+        LoadHelpBook();
+    return m_helpController;
 }
 
 void MyFrame::OnMenuHelp(wxCommandEvent&)
@@ -126,15 +146,10 @@ void MyFrame::OnMenuHelp(wxCommandEvent&)
                      _("Error"), wxOK | wxICON_ERROR, nullptr);
         return;
     }
-    // A book that appeared after start-up is read now; without one the window would be empty.
-    if (!m_helpBookLoaded) {
-        EnsureZipFileSystem();
-        m_helpBookLoaded = m_helpController.Initialize(m_helpFile);
-        if (!m_helpBookLoaded) {
-            wxLogError(_("Cannot initialize the MS HTML Help system."));
-            return;
-        }
-    }
+    // The book is read at its first use (or, when it appeared after start-up, now); without
+    // it the window would be empty.
+    if (!LoadHelpBook())
+        return;
     m_helpController.DisplayContents();
     HookHelpWindowKeys();
 }

@@ -105,35 +105,65 @@ wxString DirectoryPart(const wxString& text, PathRules rules)
 
 } // namespace
 
-bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
-            PathRules rules, const PathProbe& probe)
+namespace {
+
+// What IsPath asks of the file system about a text, decided from the text alone.
+enum class PathQuery { List, NotAPath, Directory, Either };
+
+PathQuery PlanPathQuery(const wxString& text, PathRules rules, wxString& query)
 {
-    multi = false;
-    // Only the Windows rules rewrite the text; the POSIX ones read it as it is.
+    // Only the Windows rules rewrite the text; the POSIX ones read it as it is, and most texts
+    // are no path, so they are not copied.
     wxString rewritten;
     if (rules == PATH_RULES_WINDOWS) {
         rewritten = text;
         rewritten.Replace(wxS("/"), wxS("\\"));
     }
     const wxString& copy = rules == PATH_RULES_WINDOWS ? rewritten : text;
-
-    if (IsListValue(copy, rules)) {
-        multi = true;
-        return false;
-    }
+    if (IsListValue(copy, rules))
+        return PathQuery::List;
     if (!LooksLikePath(copy, rules))
-        return false;
-
-    noSlash = false;
+        return PathQuery::NotAPath;
     if (!HasFileNamePart(copy, rules)) {
         // A directory named with a trailing separator, or a bare volume.
-        found = probe.DirExists(WithoutTrailingSeparators(DirectoryPart(copy, rules), rules));
+        query = WithoutTrailingSeparators(DirectoryPart(copy, rules), rules);
+        return PathQuery::Directory;
+    }
+    query = copy;
+    return PathQuery::Either;
+}
+
+} // namespace
+
+bool PathQueryText(const wxString& text, PathRules rules, wxString& query)
+{
+    const PathQuery plan = PlanPathQuery(text, rules, query);
+    return plan == PathQuery::Directory || plan == PathQuery::Either;
+}
+
+bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
+            PathRules rules, const PathProbe& probe)
+{
+    multi = false;
+    wxString query;
+    switch (PlanPathQuery(text, rules, query)) {
+    case PathQuery::List:
+        multi = true;
+        return false;
+    case PathQuery::NotAPath:
+        return false;
+    case PathQuery::Directory:
+        noSlash = false;
+        found = probe.DirExists(query);
         return true;
+    case PathQuery::Either:
+        break;
     }
     // With a file-name part, the text is either an existing file, whose directory therefore
     // exists, or it is tested as a directory: the text with a separator appended, which names
     // the same object as the text itself. One query answers both questions.
-    const PathProbe::Type type = probe.Query(copy);
+    noSlash = false;
+    const PathProbe::Type type = probe.Query(query);
     isFile = type == PathProbe::PATH_FILE;
     if (isFile) {
         found = true;

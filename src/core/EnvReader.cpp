@@ -86,8 +86,7 @@ void ClassifyVariable(EnvVariable& variable, PathRules rules, const EnvReadOptio
     }
 }
 
-EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rules,
-                         const EnvReadOptions& options, const PathProbe& probe)
+EnvVariable ReadVariable(const RegKey& key, const wxString& name)
 {
     EnvVariable variable;
     variable.name = name;
@@ -98,16 +97,51 @@ EnvVariable ReadVariable(const RegKey& key, const wxString& name, PathRules rule
         if (!key.QueryValue(name, variable.value, false))
             variable.value.clear();
     }
-    ClassifyVariable(variable, rules, options, probe);
     return variable;
 }
 
+void ClassifySection(EnvSection& section, const EnvReadOptions& options, const PathProbe& probe)
+{
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
+    for (EnvVariable& variable : section.variables)
+        ClassifyVariable(variable, rules, options, probe);
+}
+
+void AddPathQuery(const wxString& text, PathRules rules, std::vector<wxString>& paths)
+{
+    wxString query;
+    if (PathQueryText(text, rules, query))
+        paths.push_back(std::move(query));
+}
+
+// The paths the classification of the sections will ask about, in about the order it asks;
+// a guess that misses one only leaves it to be asked when it comes.
+std::vector<wxString> PathQueries(std::initializer_list<const EnvSection*> sections,
+                                  const EnvReadOptions& options)
+{
+    std::vector<wxString> paths;
+    if (!options.classify)
+        return paths;
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
+    const wxChar separator = ListSeparator(rules);
+    for (const EnvSection* section : sections) {
+        for (const EnvVariable& variable : section->variables) {
+            if (!IsListValue(variable.value, rules)) {
+                AddPathQuery(variable.value, rules, paths);
+                continue;
+            }
+            for (const wxString& piece : SplitEntries(variable.value, separator))
+                AddPathQuery(piece, rules, paths);
+        }
+    }
+    return paths;
+}
+
 // The User section from variables given as bytes, as the hive reads the session's.
-EnvSection SectionFrom(const EnvPairs& pairs, const EnvReadOptions& options, const PathProbe& probe)
+EnvSection SectionFrom(const EnvPairs& pairs)
 {
     EnvSection section;
     section.opened = true;
-    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
     std::unordered_set<std::string> seen;
     section.variables.reserve(pairs.size());
     for (const auto& [name, value] : pairs) {
@@ -119,17 +153,16 @@ EnvSection SectionFrom(const EnvPairs& pairs, const EnvReadOptions& options, con
         // Text ends at its first NUL, as a value of the environment does.
         variable.value =
             DecodeUtf8Lossless(value.data(), std::min(value.size(), std::strlen(value.c_str())));
-        ClassifyVariable(variable, rules, options, probe);
         section.variables.push_back(std::move(variable));
     }
     return section;
 }
 
-EnvSection ReadSection(bool isSystem, const EnvReadOptions& options, const PathProbe& probe)
+// Reads the values of a section's key, not yet classified.
+EnvSection ReadSection(bool isSystem)
 {
     EnvSection section;
     section.isSystem = isSystem;
-    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                isSystem ? REG_SYSTEM_ENV_KEY : REG_USER_ENV_KEY);
@@ -144,7 +177,7 @@ EnvSection ReadSection(bool isSystem, const EnvReadOptions& options, const PathP
     long index = 0;
     bool more = key.GetFirstValue(name, index);
     for (size_t i = 0; i < count && more; ++i) {
-        section.variables.push_back(ReadVariable(key, name, rules, options, probe));
+        section.variables.push_back(ReadVariable(key, name));
         more = key.GetNextValue(name, index);
     }
     key.Close();
@@ -166,26 +199,42 @@ wxString SearchPathOf(const EnvSection& section, const wxString& otherwise)
 
 EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
 {
-    const MemoPathProbe memo(BaseProbe(options));
-    EnvSection section = ReadSection(isSystem, options, memo);
+    MemoPathProbe memo(BaseProbe(options));
+    EnvSection section = ReadSection(isSystem);
+    memo.Prefetch(PathQueries({&section}, options));
+    ClassifySection(section, options, memo);
     if (options.classify)
         JudgeSection(section, SearchPathOf(section, DefaultSearchPath()), memo);
     return section;
 }
 
-EnvTree ReadEnvTree(const EnvReadOptions& options)
+namespace {
+
+// Classifies and judges both sections of a tree whose values are read, the file system asked
+// ahead by the memo's threads. One memo for both: the system's PATH repeats the user's
+// directories.
+void ClassifyTree(EnvTree& tree, const EnvReadOptions& options)
 {
-    EnvTree tree;
-    tree.userId = options.userId ? *options.userId : wxGetUserId();
-    // One memo for both sections: the system's PATH repeats the user's directories.
-    const MemoPathProbe memo(BaseProbe(options));
-    tree.user = ReadSection(false, options, memo);
-    tree.system = ReadSection(true, options, memo);
+    MemoPathProbe memo(BaseProbe(options));
+    memo.Prefetch(PathQueries({&tree.user, &tree.system}, options));
+    ClassifySection(tree.user, options, memo);
+    ClassifySection(tree.system, options, memo);
     if (options.classify) {
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), memo);
     }
+}
+
+} // namespace
+
+EnvTree ReadEnvTree(const EnvReadOptions& options)
+{
+    EnvTree tree;
+    tree.userId = options.userId ? *options.userId : wxGetUserId();
+    tree.user = ReadSection(false);
+    tree.system = ReadSection(true);
+    ClassifyTree(tree, options);
     return tree;
 }
 
@@ -193,14 +242,9 @@ EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables, const EnvReadOptions& opt
 {
     EnvTree tree;
     tree.userId = options.userId ? *options.userId : wxGetUserId();
-    const MemoPathProbe memo(BaseProbe(options));
-    tree.user = SectionFrom(userVariables, options, memo);
-    tree.system = ReadSection(true, options, memo);
-    if (options.classify) {
-        const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
-        JudgeSection(tree.user, userPath, memo);
-        JudgeSection(tree.system, SearchPathOf(tree.system, userPath), memo);
-    }
+    tree.user = SectionFrom(userVariables);
+    tree.system = ReadSection(true);
+    ClassifyTree(tree, options);
     return tree;
 }
 

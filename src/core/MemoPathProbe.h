@@ -3,7 +3,13 @@
 
 #include "platform/PathProbe.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -11,21 +17,46 @@
 // The same directories appear in many variables (PATH, MANPATH, XDG_DATA_DIRS, ...); a load
 // asks the file system about each of them once. The memo is meant to live for one load only,
 // so that a reload sees directories that appeared or went away since.
+//
+// A reader that knows the paths it will ask hands them to Prefetch: a few threads then ask the
+// wrapped probe about them while the reader goes on, and a question whose answer is still on
+// its way waits for it (or, when nobody has taken the path yet, asks it itself). Each path is
+// still asked once, and every answer is the wrapped probe's, so the results are those of
+// asking one by one. Query and Inspect are for the reader's own thread.
 class MemoPathProbe : public PathProbe {
 public:
-    explicit MemoPathProbe(const PathProbe& probe) : m_probe(probe) {}
+    explicit MemoPathProbe(const PathProbe& probe);
+    ~MemoPathProbe() override;
+    MemoPathProbe(const MemoPathProbe&) = delete;
+    MemoPathProbe& operator=(const MemoPathProbe&) = delete;
 
     Type Query(const wxString& path) const override;
     Details Inspect(const wxString& path) const override;
 
-    // How many questions went through to the wrapped probe.
-    size_t Misses() const { return m_details.size(); }
+    // Starts asking about paths (repetitions allowed) on up to threads threads, when the
+    // wrapped probe allows concurrent use and there are enough of them to be worth a thread;
+    // otherwise does nothing and the questions are asked as they come. Called at most once,
+    // before the first question.
+    void Prefetch(const std::vector<wxString>& paths, unsigned threads = DefaultThreads());
+
+    // How many distinct paths went through to the wrapped probe.
+    size_t Misses() const;
+
+    // min(4, the processors the machine has).
+    static unsigned DefaultThreads();
 
 private:
+    struct Ahead;
     // The memo's own answer, asking the wrapped probe the first time; Query needs only its type
     // and so copies nothing.
     const Details& Answer(const wxString& path) const;
 
     const PathProbe& m_probe;
+    // The paths handed to Prefetch, shared with the threads asking them.
+    std::unique_ptr<Ahead> m_ahead;
+    // Where each prefetched path stands in m_ahead; read by the reader's thread only.
+    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_aheadIndex;
+    // Paths asked that were not prefetched.
     mutable std::unordered_map<wxString, Details, wxStringHash, wxStringEqual> m_details;
+    std::vector<std::thread> m_workers;
 };

@@ -9,6 +9,8 @@ class FileSystemProbe : public PathProbe {
 public:
     Type Query(const wxString& path) const override;
     Details Inspect(const wxString& path) const override;
+    // The system's calls hold no state of the probe's.
+    bool AllowsConcurrentUse() const override { return true; }
 
     // The process-wide instance the program uses.
     static const FileSystemProbe& Get();

@@ -33,6 +33,10 @@ public:
         return details;
     }
 
+    // True when Query and Inspect may be called from several threads at once (the real file
+    // system's probe); a probe that counts or records its questions says no.
+    virtual bool AllowsConcurrentUse() const { return false; }
+
     bool DirExists(const wxString& path) const { return Query(path) == PATH_DIRECTORY; }
     // True when path names an existing file-system object that is not a directory.
     bool FileExists(const wxString& path) const { return Query(path) == PATH_FILE; }
