@@ -298,6 +298,30 @@ resize_main_window() {
   size=$((${size:-600} + 10))
   xdotool windowsize --sync "$main" "$size" 480
   wait_until 10 "$what: the window at ${size}x480" window_size_is "$main" "$size" 480
+  # The server has the new size; the program takes it on only once it has handled the server's
+  # events and laid the window out again, which can lag well behind in a slow build.
+  wait_quiet "$pid"
+}
+
+# True when pid is asleep and has used no processor time over three tenths of a second.
+process_quiet() {
+  local pid="$1" a b i
+  a=$(awk '{print $3, $14 + $15}' "/proc/$pid/stat") || return 1
+  for i in 1 2 3; do
+    sleep 0.1
+    b=$(awk '{print $3, $14 + $15}' "/proc/$pid/stat") || return 1
+    [ "$b" = "$a" ] && [ "${b%% *}" = S ] || return 1
+  done
+}
+
+# Waits until pid has gone quiet (it has caught up with what it was sent), for at most 10 s: a
+# program that stays busy is left to the checks that follow.
+wait_quiet() {
+  local pid="$1" i
+  for i in $(seq 1 25); do
+    process_quiet "$pid" && return 0
+  done
+  return 0
 }
 
 # Sends pid the signal; the program must end with status 0, the size $size x 480 saved in the
