@@ -148,6 +148,7 @@ bool MyApp::OnInit()
     StartupTrace::Mark("layout");
     m_frame->LoadEnv();
     StartupTrace::Mark("loaded");
+    m_frame->GrowToMinimumBeforeShow();
     const wxSize placed = m_frame->GetSize();
     SizeBeforeFirstShow(m_frame->GetHandle(), placed.x, placed.y);
     m_frame->Show(true);

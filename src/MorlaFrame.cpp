@@ -111,14 +111,11 @@ void MyFrame::RememberBuiltLayoutAndApply(const wxString& savedPerspective)
     UpdateMinimumSize();
 }
 
-void MyFrame::UpdateMinimumSize()
+wxSize MyFrame::MinimumClientSize() const
 {
-    // A hidden window's sizes are the toolkit's estimates; start-up asks again once it shows.
-    if (!IsShown())
-        return;
     const int grid = m_envView->MinimumHeight();
     if (grid <= 0)
-        return;
+        return wxDefaultSize;
     // Everything around the grid's manager keeps its size but the log pane, which gives way
     // down to its minimum; the manager shrinks to its minimum. The filter field, there only
     // while the user filters, borrows its room from the grid rather than making the window grow.
@@ -127,7 +124,31 @@ void MyFrame::UpdateMinimumSize()
         IsBesideGrid(log) ? m_auiMgr->DockSize(log) - m_auiMgr->DockMinSize(log) : 0;
     const int around =
         GetClientSize().y - m_pgMgr->GetSize().y - FilterFieldRoom() - std::max(0, logSpare);
-    SetMinClientSize(wxSize(FromDIP(320), around + grid));
+    return wxSize(FromDIP(320), around + grid);
+}
+
+void MyFrame::UpdateMinimumSize()
+{
+    // A hidden window's sizes are the toolkit's estimates; start-up asks again once it shows.
+    if (!IsShown())
+        return;
+    const wxSize least = MinimumClientSize();
+    if (least != wxDefaultSize)
+        SetMinClientSize(least);
+}
+
+void MyFrame::GrowToMinimumBeforeShow()
+{
+    // A saved size below what the rows need (an older version's default of 400 x 300, say)
+    // would squeeze the panes at the first show, below what GTK's scroll bars can be drawn in.
+    // The hidden window's estimates are close enough to grow it; the exact minimum follows
+    // once it shows.
+    const wxSize least = MinimumClientSize();
+    if (least == wxDefaultSize)
+        return;
+    const wxSize now = GetClientSize();
+    if (now.x < least.x || now.y < least.y)
+        SetClientSize(std::max(now.x, least.x), std::max(now.y, least.y));
 }
 
 void MyFrame::GiveRoomToGrid()

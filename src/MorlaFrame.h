@@ -75,6 +75,8 @@ public:
     // as they are laid out now and the log pane at its minimum; nothing while the window is
     // hidden.
     void UpdateMinimumSize();
+    // Before the first show: makes the window at least as large as that minimum, estimated.
+    void GrowToMinimumBeforeShow();
     // Shrinks the log pane while the grid has less room than it wants (its rows and the
     // description box the user wants), down to the log pane's minimum, and lets it grow back
     // to the height the user gave it once there is room again.
@@ -194,6 +196,9 @@ protected:
     bool m_helpAvailable = false;
 
 private:
+    // The smallest client area that still shows the grid's rows it keeps room for;
+    // wxDefaultSize while the grid cannot tell.
+    wxSize MinimumClientSize() const;
     enum class UpdateOutcome { Newer, NotNewer, Failed };
     // The update check: announceLatest shows "You have the latest version!" when the answer
     // is not newer, tellFailure shows a failure in a box as well.

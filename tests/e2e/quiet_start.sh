@@ -62,4 +62,29 @@ if grep -n -i -E 'Gtk-CRITICAL|pixman' "$errors" >&2; then
 fi
 # The window manager kept the window at its minimum, which the program gives it.
 [ "$minH" -gt 300 ] || fail "the window went down to ${minW}x${minH}: no minimum height"
+
+# A size saved below that minimum (an older version's default) is grown before the first show,
+# not squeezed into it.
+printf 'PrefVersion=3\n[TipOfDay]\nShow=0\n[MainFrame]\nx=50\ny=50\nw=400\nh=300\n' >"$INI"
+errors="$E2E_ROOT/stderr.$$.${#PIDS[@]}"
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "small saved size: no main window"
+wait_until 10 "small saved size: the main window takes input" window_ready "$main"
+read -r smallW smallH < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')
+for i in $(seq 1 10); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers x 2>/dev/null || true
+  sleep 0.7
+done
+status=0
+wait_exit "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "small saved size: morla ended with status $status"
+if grep -n -i -E 'Gtk-CRITICAL|pixman' "$errors" >&2; then
+  fail "small saved size: standard error holds toolkit complaints (above)"
+fi
+[ "$smallH" -gt 300 ] || fail "small saved size: the window opened at ${smallW}x${smallH}"
 echo "quiet_start: passed"
