@@ -86,18 +86,16 @@ void ClassifyVariable(EnvVariable& variable, PathRules rules, const EnvReadOptio
     }
 }
 
-EnvVariable ReadVariable(const RegKey& key, const wxString& name)
+void ReadVariable(const RegKey& key, size_t position, EnvVariable& variable)
 {
-    EnvVariable variable;
-    variable.name = name;
-    variable.type = key.GetValueType(name);
+    variable.name = key.ValueNameAt(position);
+    variable.type = key.GetValueTypeAt(position);
     if (variable.type == REG_SZ || variable.type == REG_EXPAND_SZ ||
         variable.type == REG_MULTI_SZ) {
         // A value refused as text has been reported and stays empty.
-        if (!key.QueryValue(name, variable.value, false))
+        if (!key.QueryValueAt(position, variable.value, false))
             variable.value.clear();
     }
-    return variable;
 }
 
 void ClassifySection(EnvSection& section, const EnvReadOptions& options, const PathProbe& probe)
@@ -170,16 +168,11 @@ EnvSection ReadSection(bool isSystem)
         return section; // the key has logged why
     section.opened = true;
 
-    size_t count = 0;
-    key.GetKeyInfo(nullptr, nullptr, &count, nullptr);
-    section.variables.reserve(count);
-    wxString name;
-    long index = 0;
-    bool more = key.GetFirstValue(name, index);
-    for (size_t i = 0; i < count && more; ++i) {
-        section.variables.push_back(ReadVariable(key, name));
-        more = key.GetNextValue(name, index);
-    }
+    // By position: the key's values in stored order, none looked up by name.
+    const size_t count = key.ValueCount();
+    section.variables.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        ReadVariable(key, i, section.variables[i]);
     key.Close();
     return section;
 }

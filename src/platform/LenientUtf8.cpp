@@ -49,8 +49,14 @@ wxString DecodeUtf8Lossless(const char* data, size_t length)
     size_t i = 0;
     while (i < length && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
-    if (i == length)
-        return wxString(std::wstring(data, data + length)); // NULs included
+    if (i == length) {
+        // Widened in place: one allocation, where a std::wstring on the way would copy it again.
+        wxString out(wxUniChar(0), length); // NULs included
+        wxString::iterator to = out.begin();
+        for (size_t k = 0; k < length; ++k, ++to)
+            *to = static_cast<wxChar>(static_cast<unsigned char>(data[k]));
+        return out;
+    }
 
     wxString out;
     out.reserve(length);
