@@ -113,7 +113,7 @@ void AppendEscapedUtf8(std::string& out, const wxString& text)
     for (const wxUniChar c : text) {
         const wxUint32 code = c.GetValue();
         if (code >= 0x20 && code < 0x7F) {
-            out += static_cast<char>(code);
+            out.push_back(static_cast<char>(code));
         } else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
             out += "\xEF\xBF\xBD"; // U+FFFD, as AppendEscaped writes it
         } else if (code < 0x20 || code == 0x7F) {
