@@ -5,7 +5,6 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/tokenzr.h>
 
 namespace {
 
@@ -110,6 +109,8 @@ namespace {
 // What IsPath asks of the file system about a text, decided from the text alone.
 enum class PathQuery { List, NotAPath, Directory, Either };
 
+// query is set for a directory, and under the Windows rules; under the POSIX rules the text
+// itself is the query of PathQuery::Either, and is not copied.
 PathQuery PlanPathQuery(const wxString& text, PathRules rules, wxString& query)
 {
     // Only the Windows rules rewrite the text; the POSIX ones read it as it is, and most texts
@@ -129,7 +130,8 @@ PathQuery PlanPathQuery(const wxString& text, PathRules rules, wxString& query)
         query = WithoutTrailingSeparators(DirectoryPart(copy, rules), rules);
         return PathQuery::Directory;
     }
-    query = copy;
+    if (rules == PATH_RULES_WINDOWS)
+        query = copy;
     return PathQuery::Either;
 }
 
@@ -138,6 +140,8 @@ PathQuery PlanPathQuery(const wxString& text, PathRules rules, wxString& query)
 bool PathQueryText(const wxString& text, PathRules rules, wxString& query)
 {
     const PathQuery plan = PlanPathQuery(text, rules, query);
+    if (plan == PathQuery::Either && rules == PATH_RULES_POSIX)
+        query = text;
     return plan == PathQuery::Directory || plan == PathQuery::Either;
 }
 
@@ -163,7 +167,7 @@ bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool
     // exists, or it is tested as a directory: the text with a separator appended, which names
     // the same object as the text itself. One query answers both questions.
     noSlash = false;
-    const PathProbe::Type type = probe.Query(query);
+    const PathProbe::Type type = probe.Query(rules == PATH_RULES_POSIX ? text : query);
     isFile = type == PathProbe::PATH_FILE;
     if (isFile) {
         found = true;
@@ -176,7 +180,16 @@ bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool
 
 bool IsURL(const wxString& text)
 {
-    return text.StartsWith(wxS("http://")) || text.StartsWith(wxS("https://"));
+    // Compared in place: a prefix given as a literal would be made into a wxString each call.
+    const auto startsWith = [&text](const char* prefix) {
+        size_t i = 0;
+        for (; prefix[i]; ++i) {
+            if (i >= text.length() || text[i] != wxUniChar(prefix[i]))
+                return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 wxChar ListSeparator(PathRules rules)
@@ -220,11 +233,32 @@ EnvKind ClassifyEntry(const wxString& text, PathRules rules, const PathProbe& pr
 
 std::vector<wxString> SplitEntries(const wxString& text, wxChar separator)
 {
+    // What wxStringTokenizer gives in its default mode for a separator that is no blank, without
+    // its per-token copies: the separators at the end are dropped, unless the text is nothing
+    // else, which makes one empty entry.
     std::vector<wxString> entries;
-    wxStringTokenizer tokenizer(text, wxString(separator), wxTOKEN_DEFAULT);
-    while (tokenizer.HasMoreTokens())
-        entries.push_back(tokenizer.GetNextToken());
-    return entries;
+    size_t end = text.length();
+    while (end > 0 && text[end - 1] == separator)
+        --end;
+    if (end == 0) {
+        if (!text.empty())
+            entries.emplace_back();
+        return entries;
+    }
+    size_t count = 1;
+    for (size_t at = text.find(separator); at < end; at = text.find(separator, at + 1))
+        ++count;
+    entries.reserve(count);
+    size_t begin = 0;
+    for (;;) {
+        size_t next = text.find(separator, begin);
+        if (next == wxString::npos || next > end)
+            next = end;
+        entries.push_back(text.substr(begin, next - begin));
+        if (next == end)
+            return entries;
+        begin = next + 1;
+    }
 }
 
 PrefRgb RgbFromPref(long value)

@@ -109,11 +109,26 @@ wxString EscapeControls(const wxString& text)
 void AppendEscapedUtf8(std::string& out, const wxString& text)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    out.reserve(out.size() + text.length());
-    for (const wxUniChar c : text) {
+    size_t plain = 0;
+#if wxUSE_UNICODE_WCHAR
+    // Most text is printable ASCII: that run is copied in one loop without the checks below.
+    const wchar_t* wide = text.wx_str();
+    const size_t start = out.size();
+    out.resize(start + text.length());
+    while (plain < text.length() && wide[plain] >= 0x20 && wide[plain] < 0x7F) {
+        out[start + plain] = static_cast<char>(wide[plain]);
+        ++plain;
+    }
+    out.resize(start + plain);
+    if (plain == text.length())
+        return;
+#endif
+    out.reserve(out.size() + text.length() - plain);
+    for (wxString::const_iterator it = text.begin() + plain; it != text.end(); ++it) {
+        const wxUniChar c = *it;
         const wxUint32 code = c.GetValue();
         if (code >= 0x20 && code < 0x7F) {
-            out += static_cast<char>(code);
+            out.push_back(static_cast<char>(code));
         } else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
             out += "\xEF\xBF\xBD"; // U+FFFD, as AppendEscaped writes it
         } else if (code < 0x20 || code == 0x7F) {

@@ -4,37 +4,121 @@
 
 #include <wx/intl.h>
 
-#include <map>
+#include <cwchar>
+#include <unordered_map>
 
 namespace {
 
+// Characters are compared in place: a literal compared as a wxString would be converted through
+// the locale on every call.
 bool StartsWithTilde(const wxString& text)
 {
-    return text.StartsWith("~");
+    return !text.empty() && text[0] == '~';
 }
 
-// Entries "/usr/bin" and "/usr/bin/" name one directory.
-wxString WithoutTrailingSlashes(const wxString& text)
+bool StartsWithSlash(const wxString& text)
+{
+    return !text.empty() && text[0] == '/';
+}
+
+// Entries "/usr/bin" and "/usr/bin/" name one directory: the length of the text without its
+// trailing slashes.
+size_t LengthWithoutTrailingSlashes(const wxString& text)
 {
     size_t len = text.length();
     while (len > 1 && text[len - 1] == '/')
         --len;
-    return text.Left(len);
+    return len;
+}
+
+wxString WithoutTrailingSlashes(const wxString& text)
+{
+    const size_t len = LengthWithoutTrailingSlashes(text);
+    return len == text.length() ? text : text.Left(len);
 }
 
 // The directories the system's own programs live in. On a merged-/usr system /bin leads to
 // /usr/bin, and the distribution's own PATH lists both: that is no duplicate worth a warning.
 bool IsSystemDirectory(const wxString& text)
 {
-    static const char* const dirs[] = {"/usr/local/sbin", "/usr/local/bin", "/usr/sbin",
-                                       "/usr/bin",        "/sbin",          "/bin"};
-    const wxString key = WithoutTrailingSlashes(text);
-    for (const char* dir : dirs) {
-        if (key == dir)
+    static const wchar_t* const dirs[] = {L"/usr/local/sbin", L"/usr/local/bin", L"/usr/sbin",
+                                          L"/usr/bin",        L"/sbin",          L"/bin"};
+    const size_t len = LengthWithoutTrailingSlashes(text);
+    for (const wchar_t* dir : dirs) {
+        if (std::wcslen(dir) == len && text.compare(0, len, dir) == 0)
             return true;
     }
     return false;
 }
+
+// The first of the earlier pieces of a list with the same key (a prefix of its text): a few
+// are compared one by one, a long list goes through a hash map, so that neither allocates per
+// piece where lists are short nor takes quadratic time where one is long.
+class FirstWithKey {
+public:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    explicit FirstWithKey(size_t pieces) : m_hashed(pieces > kCompareLimit)
+    {
+        if (!m_hashed)
+            m_keys.reserve(pieces);
+    }
+
+    // The index added first with this key, else npos.
+    size_t Find(const wxString& text, size_t length) const
+    {
+        if (m_hashed) {
+            const auto it = m_map.find(text.Left(length));
+            return it == m_map.end() ? npos : it->second;
+        }
+        for (const Key& key : m_keys) {
+            if (key.length == length && key.text->compare(0, length, text, 0, length) == 0)
+                return key.index;
+        }
+        return npos;
+    }
+    // Keeps the first index of a key: a key already there stays as it was.
+    void Add(const wxString& text, size_t length, size_t index)
+    {
+        if (Find(text, length) != npos)
+            return;
+        if (m_hashed)
+            m_map.emplace(text.Left(length), index);
+        else
+            m_keys.push_back({&text, length, index});
+    }
+
+private:
+    static constexpr size_t kCompareLimit = 32;
+    struct Key {
+        const wxString* text;
+        size_t length;
+        size_t index;
+    };
+    bool m_hashed;
+    std::vector<Key> m_keys;
+    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_map;
+};
+
+// The fixed messages, put into words once per section rather than once per finding.
+struct FindingTexts {
+    wxString missingDirectory = _("This directory does not exist.");
+    wxString missingFile = _("This file does not exist.");
+    wxString missingSocket =
+        _("This socket does not exist: the program that made it is not running.");
+    wxString missingPath = _("This path does not exist.");
+    wxString tilde = _("Begins with \"~\", which only some shells expand; other programs look "
+                       "for a folder named \"~\".");
+    wxString fileNotDirectory = _("This is a file, not a directory.");
+    wxString notEnterable = _("You may not enter this directory.");
+    wxString emptyEntry = _("An empty entry means the current directory, whatever it is.");
+    wxString relativeEntry =
+        _("Not an absolute path: what it finds depends on the current directory.");
+    wxString missingEntry = _("This path does not exist; searches skip it.");
+    wxString fileEntry = _("This is a file, not a directory: searches skip it.");
+    wxString notEnterableEntry = _("You may not enter this directory: searches skip it.");
+    wxString endsWithSeparator = _("The value ends with \":\", which adds the current directory.");
+};
 
 void Add(std::vector<EnvFinding>& findings, const char* rule, EnvSeverity severity,
          const wxString& message)
@@ -46,7 +130,7 @@ void Add(std::vector<EnvFinding>& findings, const char* rule, EnvSeverity severi
 // where other search lists take the current directory.
 bool EmptyMeansDefault(const wxString& name)
 {
-    return name == "MANPATH" || name == "INFOPATH";
+    return name == wxS("MANPATH") || name == wxS("INFOPATH");
 }
 
 bool IsSinglePath(EnvValueType type)
@@ -61,47 +145,40 @@ bool IsKnownList(const EnvVariable& variable)
            (*variable.valueType == ENV_VALUE_DIRECTORIES || *variable.valueType == ENV_VALUE_PATHS);
 }
 
-wxString MissingMessage(std::optional<EnvValueType> type)
+const wxString& MissingMessage(std::optional<EnvValueType> type, const FindingTexts& texts)
 {
     if (type == ENV_VALUE_DIRECTORY)
-        return _("This directory does not exist.");
+        return texts.missingDirectory;
     if (type == ENV_VALUE_FILE)
-        return _("This file does not exist.");
+        return texts.missingFile;
     if (type == ENV_VALUE_SOCKET)
-        return _("This socket does not exist: the program that made it is not running.");
-    return _("This path does not exist.");
-}
-
-wxString TildeMessage()
-{
-    return _("Begins with \"~\", which only some shells expand; other programs look for a "
-             "folder named \"~\".");
+        return texts.missingSocket;
+    return texts.missingPath;
 }
 
 // One single-path value: missing, a file where a directory belongs, not enterable, "~".
-void JudgeSinglePath(EnvVariable& variable, const PathProbe& probe)
+void JudgeSinglePath(EnvVariable& variable, const PathProbe& probe, const FindingTexts& texts)
 {
     const wxString& value = variable.value;
     if (value.empty())
         return;
     if (StartsWithTilde(value)) {
-        Add(variable.findings, EnvRule::UNEXPANDED_TILDE, ENV_SEVERITY_WARNING, TildeMessage());
+        Add(variable.findings, EnvRule::UNEXPANDED_TILDE, ENV_SEVERITY_WARNING, texts.tilde);
         return;
     }
     if (variable.kind == ENV_KIND_BAD_PATH) {
         if (!variable.mayBeAbsent)
             Add(variable.findings, EnvRule::MISSING_PATH, ENV_SEVERITY_ERROR,
-                MissingMessage(variable.valueType));
+                MissingMessage(variable.valueType, texts));
         return;
     }
     if (variable.kind != ENV_KIND_PATH && variable.kind != ENV_KIND_PATH_SLASH)
         return;
     if (variable.valueType == ENV_VALUE_DIRECTORY && variable.isFile) {
         Add(variable.findings, EnvRule::NOT_A_DIRECTORY, ENV_SEVERITY_WARNING,
-            _("This is a file, not a directory."));
+            texts.fileNotDirectory);
     } else if (!variable.isFile && !probe.Inspect(WithoutTrailingSlashes(value)).searchable) {
-        Add(variable.findings, EnvRule::NOT_SEARCHABLE, ENV_SEVERITY_WARNING,
-            _("You may not enter this directory."));
+        Add(variable.findings, EnvRule::NOT_SEARCHABLE, ENV_SEVERITY_WARNING, texts.notEnterable);
     }
 }
 
@@ -165,11 +242,12 @@ struct Piece {
     std::vector<EnvFinding>* findings;
 };
 
-void JudgeList(EnvVariable& variable, const PathProbe& probe)
+void JudgeList(EnvVariable& variable, const PathProbe& probe, const FindingTexts& texts)
 {
     const bool known = IsKnownList(variable);
     const bool directories = variable.valueType == ENV_VALUE_DIRECTORIES;
     std::vector<Piece> pieces;
+    pieces.reserve(variable.entries.size() + 1);
     if (variable.kind == ENV_KIND_MULTI) {
         for (EnvEntry& entry : variable.entries)
             pieces.push_back({&entry.text, entry.kind, entry.isFile, &entry.findings});
@@ -178,71 +256,68 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe)
         pieces.push_back({&variable.value, variable.kind, variable.isFile, &variable.findings});
     }
 
-    std::map<wxString, size_t> literal;  // entry text -> first index
-    std::map<wxString, size_t> resolved; // where it leads -> first index
+    FirstWithKey literal(pieces.size());  // entry text -> first index
+    FirstWithKey resolved(pieces.size()); // where it leads -> first index
     std::vector<PathProbe::Details> details(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         const wxString& text = *piece.text;
         if (text.empty()) {
             if (known && !EmptyMeansDefault(variable.name))
-                Add(*piece.findings, EnvRule::EMPTY_ENTRY, ENV_SEVERITY_WARNING,
-                    _("An empty entry means the current directory, whatever it is."));
+                Add(*piece.findings, EnvRule::EMPTY_ENTRY, ENV_SEVERITY_WARNING, texts.emptyEntry);
             continue;
         }
         if (StartsWithTilde(text)) {
-            Add(*piece.findings, EnvRule::UNEXPANDED_TILDE, ENV_SEVERITY_WARNING, TildeMessage());
-        } else if (!text.StartsWith("/")) {
+            Add(*piece.findings, EnvRule::UNEXPANDED_TILDE, ENV_SEVERITY_WARNING, texts.tilde);
+        } else if (!StartsWithSlash(text)) {
             if (known)
                 Add(*piece.findings, EnvRule::RELATIVE_ENTRY, ENV_SEVERITY_WARNING,
-                    _("Not an absolute path: what it finds depends on the current directory."));
+                    texts.relativeEntry);
             continue;
         } else if (piece.kind == ENV_KIND_BAD_PATH) {
             if (!variable.mayBeAbsent)
                 Add(*piece.findings, EnvRule::MISSING_PATH, ENV_SEVERITY_WARNING,
-                    _("This path does not exist; searches skip it."));
+                    texts.missingEntry);
         } else if (piece.kind == ENV_KIND_PATH || piece.kind == ENV_KIND_PATH_SLASH) {
             details[i] = probe.Inspect(WithoutTrailingSlashes(text));
             if (directories && piece.isFile)
                 Add(*piece.findings, EnvRule::NOT_A_DIRECTORY, ENV_SEVERITY_WARNING,
-                    _("This is a file, not a directory: searches skip it."));
+                    texts.fileEntry);
             else if (!piece.isFile && !details[i].searchable)
                 Add(*piece.findings, EnvRule::NOT_SEARCHABLE, ENV_SEVERITY_WARNING,
-                    _("You may not enter this directory: searches skip it."));
+                    texts.notEnterableEntry);
         }
 
-        const wxString key = WithoutTrailingSlashes(text);
-        const auto same = literal.find(key);
-        if (same != literal.end()) {
+        const size_t keyLength = LengthWithoutTrailingSlashes(text);
+        const size_t same = literal.Find(text, keyLength);
+        if (same != FirstWithKey::npos) {
             Add(*piece.findings, EnvRule::DUPLICATE_ENTRY, ENV_SEVERITY_WARNING,
-                wxString::Format(_("Repeats entry %lu (%s)."),
-                                 static_cast<unsigned long>(same->second + 1),
-                                 *pieces[same->second].text));
+                wxString::Format(_("Repeats entry %lu (%s)."), static_cast<unsigned long>(same + 1),
+                                 *pieces[same].text));
             continue;
         }
-        literal.emplace(key, i);
+        literal.Add(text, keyLength, i);
         const wxString& target = details[i].resolved;
         if (target.empty())
             continue;
-        const auto alias = resolved.find(target);
-        if (alias != resolved.end() &&
-            !(IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias->second].text))) {
+        const size_t alias = resolved.Find(target, target.length());
+        if (alias != FirstWithKey::npos &&
+            !(IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias].text))) {
             Add(*piece.findings, EnvRule::DUPLICATE_ENTRY, ENV_SEVERITY_WARNING,
                 wxString::Format(_("Leads to the same place as entry %lu (%s): %s."),
-                                 static_cast<unsigned long>(alias->second + 1),
-                                 *pieces[alias->second].text, target));
+                                 static_cast<unsigned long>(alias + 1), *pieces[alias].text,
+                                 target));
             continue;
         }
-        resolved.emplace(target, i);
+        resolved.Add(target, target.length(), i);
     }
 
     // A ":" at the end adds the current directory, though it makes no entry of its own.
-    if (known && variable.kind == ENV_KIND_MULTI && variable.value.EndsWith(":") &&
-        !EmptyMeansDefault(variable.name))
-        Add(variable.findings, EnvRule::EMPTY_ENTRY, ENV_SEVERITY_WARNING,
-            _("The value ends with \":\", which adds the current directory."));
+    if (known && variable.kind == ENV_KIND_MULTI && !variable.value.empty() &&
+        variable.value.Last() == ':' && !EmptyMeansDefault(variable.name))
+        Add(variable.findings, EnvRule::EMPTY_ENTRY, ENV_SEVERITY_WARNING, texts.endsWithSeparator);
 
-    if (variable.name != "PATH")
+    if (variable.name != wxS("PATH"))
         return;
     // A directory others can write to, searched before the system's: anyone may put an "ls"
     // there that runs instead of the system's.
@@ -261,7 +336,8 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe)
     }
 }
 
-void JudgeVariable(EnvVariable& variable, const wxString& searchPath, const PathProbe& probe)
+void JudgeVariable(EnvVariable& variable, const wxString& searchPath, const PathProbe& probe,
+                   const FindingTexts& texts)
 {
     variable.findings.clear();
     for (EnvEntry& entry : variable.entries)
@@ -269,18 +345,18 @@ void JudgeVariable(EnvVariable& variable, const wxString& searchPath, const Path
     if (variable.valueType) {
         const EnvValueType type = *variable.valueType;
         if (IsSinglePath(type))
-            JudgeSinglePath(variable, probe);
+            JudgeSinglePath(variable, probe, texts);
         else if (type == ENV_VALUE_COMMAND || type == ENV_VALUE_COMMAND_LINE)
             JudgeCommand(variable, searchPath, probe);
         else if (IsKnownList(variable))
-            JudgeList(variable, probe);
+            JudgeList(variable, probe, texts);
         return;
     }
     // A name the catalogue does not know: a list is judged as a list, a path as one path.
     if (variable.kind == ENV_KIND_MULTI)
-        JudgeList(variable, probe);
+        JudgeList(variable, probe, texts);
     else if (variable.kind == ENV_KIND_BAD_PATH)
-        JudgeSinglePath(variable, probe);
+        JudgeSinglePath(variable, probe, texts);
 }
 
 void Count(const std::vector<EnvFinding>& findings, EnvFindingCounts& counts)
@@ -302,8 +378,9 @@ wxString DefaultSearchPath()
 
 void JudgeSection(EnvSection& section, const wxString& searchPath, const PathProbe& probe)
 {
+    const FindingTexts texts;
     for (EnvVariable& variable : section.variables)
-        JudgeVariable(variable, searchPath, probe);
+        JudgeVariable(variable, searchPath, probe, texts);
 }
 
 const EnvVariable* FindVariable(const EnvSection& section, const wxString& name)

@@ -53,60 +53,6 @@ EnvKind ClassifyKnown(const wxString& value, EnvValueType type, PathRules rules,
     }
 }
 
-// Classifies a variable whose name, type and value are set, and splits a list.
-void ClassifyVariable(EnvVariable& variable, PathRules rules, const EnvReadOptions& options,
-                      const PathProbe& probe)
-{
-    const wxChar separator = ListSeparator(rules);
-    const EnvCatalogueEntry* known =
-        options.catalogue ? options.catalogue->Find(variable.name) : nullptr;
-    if (known) {
-        variable.valueType = known->type;
-        variable.mayBeAbsent = known->mayBeAbsent;
-        variable.catalogueLine = CatalogueLine(*known);
-    }
-    if (!options.classify) {
-        variable.kind = IsListValue(variable.value, rules) ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
-    } else if (known) {
-        variable.kind = ClassifyKnown(variable.value, known->type, rules, probe, variable.isFile);
-    } else {
-        variable.kind = ClassifyValue(variable.value, rules, probe, &variable.isFile);
-    }
-
-    if (variable.kind == ENV_KIND_MULTI) {
-        std::vector<wxString> pieces = SplitEntries(variable.value, separator);
-        variable.entries.reserve(pieces.size());
-        for (wxString& piece : pieces) {
-            EnvEntry entry;
-            if (options.classify)
-                entry.kind = ClassifyEntry(piece, rules, probe, &entry.isFile);
-            entry.text = std::move(piece);
-            variable.entries.push_back(std::move(entry));
-        }
-    }
-}
-
-EnvVariable ReadVariable(const RegKey& key, const wxString& name)
-{
-    EnvVariable variable;
-    variable.name = name;
-    variable.type = key.GetValueType(name);
-    if (variable.type == REG_SZ || variable.type == REG_EXPAND_SZ ||
-        variable.type == REG_MULTI_SZ) {
-        // A value refused as text has been reported and stays empty.
-        if (!key.QueryValue(name, variable.value, false))
-            variable.value.clear();
-    }
-    return variable;
-}
-
-void ClassifySection(EnvSection& section, const EnvReadOptions& options, const PathProbe& probe)
-{
-    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
-    for (EnvVariable& variable : section.variables)
-        ClassifyVariable(variable, rules, options, probe);
-}
-
 void AddPathQuery(const wxString& text, PathRules rules, std::vector<wxString>& paths)
 {
     wxString query;
@@ -114,27 +60,85 @@ void AddPathQuery(const wxString& text, PathRules rules, std::vector<wxString>& 
         paths.push_back(std::move(query));
 }
 
-// The paths the classification of the sections will ask about, in about the order it asks;
-// a guess that misses one only leaves it to be asked when it comes.
-std::vector<wxString> PathQueries(std::initializer_list<const EnvSection*> sections,
-                                  const EnvReadOptions& options)
+// Before any file-system question, for a variable whose name, type and value are set: what the
+// catalogue says of it, whether the value is a list (which the text alone decides), the list's
+// entries, and the paths its classification is going to ask about (a guess for a single value:
+// one it does not ask only costs a question ahead). The list is split here once.
+void PrepareVariable(EnvVariable& variable, PathRules rules, const EnvReadOptions& options,
+                     std::vector<wxString>* queries)
 {
-    std::vector<wxString> paths;
-    if (!options.classify)
-        return paths;
-    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
-    const wxChar separator = ListSeparator(rules);
-    for (const EnvSection* section : sections) {
-        for (const EnvVariable& variable : section->variables) {
-            if (!IsListValue(variable.value, rules)) {
-                AddPathQuery(variable.value, rules, paths);
-                continue;
-            }
-            for (const wxString& piece : SplitEntries(variable.value, separator))
-                AddPathQuery(piece, rules, paths);
-        }
+    const EnvCatalogueEntry* known =
+        options.catalogue ? options.catalogue->Find(variable.name) : nullptr;
+    if (known) {
+        variable.valueType = known->type;
+        variable.mayBeAbsent = known->mayBeAbsent;
+        variable.catalogueLine = CatalogueLine(*known);
     }
-    return paths;
+    const wxChar separator = ListSeparator(rules);
+    bool list;
+    if (options.classify && known)
+        list = (known->type == ENV_VALUE_DIRECTORIES || known->type == ENV_VALUE_PATHS) &&
+               variable.value.find(separator) != wxString::npos;
+    else
+        list = IsListValue(variable.value, rules);
+    variable.kind = list ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
+    if (!list) {
+        if (queries)
+            AddPathQuery(variable.value, rules, *queries);
+        return;
+    }
+    std::vector<wxString> pieces = SplitEntries(variable.value, separator);
+    variable.entries.resize(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        variable.entries[i].text = std::move(pieces[i]);
+        if (queries)
+            AddPathQuery(variable.entries[i].text, rules, *queries);
+    }
+}
+
+// Classifies a prepared variable and its entries.
+void ClassifyVariable(EnvVariable& variable, PathRules rules, const EnvReadOptions& options,
+                      const PathProbe& probe)
+{
+    if (!options.classify)
+        return;
+    if (variable.kind == ENV_KIND_MULTI) {
+        for (EnvEntry& entry : variable.entries)
+            entry.kind = ClassifyEntry(entry.text, rules, probe, &entry.isFile);
+    } else if (variable.valueType) {
+        variable.kind =
+            ClassifyKnown(variable.value, *variable.valueType, rules, probe, variable.isFile);
+    } else {
+        variable.kind = ClassifyValue(variable.value, rules, probe, &variable.isFile);
+    }
+}
+
+void ReadVariable(const RegKey& key, size_t position, EnvVariable& variable)
+{
+    variable.name = key.ValueNameAt(position);
+    variable.type = key.GetValueTypeAt(position);
+    if (variable.type == REG_SZ || variable.type == REG_EXPAND_SZ ||
+        variable.type == REG_MULTI_SZ) {
+        // A value refused as text has been reported and stays empty.
+        if (!key.QueryValueAt(position, variable.value, false))
+            variable.value.clear();
+    }
+}
+
+// The paths asked ahead go to queries (none when nothing is classified).
+void PrepareSection(EnvSection& section, const EnvReadOptions& options,
+                    std::vector<wxString>& queries)
+{
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
+    for (EnvVariable& variable : section.variables)
+        PrepareVariable(variable, rules, options, options.classify ? &queries : nullptr);
+}
+
+void ClassifySection(EnvSection& section, const EnvReadOptions& options, const PathProbe& probe)
+{
+    const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
+    for (EnvVariable& variable : section.variables)
+        ClassifyVariable(variable, rules, options, probe);
 }
 
 // The User section from variables given as bytes, as the hive reads the session's.
@@ -170,16 +174,11 @@ EnvSection ReadSection(bool isSystem)
         return section; // the key has logged why
     section.opened = true;
 
-    size_t count = 0;
-    key.GetKeyInfo(nullptr, nullptr, &count, nullptr);
-    section.variables.reserve(count);
-    wxString name;
-    long index = 0;
-    bool more = key.GetFirstValue(name, index);
-    for (size_t i = 0; i < count && more; ++i) {
-        section.variables.push_back(ReadVariable(key, name));
-        more = key.GetNextValue(name, index);
-    }
+    // By position: the key's values in stored order, none looked up by name.
+    const size_t count = key.ValueCount();
+    section.variables.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        ReadVariable(key, i, section.variables[i]);
     key.Close();
     return section;
 }
@@ -201,7 +200,9 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
 {
     MemoPathProbe memo(BaseProbe(options));
     EnvSection section = ReadSection(isSystem);
-    memo.Prefetch(PathQueries({&section}, options));
+    std::vector<wxString> queries;
+    PrepareSection(section, options, queries);
+    memo.Prefetch(queries);
     ClassifySection(section, options, memo);
     if (options.classify)
         JudgeSection(section, SearchPathOf(section, DefaultSearchPath()), memo);
@@ -216,7 +217,10 @@ namespace {
 void ClassifyTree(EnvTree& tree, const EnvReadOptions& options)
 {
     MemoPathProbe memo(BaseProbe(options));
-    memo.Prefetch(PathQueries({&tree.user, &tree.system}, options));
+    std::vector<wxString> queries;
+    PrepareSection(tree.user, options, queries);
+    PrepareSection(tree.system, options, queries);
+    memo.Prefetch(queries);
     ClassifySection(tree.user, options, memo);
     ClassifySection(tree.system, options, memo);
     if (options.classify) {

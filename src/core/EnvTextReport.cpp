@@ -35,22 +35,33 @@ public:
     {
         return m_tags[static_cast<int>(kind)][isFile ? 1 : 0];
     }
+    // "! <severity in words> [", likewise.
+    const std::string& FindingStart(EnvSeverity severity) const
+    {
+        return severity == ENV_SEVERITY_ERROR ? m_error : m_warning;
+    }
 
 private:
     static constexpr int kKinds = ENV_KIND_PLAIN + 1;
     std::string m_tags[kKinds][2];
+    std::string m_error = "! " + Printable(EnvSeverityName(ENV_SEVERITY_ERROR)) + " [";
+    std::string m_warning = "! " + Printable(EnvSeverityName(ENV_SEVERITY_WARNING)) + " [";
 };
 
 void WriteFindings(const std::vector<EnvFinding>& findings, const char* indent, bool colour,
-                   std::string& text)
+                   const KindTags& tags, std::string& text)
 {
     for (const EnvFinding& finding : findings) {
-        std::string line = "! " + Printable(EnvSeverityName(finding.severity)) + " [" +
-                           finding.rule + "] " + Printable(finding.message);
+        text += indent;
         if (colour)
-            line = (finding.severity == ENV_SEVERITY_ERROR ? "\x1b[31m" : "\x1b[33m") + line +
-                   "\x1b[0m";
-        text += indent + line + "\n";
+            text += finding.severity == ENV_SEVERITY_ERROR ? "\x1b[31m" : "\x1b[33m";
+        text += tags.FindingStart(finding.severity);
+        text += finding.rule;
+        text += "] ";
+        AppendEscapedUtf8(text, finding.message);
+        if (colour)
+            text += "\x1b[0m";
+        text += '\n';
     }
 }
 
@@ -71,7 +82,7 @@ void WriteSection(const wxString& label, const EnvSection& section, bool colour,
         text += '=';
         AppendEscapedUtf8(text, variable.value);
         text += '\n';
-        WriteFindings(variable.findings, "      ", colour, text);
+        WriteFindings(variable.findings, "      ", colour, tags, text);
         EnvOrigin origin;
         if (provenance) {
             origin = provenance->Explain(variable);
@@ -86,7 +97,7 @@ void WriteSection(const wxString& label, const EnvSection& section, bool colour,
             text += tags.Of(entry.kind, entry.isFile);
             AppendEscapedUtf8(text, entry.text);
             text += '\n';
-            WriteFindings(entry.findings, "        ", colour, text);
+            WriteFindings(entry.findings, "        ", colour, tags, text);
             if (!provenance)
                 continue;
             for (const size_t place : origin.entries[e])

@@ -49,8 +49,17 @@ wxString DecodeUtf8Lossless(const char* data, size_t length)
     size_t i = 0;
     while (i < length && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
-    if (i == length)
-        return wxString(std::wstring(data, data + length)); // NULs included
+    if (i == length) {
+        // Widened on the stack and copied once: a std::wstring on the way would be a second
+        // allocation, and writing through wxString's iterators costs more than the copy.
+        wchar_t buffer[512];
+        if (length <= sizeof buffer / sizeof buffer[0]) {
+            for (size_t k = 0; k < length; ++k)
+                buffer[k] = static_cast<unsigned char>(data[k]);
+            return wxString(buffer, length); // NULs included
+        }
+        return wxString(std::wstring(data, data + length));
+    }
 
     wxString out;
     out.reserve(length);

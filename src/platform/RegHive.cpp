@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 extern char** environ;
 
@@ -49,21 +51,23 @@ public:
         m_values.reserve(expected);
     }
 
-    void Add(const std::string& name, const std::string& data)
+    // name must outlive the list (the start environment or the file's content do).
+    void Add(std::string_view name, std::string_view data)
     {
         const auto it = m_index.find(name);
         if (it == m_index.end()) {
             m_index.emplace(name, m_values.size());
-            m_values.push_back(RegValue::Text(DecodeUtf8Lossless(name), data));
+            m_values.push_back(
+                RegValue{DecodeUtf8Lossless(name.data(), name.size()), REG_SZ, std::string(data)});
         } else if (m_lastWins) {
-            m_values[it->second].data = data;
+            m_values[it->second].data.assign(data.data(), data.size());
         }
     }
     std::vector<RegValue> Take() { return std::move(m_values); }
 
 private:
     bool m_lastWins;
-    std::unordered_map<std::string, size_t> m_index;
+    std::unordered_map<std::string_view, size_t> m_index;
     std::vector<RegValue> m_values;
 };
 
@@ -94,26 +98,41 @@ void RegHive::UseFixed()
 
 void RegHive::SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue> values)
 {
+    std::unordered_set<wxString, wxStringHash, wxStringEqual> names;
+    bool unique = true;
+    for (const RegValue& value : values)
+        unique = unique && names.insert(value.name).second;
+    auto shared = std::make_shared<const std::vector<RegValue>>(std::move(values));
     for (Key& key : m_fixedKeys) {
         if (key.root == root && SameKeyPath(key.path, keyPath)) {
-            key.values = std::move(values);
+            key.values = std::move(shared);
+            key.uniqueNames = unique;
             return;
         }
     }
-    m_fixedKeys.push_back(Key{root, keyPath, std::move(values)});
+    m_fixedKeys.push_back(Key{root, keyPath, std::move(shared), unique});
 }
 
-bool RegHive::ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+bool RegHive::ReadKey(RegRoot root, const wxString& keyPath,
+                      std::shared_ptr<const std::vector<RegValue>>& values, bool& uniqueNames,
                       wxString& reason, bool* reasonIsMessage) const
 {
-    values.clear();
+    values.reset();
+    uniqueNames = true;
     if (reasonIsMessage)
         *reasonIsMessage = false;
-    if (m_machine)
-        return ReadMachineKey(root, keyPath, values, reason, reasonIsMessage);
+    if (m_machine) {
+        // The machine's keys are read through a ValueList, which keeps one value per name.
+        auto read = std::make_shared<std::vector<RegValue>>();
+        if (!ReadMachineKey(root, keyPath, *read, reason, reasonIsMessage))
+            return false;
+        values = std::move(read);
+        return true;
+    }
     for (const Key& key : m_fixedKeys) {
         if (key.root == root && SameKeyPath(key.path, keyPath)) {
             values = key.values;
+            uniqueNames = key.uniqueNames;
             return true;
         }
     }
@@ -167,19 +186,20 @@ wxString RegHive::SystemEnvFile()
 std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
                                                     std::vector<BadLine>* badLines)
 {
-    ValueList list(true, 0); // the last assignment is the one that takes effect
+    ValueList list(true, 0);              // the last assignment is the one that takes effect
+    const std::string_view text(content); // names and values are views into content
     size_t lineNumber = 0;
     size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
 
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         size_t pos = 0;
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
@@ -192,12 +212,12 @@ std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
                 ++pos;
         }
         const size_t equals = line.find('=', pos);
-        if (equals == std::string::npos) {
+        if (equals == std::string_view::npos) {
             if (badLines)
-                badLines->push_back(BadLine{lineNumber, line});
+                badLines->push_back(BadLine{lineNumber, std::string(line)});
             continue;
         }
-        std::string value = line.substr(equals + 1);
+        std::string_view value = line.substr(equals + 1);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);

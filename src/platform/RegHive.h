@@ -3,6 +3,7 @@
 
 #include "platform/RegTypes.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +25,13 @@ public:
     void SetKey(RegRoot root, const wxString& keyPath, std::vector<RegValue> values);
     bool IsMachine() const { return m_machine; }
 
-    // The values of a key in stored order; false, with the reason in words, when the key
-    // does not exist or its source cannot be read. When the source is a file (the system
-    // key on the machine), reason is a whole message about the file, in the file's words
-    // rather than the key's, and *reasonIsMessage is set.
-    bool ReadKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,
+    // The values of a key in stored order, shared rather than copied (fixed content is never
+    // changed in place: SetKey replaces it), and whether no two of them share a name; false,
+    // with the reason in words, when the key does not exist or its source cannot be read. When
+    // the source is a file (the system key on the machine), reason is a whole message about
+    // the file, in the file's words rather than the key's, and *reasonIsMessage is set.
+    bool ReadKey(RegRoot root, const wxString& keyPath,
+                 std::shared_ptr<const std::vector<RegValue>>& values, bool& uniqueNames,
                  wxString& reason, bool* reasonIsMessage = nullptr) const;
 
     // The file the system key is read from.
@@ -55,7 +58,8 @@ private:
     struct Key {
         RegRoot root;
         wxString path;
-        std::vector<RegValue> values;
+        std::shared_ptr<const std::vector<RegValue>> values;
+        bool uniqueNames;
     };
 
     bool ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<RegValue>& values,

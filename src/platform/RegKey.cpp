@@ -78,7 +78,8 @@ bool RegKey::Open(AccessMode)
         return true;
     wxString reason;
     bool reasonIsMessage = false;
-    if (!RegHive::Get().ReadKey(m_root, m_keyPath, m_values, reason, &reasonIsMessage)) {
+    if (!RegHive::Get().ReadKey(m_root, m_keyPath, m_values, m_uniqueNames, reason,
+                                &reasonIsMessage)) {
         if (reasonIsMessage)
             wxLogError("%s", reason);
         else
@@ -86,9 +87,7 @@ bool RegKey::Open(AccessMode)
         return false;
     }
     m_index.clear();
-    m_index.reserve(m_values.size());
-    for (size_t i = 0; i < m_values.size(); ++i)
-        m_index.emplace(m_values[i].name, i); // the first of two equal names answers
+    m_indexed = false;
     m_opened = true;
     return true;
 }
@@ -96,8 +95,9 @@ bool RegKey::Open(AccessMode)
 bool RegKey::Close()
 {
     m_opened = false;
-    m_values.clear();
+    m_values.reset();
     m_index.clear();
+    m_indexed = false;
     return true;
 }
 
@@ -111,10 +111,10 @@ bool RegKey::GetKeyInfo(size_t* subKeys, size_t* maxKeyLen, size_t* values,
     if (maxKeyLen)
         *maxKeyLen = 0;
     if (values)
-        *values = m_values.size();
+        *values = m_values->size();
     if (maxValueLen) {
         size_t longest = 0;
-        for (const RegValue& value : m_values)
+        for (const RegValue& value : *m_values)
             longest = std::max(longest, value.name.length());
         *maxValueLen = longest;
     }
@@ -129,17 +129,55 @@ bool RegKey::GetFirstValue(wxString& name, long& index)
 
 bool RegKey::GetNextValue(wxString& name, long& index) const
 {
-    if (!m_opened || index < 0 || static_cast<size_t>(index) >= m_values.size())
+    if (!m_opened || index < 0 || static_cast<size_t>(index) >= m_values->size())
         return false;
-    name = m_values[static_cast<size_t>(index)].name;
+    name = (*m_values)[static_cast<size_t>(index)].name;
     ++index;
     return true;
 }
 
 const RegValue* RegKey::Find(const wxString& name) const
 {
+    if (!m_opened)
+        return nullptr;
+    if (!m_indexed) {
+        m_index.reserve(m_values->size());
+        for (size_t i = 0; i < m_values->size(); ++i)
+            m_index.emplace((*m_values)[i].name, i); // the first of two equal names answers
+        m_indexed = true;
+    }
     const auto it = m_index.find(name);
-    return it == m_index.end() ? nullptr : &m_values[it->second];
+    return it == m_index.end() ? nullptr : &(*m_values)[it->second];
+}
+
+const RegValue* RegKey::Answering(size_t position) const
+{
+    if (!m_opened || position >= m_values->size())
+        return nullptr;
+    const RegValue& value = (*m_values)[position];
+    return m_uniqueNames ? &value : Find(value.name);
+}
+
+size_t RegKey::ValueCount() const
+{
+    return m_opened ? m_values->size() : 0;
+}
+
+const wxString& RegKey::ValueNameAt(size_t position) const
+{
+    static const wxString none;
+    return position < ValueCount() ? (*m_values)[position].name : none;
+}
+
+unsigned long RegKey::GetValueTypeAt(size_t position) const
+{
+    const RegValue* value = Answering(position);
+    return value ? value->type : REG_NONE;
+}
+
+bool RegKey::QueryValueAt(size_t position, wxString& text, bool raw) const
+{
+    return QueryText(Answering(position), ValueNameAt(position), text, raw);
 }
 
 bool RegKey::HasValue(const wxString& name) const
@@ -155,7 +193,11 @@ unsigned long RegKey::GetValueType(const wxString& name) const
 
 bool RegKey::QueryValue(const wxString& name, wxString& text, bool raw) const
 {
-    const RegValue* value = m_opened ? Find(name) : nullptr;
+    return QueryText(Find(name), name, text, raw);
+}
+
+bool RegKey::QueryText(const RegValue* value, const wxString& name, wxString& text, bool raw) const
+{
     if (!value) {
         wxLogError(_("Can't read value \"%s\" of key \"%s\": there is no such value."),
                    ShownText(name), GetName());

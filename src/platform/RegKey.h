@@ -3,6 +3,7 @@
 
 #include "platform/RegTypes.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -44,14 +45,26 @@ public:
     // A REG_DWORD value.
     bool QueryValue(const wxString& name, long* value) const;
 
+    // The same by position in stored order, for a reader that takes every value: no lookup by
+    // name. A name that comes twice answers with its first value, by name as by position.
+    size_t ValueCount() const;
+    const wxString& ValueNameAt(size_t position) const;
+    unsigned long GetValueTypeAt(size_t position) const;
+    bool QueryValueAt(size_t position, wxString& value, bool raw) const;
+
 private:
     const RegValue* Find(const wxString& name) const;
+    const RegValue* Answering(size_t position) const;
+    bool QueryText(const RegValue* value, const wxString& name, wxString& text, bool raw) const;
 
     RegRoot m_root;
     wxString m_keyPath;
     bool m_opened = false;
-    std::vector<RegValue> m_values;
-    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_index;
+    std::shared_ptr<const std::vector<RegValue>> m_values;
+    bool m_uniqueNames = true;
+    // Built on the first lookup by name: a reader going by position never needs it.
+    mutable bool m_indexed = false;
+    mutable std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_index;
 };
 
 // Replaces every %NAME% whose NAME is a variable of the process environment by its value;

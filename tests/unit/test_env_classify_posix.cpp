@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/tokenzr.h>
 
 #include <unistd.h>
 
@@ -209,6 +210,28 @@ TEST(SplitEntriesTest, KeepsEmptyPiecesButNotTrailingSeparators)
         EXPECT_EQ(SplitEntries(c.text, ';'), c.entries) << c.text;
     EXPECT_EQ(SplitEntries("/bin::/usr/bin:", ':'),
               (std::vector<wxString>{"/bin", "", "/usr/bin"}));
+}
+
+// Every text of up to eight characters over a letter, a blank and the separator splits as the
+// toolkit's tokenizer splits it in its default mode, whose pieces the lists have always shown.
+TEST(SplitEntriesTest, SplitsAsTheTokenizerDoes)
+{
+    const wxString alphabet = "a ;";
+    for (size_t length = 0; length <= 8; ++length) {
+        size_t combinations = 1;
+        for (size_t i = 0; i < length; ++i)
+            combinations *= alphabet.length();
+        for (size_t n = 0; n < combinations; ++n) {
+            wxString text;
+            for (size_t i = 0, rest = n; i < length; ++i, rest /= alphabet.length())
+                text += alphabet[rest % alphabet.length()];
+            std::vector<wxString> expected;
+            wxStringTokenizer tokenizer(text, ";", wxTOKEN_DEFAULT);
+            while (tokenizer.HasMoreTokens())
+                expected.push_back(tokenizer.GetNextToken());
+            ASSERT_EQ(SplitEntries(text, ';'), expected) << "\"" << text << "\"";
+        }
+    }
 }
 
 TEST(SplitEntriesTest, ThousandsOfEntries)

@@ -318,6 +318,42 @@ TEST(EnvFindingsRules, CasesOutsideTheSessions)
     }
 }
 
+// A long list finds its repeats as a short one does (the two look for earlier entries in
+// different ways), with the first of equal entries named, trailing slashes ignored.
+TEST(EnvFindingsRules, RepeatsAreFoundInShortAndLongLists)
+{
+    PosixMemoryProbe probe = Machine();
+    probe.Link("/opt/alias", "/opt/acme");
+    for (const size_t filler : {0u, 3u, 40u, 200u}) {
+        wxString value;
+        for (size_t i = 0; i < filler; ++i)
+            value << "/none/" << i << ":";
+        value << "/opt/acme/lib:/home/alice/bin:/opt/acme/lib/:/opt/alias/lib:/opt/acme/lib";
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User({RegValue::Text("LD_LIBRARY_PATH", std::string(value.utf8_str()))});
+        hive.System({});
+        EnvReadOptions options = hive.Options();
+        options.probe = &probe;
+        options.catalogue = &SourceCatalogue();
+        const EnvTree tree = ReadEnvTree(options);
+        ASSERT_EQ(tree.user.variables.size(), 1u);
+        const std::vector<EnvEntry>& entries = tree.user.variables[0].entries;
+        ASSERT_EQ(entries.size(), filler + 5);
+        const wxString first = wxString::Format("entry %lu (/opt/acme/lib)", filler + 1UL);
+        for (const size_t repeat : {filler + 2, filler + 3, filler + 4}) {
+            ASSERT_EQ(entries[repeat].findings.size(), 1u) << filler << " " << repeat;
+            EXPECT_STREQ(entries[repeat].findings[0].rule, "duplicate-entry");
+            EXPECT_NE(entries[repeat].findings[0].message.Find(first), wxNOT_FOUND)
+                << entries[repeat].findings[0].message;
+        }
+        EXPECT_TRUE(entries[filler + 1].findings.empty());
+        if (filler > 0) {
+            ASSERT_EQ(entries[filler - 1].findings.size(), 1u);
+            EXPECT_STREQ(entries[filler - 1].findings[0].rule, "missing-path");
+        }
+    }
+}
+
 // Commands are looked up on the section's PATH, not the program's own.
 TEST(EnvFindingsRules, CommandsAreLookedUpOnTheEnvironmentsPath)
 {

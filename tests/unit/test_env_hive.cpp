@@ -95,6 +95,36 @@ TEST(RegKeyFixed, TextEndsAtItsFirstNul)
     EXPECT_EQ(text, "abc");
 }
 
+// The reader goes by position; a name stored twice must still answer with its first value, as
+// it does by name, and an open key keeps its snapshot when the content is replaced.
+TEST(RegKeyFixed, PositionsAnswerAsNamesDoAndTheSnapshotStays)
+{
+    ScopedFixedHive hive(PATH_RULES_WINDOWS);
+    hive.User({RegValue::Text("A", "first"), RegValue::Dword("B", 1), RegValue::Text("A", "second"),
+               RegValue::Text("C", "c")});
+    RegKey key(HKEY_CURRENT_USER, REG_USER_ENV_KEY);
+    ASSERT_TRUE(key.Open());
+    hive.User({RegValue::Text("Other", "o")});
+    ASSERT_EQ(key.ValueCount(), 4u);
+    EXPECT_EQ(key.ValueNameAt(2), "A");
+    EXPECT_EQ(key.GetValueTypeAt(1), REG_DWORD);
+    wxString text;
+    ASSERT_TRUE(key.QueryValueAt(2, text, false));
+    EXPECT_EQ(text, "first");
+    ASSERT_TRUE(key.QueryValueAt(3, text, false));
+    EXPECT_EQ(text, "c");
+    EXPECT_EQ(key.ValueNameAt(9), "");
+    EXPECT_EQ(key.GetValueTypeAt(9), REG_NONE);
+
+    const EnvSection section = ReadEnvSection(false);
+    ASSERT_EQ(section.variables.size(), 1u);
+    EXPECT_EQ(section.variables[0].name, "Other");
+    hive.User({RegValue::Text("A", "first"), RegValue::Text("A", "second")});
+    const EnvSection twice = ReadEnvSection(false);
+    ASSERT_EQ(twice.variables.size(), 2u);
+    EXPECT_EQ(twice.variables[1].value, "first");
+}
+
 TEST(RegKeyFixed, AMissingKeyFailsToOpenWithAnError)
 {
     ScopedFixedHive hive(PATH_RULES_WINDOWS);
