@@ -516,16 +516,17 @@ TEST_F(MainWindowStartup, SavedSizesShrinkWithTheDisplayInBothDirections)
         wxSize expected;
     };
     const Case cases[] = {
-        {"wider display", 2L * sw, sh, {500, 800}},
-        {"taller display", sw, 2L * sh, {1000, 400}},
-        {"both larger", 2L * sw, 4L * sh, {500, 200}},
-        {"same display", sw, sh, {1000, 800}},
-        {"smaller display", sw / 2, sh / 2, {1000, 800}},
-        {"never saved", 0, 0, {1000, 800}},
+        // Scaled sizes stay above the window's minimum, which would take over below it.
+        {"wider display", 2L * sw, sh, {500, 960}},
+        {"taller display", sw, 2L * sh, {1000, 480}},
+        {"both larger", 2L * sw, 3L * sh / 2, {500, 640}},
+        {"same display", sw, sh, {1000, 960}},
+        {"smaller display", sw / 2, sh / 2, {1000, 960}},
+        {"never saved", 0, 0, {1000, 960}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteIni(wxString::Format("PrefVersion=3\n[MainFrame]\nx=0\ny=0\nw=1000\nh=800\n"
+        WriteIni(wxString::Format("PrefVersion=3\n[MainFrame]\nx=0\ny=0\nw=1000\nh=960\n"
                                   "[ScreenResol]\nx=%ld\ny=%ld\n",
                                   c.resolX, c.resolY)
                      .ToStdString());

@@ -106,10 +106,10 @@ TEST_F(StartupFixture, ALargerDisplayAtTheLastExitShrinksTheWindowInProportion)
 
 TEST_F(StartupFixture, AWindowOffEveryDisplayOpensAtTenTen)
 {
-    WriteIni("PrefVersion=3\n[MainFrame]\nx=30000\ny=30000\nw=500\nh=400\n");
+    WriteIni("PrefVersion=3\n[MainFrame]\nx=30000\ny=30000\nw=500\nh=500\n");
     ASSERT_TRUE(Start());
     EXPECT_EQ(frame()->GetPosition(), wxPoint(10, 10));
-    EXPECT_EQ(frame()->GetSize(), wxSize(500, 400));
+    EXPECT_EQ(frame()->GetSize(), wxSize(500, 500));
 }
 
 TEST_F(StartupFixture, UnusableSizesFromTheFileAreBroughtIntoRange)

@@ -211,10 +211,12 @@ TEST_F(StartupRepairs, WithoutPreferencesTheFirstWindowShowsTheVariables)
     EXPECT_EQ(frame()->GetSize(), wxSize(640, 480));
     Exit();
 
-    // A file without a window size is a later start: the table's defaults.
+    // A file without a window size is a later start: the table's defaults, 400 x 300, grown
+    // before the first show to the height at which the grid still shows its rows.
     WriteIni("PrefVersion=3\n[Log]\nVerbosity=4\n");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(frame()->GetSize(), wxSize(400, 300));
+    EXPECT_EQ(frame()->GetSize().x, 400);
+    EXPECT_GT(frame()->GetSize().y, 300);
 }
 
 } // namespace
