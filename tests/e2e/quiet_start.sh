@@ -21,6 +21,23 @@ wm_running() {
 }
 wait_until 10 "openbox manages the display" wm_running
 
+# File > Exit with the keyboard (Alt+F4 belongs to the window manager here), tried again while
+# the program runs: a key sent while the window is still taking the focus is lost. The program
+# must end with status 0. Usage: exit_by_menu PID WINDOW WHAT
+exit_by_menu() {
+  local pid="$1" win="$2" what="$3" i status=0
+  for i in $(seq 1 10); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+f 2>/dev/null || true
+    sleep 0.3
+    xdotool key --clearmodifiers x 2>/dev/null || true
+    sleep 0.7
+  done
+  wait_exit "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "${what}morla ended with status $status"
+}
+
 errors="$E2E_ROOT/stderr.$$.${#PIDS[@]}"
 # A long value, selected, fills the description box below the grid and gives it a scroll bar.
 export LS_COLORS
@@ -44,18 +61,7 @@ read -r minW minH < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { sub
 xdotool windowsize --sync "$main" 900 700
 wait_until 10 "the window at 900x700" window_size_is "$main" 900 700
 
-# File > Exit with the keyboard (Alt+F4 belongs to the window manager here).
-for i in $(seq 1 10); do
-  kill -0 "$pid" 2>/dev/null || break
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers x 2>/dev/null || true
-  sleep 0.7
-done
-status=0
-wait_exit "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "morla ended with status $status"
+exit_by_menu "$pid" "$main" ""
 
 if grep -n -i -E 'Gtk-CRITICAL|pixman' "$errors" >&2; then
   fail "standard error holds toolkit complaints (above)"
@@ -72,17 +78,7 @@ pid=$MORLA_PID
 main=$(window_titled "$pid" "$MAIN_TITLE") || fail "small saved size: no main window"
 wait_until 10 "small saved size: the main window takes input" window_ready "$main"
 read -r smallW smallH < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')
-for i in $(seq 1 10); do
-  kill -0 "$pid" 2>/dev/null || break
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers x 2>/dev/null || true
-  sleep 0.7
-done
-status=0
-wait_exit "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "small saved size: morla ended with status $status"
+exit_by_menu "$pid" "$main" "small saved size: "
 if grep -n -i -E 'Gtk-CRITICAL|pixman' "$errors" >&2; then
   fail "small saved size: standard error holds toolkit complaints (above)"
 fi
