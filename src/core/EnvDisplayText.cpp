@@ -2,6 +2,7 @@
 
 #include "core/EnvFindings.h"
 #include "core/EnvReader.h"
+#include "platform/LenientUtf8.h"
 
 #include <wx/intl.h>
 
@@ -140,18 +141,8 @@ void AppendEscapedUtf8(std::string& out, const wxString& text)
             out += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4)
                 out += kHex[(code >> shift) & 0xF];
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
+            AppendUtf8(out, code);
         }
     }
 }

@@ -21,6 +21,9 @@ inline wxString DecodeUtf8Lossless(const std::string& bytes)
 // DecodeUtf8Lossless. Any other lone surrogate is written as U+FFFD.
 std::string EncodeUtf8Lossless(const wxString& text);
 
+// Appends the UTF-8 bytes of the code point c (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, wxUint32 c);
+
 // True when c stands for a byte kept by DecodeUtf8Lossless.
 inline bool IsKeptByte(wxUint32 c)
 {
