@@ -9,15 +9,12 @@
 #include "platform/TerminationSignals.h"
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -31,13 +28,6 @@ void HoldSignalsFirst()
 }
 [[maybe_unused]] __attribute__((section(".preinit_array"),
                                 used)) void (*const g_holdSignalsFirst)() = HoldSignalsFirst;
-
-// A console application object: nothing here touches a display.
-class ReportApp : public wxAppConsole {
-public:
-    bool OnInit() override { return true; }
-    int OnRun() override { return 0; }
-};
 
 // Becomes the window program; returns only when none could be started.
 int HandOverToWindowProgram(char** argv)
@@ -71,13 +61,5 @@ int main(int argc, char** argv)
     if (WantsWindow(argc, argv, DisplayAvailable()))
         return HandOverToWindowProgram(argv);
 
-    // A command-line tool ends at once on these signals.
-    ReleaseTerminationSignals();
-    wxApp::SetInstance(new ReportApp);
-    wxInitializer initializer(argc, argv);
-    if (!initializer.IsOk()) {
-        std::cerr << "morla: cannot initialise the toolkit\n";
-        return 2;
-    }
-    return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
+    return RunSilentModeProcess(argc, argv);
 }

@@ -11,10 +11,6 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include <iostream>
-
-#include <unistd.h>
-
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
@@ -30,13 +26,6 @@ void CatchSignalsFirst()
 [[maybe_unused]] __attribute__((section(".preinit_array"),
                                 used)) void (*const g_catchSignalsFirst)() = CatchSignalsFirst;
 
-// A console application object, so that silent mode never touches the display.
-class SilentApp : public wxAppConsole {
-public:
-    bool OnInit() override { return true; }
-    int OnRun() override { return 0; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,17 +36,8 @@ int main(int argc, char** argv)
     SetProcessName(argv[0]);
 
     // Only when this program is started by hand: the morla command runs silent mode itself.
-    if (WantsSilentMode(argc, argv)) {
-        // A command-line tool ends at once on these signals.
-        ReleaseTerminationSignals();
-        wxApp::SetInstance(new SilentApp);
-        wxInitializer initializer(argc, argv);
-        if (!initializer.IsOk()) {
-            std::cerr << "morla: cannot initialise the toolkit\n";
-            return 2;
-        }
-        return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
-    }
+    if (WantsSilentMode(argc, argv))
+        return RunSilentModeProcess(argc, argv);
     const int status = wxEntry(argc, argv);
     // Asked to end, the program ended as asked, however far its start-up had come.
     return MyApp::EndRequested() ? 0 : status;

@@ -10,14 +10,25 @@
 #include "core/MorlaCmdLine.h"
 #include "core/ProgramVersion.h"
 #include "platform/LenientUtf8.h"
+#include "platform/TerminationSignals.h"
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
+#include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <iostream>
+
+#include <unistd.h>
 
 namespace {
+
+class SilentApp : public wxAppConsole {
+public:
+    bool OnInit() override { return true; }
+    int OnRun() override { return 0; }
+};
 
 wxString AppName()
 {
@@ -120,4 +131,16 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     if (format == "json")
         return WriteJson(out, options.failOn);
     return RunSilent(out, err, options);
+}
+
+int RunSilentModeProcess(int argc, char** argv)
+{
+    ReleaseTerminationSignals();
+    wxApp::SetInstance(new SilentApp);
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk()) {
+        std::cerr << "morla: cannot initialise the toolkit\n";
+        return 2;
+    }
+    return RunSilentMode(argc, argv, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
 }

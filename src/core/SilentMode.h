@@ -11,5 +11,11 @@
 int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err,
                   bool outIsTerminal = false);
 
+// Silent mode as the whole work of this process, on standard output and standard error: the
+// termination signals get their default action back (a command-line tool ends at once on
+// them), and the toolkit's base starts with a console application object, so nothing touches
+// a display.
+int RunSilentModeProcess(int argc, char** argv);
+
 // Colours only for a terminal, and never when NO_COLOR is set (to anything, even empty).
 bool WantsColour(bool outIsTerminal, const char* noColor);
