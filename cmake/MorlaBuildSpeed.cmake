@@ -18,9 +18,13 @@ endif()
 # Sources compiled on their own even in a unity build: most define a file-local name (in an
 # anonymous namespace, or a local alias) that another source of its target defines as well;
 # Morla.cpp needs the application object of main.cpp, so programs that link the window
-# library without it (the GUI tests, the benchmarks) must not get it in a batch they need.
+# library without it (the GUI tests, the benchmarks) must not get it in a batch they need; the
+# two sources that call libcurl stay apart so that the report command, which needs some of
+# their batch mates, does not load the network library and its dozens of dependencies.
 set(MORLA_UNITY_SKIP
     src/Morla.cpp
+    src/core/AboutFacts.cpp
+    src/core/HttpGetRequest.cpp
     src/core/EnvSavedReader.cpp
     tests/gui/test_env_grid_view.cpp)
 

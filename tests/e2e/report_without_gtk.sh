@@ -26,6 +26,8 @@ no_gtk() {
   local what="$1"
   loaded | grep -q 'libwx_baseu' || fail "$what: the trace shows no toolkit base (no trace?)"
   ! loaded | grep -Eq 'libgtk|libgdk|libwx_gtk' || fail "$what loaded GTK: $(loaded | grep -E 'gtk|gdk')"
+  # Nothing here goes on the network; libcurl alone brings some thirty libraries to load.
+  ! loaded | grep -q 'libcurl' || fail "$what loaded libcurl"
 }
 
 for display in none "$DISPLAY"; do
