@@ -51,6 +51,10 @@ public:
         ++m_queries;
         return details;
     }
+    wxString Resolved(const wxString& path) const override
+    {
+        return FileSystemProbe::Get().Resolved(path);
+    }
     bool AllowsConcurrentUse() const override { return true; }
     void Reset()
     {

@@ -149,7 +149,8 @@ EnvContextData ReadEnvContext(const EnvContextSpec& spec, const EnvContextSource
     }
     EnvContextData data;
     data.ok = true;
-    data.variables = RegHive::StartEnvironment();
+    const auto& start = RegHive::StartEnvironment();
+    data.variables.assign(start.begin(), start.end());
     return data;
 }
 

@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include <cwchar>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -256,8 +257,10 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe, const FindingTexts
         pieces.push_back({&variable.value, variable.kind, variable.isFile, &variable.findings});
     }
 
-    FirstWithKey literal(pieces.size());  // entry text -> first index
-    FirstWithKey resolved(pieces.size()); // where it leads -> first index
+    FirstWithKey literal(pieces.size()); // entry text -> first index
+    // The object an entry names -> the first entry naming it; where they lead is asked only
+    // of such pairs, and they repeat each other when both lead to the same real path.
+    std::map<std::pair<unsigned long long, unsigned long long>, size_t> objects;
     std::vector<PathProbe::Details> details(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -297,19 +300,20 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe, const FindingTexts
             continue;
         }
         literal.Add(text, keyLength, i);
-        const wxString& target = details[i].resolved;
-        if (target.empty())
+        if (!details[i].identified)
             continue;
-        const size_t alias = resolved.Find(target, target.length());
-        if (alias != FirstWithKey::npos &&
-            !(IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias].text))) {
-            Add(*piece.findings, EnvRule::DUPLICATE_ENTRY, ENV_SEVERITY_WARNING,
-                wxString::Format(_("Leads to the same place as entry %lu (%s): %s."),
-                                 static_cast<unsigned long>(alias + 1), *pieces[alias].text,
-                                 target));
+        const auto first = objects.emplace(std::make_pair(details[i].device, details[i].inode), i);
+        if (first.second)
             continue;
-        }
-        resolved.Add(target, target.length(), i);
+        const size_t alias = first.first->second;
+        if (IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias].text))
+            continue;
+        const wxString target = probe.Resolved(WithoutTrailingSlashes(text));
+        if (target.empty() || target != probe.Resolved(WithoutTrailingSlashes(*pieces[alias].text)))
+            continue; // one object under two real paths (a bind mount): not a link's doing
+        Add(*piece.findings, EnvRule::DUPLICATE_ENTRY, ENV_SEVERITY_WARNING,
+            wxString::Format(_("Leads to the same place as entry %lu (%s): %s."),
+                             static_cast<unsigned long>(alias + 1), *pieces[alias].text, target));
     }
 
     // A ":" at the end adds the current directory, though it makes no entry of its own.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -141,30 +142,37 @@ void ClassifySection(EnvSection& section, const EnvReadOptions& options, const P
         ClassifyVariable(variable, rules, options, probe);
 }
 
-// The User section from variables given as bytes, as the hive reads the session's.
-EnvSection SectionFrom(const EnvPairs& pairs)
+// The User section from variables given as bytes, as the hive reads the session's: pairs of
+// std::string or of std::string_view.
+template <class Pairs> EnvSection SectionFrom(const Pairs& pairs)
 {
     EnvSection section;
     section.opened = true;
-    std::unordered_set<std::string> seen;
-    section.variables.reserve(pairs.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(pairs.size());
+    section.variables.resize(pairs.size());
+    size_t count = 0;
     for (const auto& [name, value] : pairs) {
         if (!seen.insert(name).second)
             continue; // the first of two equal names counts, as for getenv()
-        EnvVariable variable;
-        variable.name = DecodeUtf8Lossless(name);
+        EnvVariable& variable = section.variables[count++];
+        variable.name = DecodeUtf8Lossless(name.data(), name.size());
         variable.type = REG_SZ;
         // Text ends at its first NUL, as a value of the environment does.
-        variable.value =
-            DecodeUtf8Lossless(value.data(), std::min(value.size(), std::strlen(value.c_str())));
-        section.variables.push_back(std::move(variable));
+        variable.value = DecodeUtf8Lossless(value.data(), std::min(value.size(), value.find('\0')));
     }
+    section.variables.resize(count);
     return section;
 }
 
 // Reads the values of a section's key, not yet classified.
 EnvSection ReadSection(bool isSystem)
 {
+    // The session's variables straight from the start environment: the key would copy each
+    // name and value twice on the way, which costs as much as classifying them.
+    if (!isSystem && RegHive::Get().IsMachine())
+        return SectionFrom(RegHive::StartEnvironment());
+
     EnvSection section;
     section.isSystem = isSystem;
 

@@ -40,13 +40,15 @@ struct MemoPathProbe::Ahead {
         return true;
     }
 
+    // From the last path back: the reader asks from the first on, and taking paths it is about
+    // to ask would make it wait for them; the two meet once, somewhere in between.
     void Work()
     {
         for (;;) {
-            const size_t i = next.fetch_add(1);
-            if (i >= paths.size() || stop.load())
+            const size_t taken = next.fetch_add(1);
+            if (taken >= paths.size() || stop.load())
                 return;
-            Take(i);
+            Take(paths.size() - 1 - taken);
         }
     }
 

@@ -32,6 +32,8 @@ public:
 
     Type Query(const wxString& path) const override;
     Details Inspect(const wxString& path) const override;
+    // Asked of the wrapped probe each time: only a path that seems to repeat another needs it.
+    wxString Resolved(const wxString& path) const override { return m_probe.Resolved(path); }
 
     // Starts asking about paths (repetitions allowed) on up to threads threads, when the
     // wrapped probe allows concurrent use and there are enough of them to be worth a thread;

@@ -46,9 +46,21 @@ PathProbe::Details FileSystemProbe::Inspect(const wxString& path) const
     details.writableByOthers =
         (st.st_mode & S_IWOTH) != 0 ||
         (st.st_uid != 0 && st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR) != 0);
+    details.identified = true;
+    details.device = st.st_dev;
+    details.inode = st.st_ino;
+    return details;
+}
+
+wxString FileSystemProbe::Resolved(const wxString& path) const
+{
+    const std::string bytes = EncodeUtf8Lossless(path);
+    if (path.empty() || bytes.find('\0') != std::string::npos)
+        return wxString();
+    wxString resolved;
     if (char* real = ::realpath(bytes.c_str(), nullptr)) {
-        details.resolved = DecodeUtf8Lossless(real, std::strlen(real));
+        resolved = DecodeUtf8Lossless(real, std::strlen(real));
         std::free(real);
     }
-    return details;
+    return resolved;
 }

@@ -9,6 +9,7 @@ class FileSystemProbe : public PathProbe {
 public:
     Type Query(const wxString& path) const override;
     Details Inspect(const wxString& path) const override;
+    wxString Resolved(const wxString& path) const override;
     // The system's calls hold no state of the probe's.
     bool AllowsConcurrentUse() const override { return true; }
 

@@ -17,13 +17,16 @@ public:
     virtual Type Query(const wxString& path) const = 0;
 
     // What the findings need besides existence: whether the user may enter a directory,
-    // whether users other than the owner and root may write to it, and where it leads after
-    // every link is followed (empty when unknown).
+    // whether users other than the owner and root may write to it, and which object it is
+    // (device and inode, known when identified), so that two entries leading to the same place
+    // are found without resolving every path.
     struct Details {
         Type type = PATH_MISSING;
         bool searchable = true;
         bool writableByOthers = false;
-        wxString resolved;
+        bool identified = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
     };
     // The default knows only the type: a probe without permissions or links.
     virtual Details Inspect(const wxString& path) const
@@ -31,6 +34,14 @@ public:
         Details details;
         details.type = Query(path);
         return details;
+    }
+
+    // Where path leads after every link is followed; empty when unknown. Asked only of paths
+    // whose details name the same object as another's, to say where both lead.
+    virtual wxString Resolved(const wxString& path) const
+    {
+        (void)path;
+        return wxString();
     }
 
     // True when Query and Inspect may be called from several threads at once (the real file

@@ -20,15 +20,23 @@ namespace {
 
 constexpr const char* kDefaultSystemEnvFile = "/etc/environment";
 
-std::vector<std::pair<std::string, std::string>> CaptureEnvironment()
+// Views, not copies: the strings of the environment a process starts with are the ones exec
+// put on its stack, and nothing writes into them (setenv and putenv add strings of their own
+// and only change which ones environ points to), so they last as long as the process. A copy of
+// a session of 10,000 variables cost more than the rest of printing the usage.
+std::vector<std::pair<std::string_view, std::string_view>> CaptureEnvironment()
 {
-    std::vector<std::pair<std::string, std::string>> env;
+    size_t count = 0;
+    for (char** entry = environ; entry && *entry; ++entry)
+        ++count;
+    std::vector<std::pair<std::string_view, std::string_view>> env;
+    env.reserve(count);
     for (char** entry = environ; entry && *entry; ++entry) {
-        const char* text = *entry;
-        const char* equals = std::strchr(text, '=');
-        if (!equals)
+        const std::string_view text(*entry);
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos)
             continue; // not a variable
-        env.emplace_back(std::string(text, equals), std::string(equals + 1));
+        env.emplace_back(text.substr(0, equals), text.substr(equals + 1));
     }
     return env;
 }
@@ -226,8 +234,9 @@ std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
     return list.Take();
 }
 
-const std::vector<std::pair<std::string, std::string>>& RegHive::StartEnvironment()
+const std::vector<std::pair<std::string_view, std::string_view>>& RegHive::StartEnvironment()
 {
-    static const std::vector<std::pair<std::string, std::string>> env = CaptureEnvironment();
+    static const std::vector<std::pair<std::string_view, std::string_view>> env =
+        CaptureEnvironment();
     return env;
 }

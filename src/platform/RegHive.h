@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     static std::vector<RegValue> ParseEnvironmentFile(const std::string& content,
                                                       std::vector<BadLine>* badLines = nullptr);
 
-    // The environment the process started with: (name, value) in its order, bytes as given.
-    static const std::vector<std::pair<std::string, std::string>>& StartEnvironment();
+    // The environment the process started with: (name, value) in its order, bytes as given,
+    // viewed in place (they last as long as the process).
+    static const std::vector<std::pair<std::string_view, std::string_view>>& StartEnvironment();
 
 private:
     RegHive() = default;

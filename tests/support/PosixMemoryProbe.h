@@ -60,9 +60,14 @@ public:
             return details;
         details.searchable = m_closed.count(real) == 0;
         details.writableByOthers = m_openToAll.count(real) != 0;
-        details.resolved = real;
+        // The real path stands for the object: its number is its place among the real paths.
+        details.identified = true;
+        details.device = 1;
+        details.inode = m_objects.emplace(real, m_objects.size() + 1).first->second;
         return details;
     }
+
+    wxString Resolved(const wxString& path) const override { return Resolve(path); }
 
 private:
     static wxString Parent(const wxString& path)
@@ -86,4 +91,5 @@ private:
 
     std::set<wxString> m_dirs, m_files, m_closed, m_openToAll;
     std::map<wxString, wxString> m_links;
+    mutable std::map<wxString, unsigned long long> m_objects;
 };

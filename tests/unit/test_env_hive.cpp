@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -384,20 +386,30 @@ TEST_F(MachineHive, BadLinesAreWarnedAboutAndTheRestIsRead)
     EXPECT_NE(log.records[0].msg.Find("line 2"), wxNOT_FOUND) << log.records[0].msg;
 }
 
-// The user key is the environment the process started with, as the system recorded it.
-TEST_F(MachineHive, UserKeyIsTheStartEnvironmentInItsOrder)
+// The environment this process started with, as the system recorded it: (name, value) bytes,
+// the first of two equal names kept.
+std::vector<std::pair<std::string, std::string>> RecordedStartEnvironment()
 {
     std::ifstream in("/proc/self/environ", std::ios::binary);
     std::stringstream raw;
     raw << in.rdbuf();
-    std::vector<wxString> expected;
+    std::vector<std::pair<std::string, std::string>> variables;
     std::set<std::string> seen;
     std::string entry;
     while (std::getline(raw, entry, '\0')) {
         const size_t equals = entry.find('=');
         if (equals != std::string::npos && seen.insert(entry.substr(0, equals)).second)
-            expected.push_back(DecodeUtf8Lossless(entry.substr(0, equals)));
+            variables.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
     }
+    return variables;
+}
+
+// The user key is the environment the process started with, as the system recorded it.
+TEST_F(MachineHive, UserKeyIsTheStartEnvironmentInItsOrder)
+{
+    std::vector<wxString> expected;
+    for (const auto& [name, value] : RecordedStartEnvironment())
+        expected.push_back(DecodeUtf8Lossless(name));
 
     ScopedEnv late("MORLA_SET_AFTER_START", std::string("1"));
     RegKey key(HKEY_CURRENT_USER, REG_USER_ENV_KEY);
@@ -406,6 +418,30 @@ TEST_F(MachineHive, UserKeyIsTheStartEnvironmentInItsOrder)
     EXPECT_FALSE(key.HasValue("MORLA_SET_AFTER_START"));
     for (const wxString& name : ValueNames(key))
         EXPECT_EQ(key.GetValueType(name), REG_SZ);
+}
+
+// The User section holds every start variable with its start value, byte for byte, however the
+// process changed its environment since: values set again, removed or added later.
+TEST_F(MachineHive, UserSectionKeepsTheStartValuesAfterTheProcessChangesThem)
+{
+    const auto recorded = RecordedStartEnvironment();
+    ASSERT_FALSE(recorded.empty());
+    const std::string& changed = recorded.front().first;
+    const std::string& removed = recorded.back().first;
+    std::optional<ScopedEnv> resetFirst, unsetLast;
+    resetFirst.emplace(changed.c_str(), std::string(5000, 'x'));
+    unsetLast.emplace(removed.c_str(), std::nullopt);
+    ScopedEnv late("MORLA_SET_AFTER_START", std::string("1"));
+
+    const EnvSection section = ReadEnvSection(false);
+    ASSERT_TRUE(section.opened);
+    ASSERT_EQ(section.variables.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(EncodeUtf8Lossless(section.variables[i].name), recorded[i].first);
+        EXPECT_EQ(EncodeUtf8Lossless(section.variables[i].value), recorded[i].second)
+            << recorded[i].first;
+        EXPECT_EQ(section.variables[i].type, static_cast<unsigned long>(REG_SZ));
+    }
 }
 
 } // namespace

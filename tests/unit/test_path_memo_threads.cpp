@@ -30,6 +30,10 @@ public:
     {
         return FileSystemProbe::Get().Inspect(path);
     }
+    wxString Resolved(const wxString& path) const override
+    {
+        return FileSystemProbe::Get().Resolved(path);
+    }
 };
 
 // Directories present and missing, a file, links that lead somewhere and nowhere, a directory
@@ -65,7 +69,9 @@ void ExpectSameDetails(const PathProbe::Details& parallel, const PathProbe::Deta
     EXPECT_EQ(parallel.type, serial.type);
     EXPECT_EQ(parallel.searchable, serial.searchable);
     EXPECT_EQ(parallel.writableByOthers, serial.writableByOthers);
-    EXPECT_EQ(parallel.resolved, serial.resolved);
+    EXPECT_EQ(parallel.identified, serial.identified);
+    EXPECT_EQ(parallel.device, serial.device);
+    EXPECT_EQ(parallel.inode, serial.inode);
 }
 
 TEST(PathMemoThreads, AnswerAsTheFileSystemDoesWhateverTheOrderOfQuestions)
