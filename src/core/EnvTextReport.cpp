@@ -71,11 +71,24 @@ void WriteOrigin(const wxString& line, const char* indent, std::string& text)
         text += indent + ("@ " + Printable(line)) + "\n";
 }
 
+// The text goes out a piece at a time: a report of 10,000 variables is over a megabyte, and a
+// buffer of that size costs more in fresh pages than the writing does.
+constexpr size_t kOutputPiece = 64 * 1024;
+
+void WritePiece(std::string& text, std::ostream& out)
+{
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear(); // keeps its memory for the next piece
+}
+
 void WriteSection(const wxString& label, const EnvSection& section, bool colour,
-                  const EnvProvenance* provenance, const KindTags& tags, std::string& text)
+                  const EnvProvenance* provenance, const KindTags& tags, std::string& text,
+                  std::ostream& out)
 {
     text += "  " + Printable(label) + "\n";
     for (const EnvVariable& variable : section.variables) {
+        if (text.size() >= kOutputPiece)
+            WritePiece(text, out);
         text += "    ";
         text += tags.Of(variable.kind, variable.isFile);
         AppendEscapedUtf8(text, variable.name);
@@ -139,14 +152,15 @@ int EnvReportStatusOf(const EnvTree& tree, EnvFailOn failOn, bool written)
 int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOptions& options,
                    const EnvProvenance* provenance)
 {
-    std::string text =
-        Printable(_("Environment Variables")) + ": " + Printable(TopRowText(tree)) + "\n";
+    std::string text;
+    text.reserve(kOutputPiece + 4096);
+    text += Printable(_("Environment Variables")) + ": " + Printable(TopRowText(tree)) + "\n";
     const KindTags tags;
-    WriteSection(_("User"), tree.user, options.colour, provenance, tags, text);
-    WriteSection(_("System"), tree.system, options.colour, provenance, tags, text);
+    WriteSection(_("User"), tree.user, options.colour, provenance, tags, text, out);
+    WriteSection(_("System"), tree.system, options.colour, provenance, tags, text, out);
     text += Printable(EnvFindingSummary(tree)) + "\n";
 
-    out << text;
+    WritePiece(text, out);
     out.flush();
     return EnvReportStatusOf(tree, options.failOn, static_cast<bool>(out));
 }

@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -94,9 +95,17 @@ bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, w
     if (fd.Get() < 0)
         return false;
     // The size may change while reading; one byte more than the limit tells it grew too far.
-    content.resize(limit + 1);
+    // The buffer grows as the file turns out longer: most files are a few lines, and a buffer
+    // of the limit would be filled with zeros first (256 pages for 1 MiB).
+    const size_t most = limit + 1;
+    content.resize(std::min<size_t>(most, 16 * 1024));
     size_t got = 0;
-    while (got < content.size()) {
+    for (;;) {
+        if (got == content.size()) {
+            if (content.size() == most)
+                break;
+            content.resize(std::min(most, content.size() * 2));
+        }
         const ssize_t n = ::read(fd.Get(), &content[got], content.size() - got);
         if (n < 0) {
             if (errno == EINTR)
