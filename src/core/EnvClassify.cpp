@@ -137,12 +137,18 @@ PathQuery PlanPathQuery(const wxString& text, PathRules rules, wxString& query)
 
 } // namespace
 
-bool PathQueryText(const wxString& text, PathRules rules, wxString& query)
+const wxString* PathQueryText(const wxString& text, PathRules rules, wxString& storage)
 {
-    const PathQuery plan = PlanPathQuery(text, rules, query);
-    if (plan == PathQuery::Either && rules == PATH_RULES_POSIX)
-        query = text;
-    return plan == PathQuery::Directory || plan == PathQuery::Either;
+    switch (PlanPathQuery(text, rules, storage)) {
+    case PathQuery::Directory:
+        return &storage;
+    case PathQuery::Either:
+        return rules == PATH_RULES_POSIX ? &text : &storage;
+    case PathQuery::List:
+    case PathQuery::NotAPath:
+        break;
+    }
+    return nullptr;
 }
 
 bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,

@@ -45,10 +45,11 @@ enum PathRules {
 bool IsPath(const wxString& text, bool& found, bool& isFile, bool& noSlash, bool& multi,
             PathRules rules, const PathProbe& probe);
 
-// The one path IsPath asks the probe about for text (a directory without its trailing
-// separators, or the text itself); false when it asks nothing (a list, no path). Lets a reader
-// ask the file system ahead of the classification.
-bool PathQueryText(const wxString& text, PathRules rules, wxString& query);
+// The one path IsPath asks the probe about for text: text itself, or storage holding the text
+// rewritten (a directory without its trailing separators); null when it asks nothing (a list,
+// no path). Lets a reader ask the file system ahead of the classification without copying the
+// texts that are asked as they are.
+const wxString* PathQueryText(const wxString& text, PathRules rules, wxString& storage);
 
 // True when text is a list of entries under rules (for the Windows rules, after "/" has been
 // turned into "\\"); no file-system query.

@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -54,11 +55,11 @@ EnvKind ClassifyKnown(const wxString& value, EnvValueType type, PathRules rules,
     }
 }
 
-void AddPathQuery(const wxString& text, PathRules rules, std::vector<wxString>& paths)
+void AddPathQuery(const wxString& text, PathRules rules, MemoPathProbe& memo)
 {
-    wxString query;
-    if (PathQueryText(text, rules, query))
-        paths.push_back(std::move(query));
+    wxString storage;
+    if (const wxString* query = PathQueryText(text, rules, storage))
+        memo.Expect(*query);
 }
 
 // Before any file-system question, for a variable whose name, type and value are set: what the
@@ -66,7 +67,7 @@ void AddPathQuery(const wxString& text, PathRules rules, std::vector<wxString>& 
 // entries, and the paths its classification is going to ask about (a guess for a single value:
 // one it does not ask only costs a question ahead). The list is split here once.
 void PrepareVariable(EnvVariable& variable, PathRules rules, const EnvReadOptions& options,
-                     std::vector<wxString>* queries)
+                     MemoPathProbe* memo)
 {
     const EnvCatalogueEntry* known =
         options.catalogue ? options.catalogue->Find(variable.name) : nullptr;
@@ -84,16 +85,16 @@ void PrepareVariable(EnvVariable& variable, PathRules rules, const EnvReadOption
         list = IsListValue(variable.value, rules);
     variable.kind = list ? ENV_KIND_MULTI : ENV_KIND_PLAIN;
     if (!list) {
-        if (queries)
-            AddPathQuery(variable.value, rules, *queries);
+        if (memo)
+            AddPathQuery(variable.value, rules, *memo);
         return;
     }
     std::vector<wxString> pieces = SplitEntries(variable.value, separator);
     variable.entries.resize(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         variable.entries[i].text = std::move(pieces[i]);
-        if (queries)
-            AddPathQuery(variable.entries[i].text, rules, *queries);
+        if (memo)
+            AddPathQuery(variable.entries[i].text, rules, *memo);
     }
 }
 
@@ -126,13 +127,12 @@ void ReadVariable(const RegKey& key, size_t position, EnvVariable& variable)
     }
 }
 
-// The paths asked ahead go to queries (none when nothing is classified).
-void PrepareSection(EnvSection& section, const EnvReadOptions& options,
-                    std::vector<wxString>& queries)
+// The paths to ask ahead are noted in memo (none when nothing is classified).
+void PrepareSection(EnvSection& section, const EnvReadOptions& options, MemoPathProbe& memo)
 {
     const PathRules rules = options.rules.value_or(PATH_RULES_POSIX);
     for (EnvVariable& variable : section.variables)
-        PrepareVariable(variable, rules, options, options.classify ? &queries : nullptr);
+        PrepareVariable(variable, rules, options, options.classify ? &memo : nullptr);
 }
 
 void ClassifySection(EnvSection& section, const EnvReadOptions& options, const PathProbe& probe)
@@ -142,18 +142,51 @@ void ClassifySection(EnvSection& section, const EnvReadOptions& options, const P
         ClassifyVariable(variable, rules, options, probe);
 }
 
+// The names met so far, in a table of twice as many slots (open addressing): a set with a node
+// per name cost as much as decoding the names and values of a large environment.
+class NamesSeen {
+public:
+    explicit NamesSeen(size_t count)
+    {
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, kFree);
+        m_names.reserve(count);
+    }
+
+    // True when name was not met before.
+    bool Insert(std::string_view name)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
+            if (m_slots[at] == kFree) {
+                m_slots[at] = m_names.size();
+                m_names.push_back(name);
+                return true;
+            }
+            if (m_names[m_slots[at]] == name)
+                return false;
+        }
+    }
+
+private:
+    static constexpr size_t kFree = static_cast<size_t>(-1);
+    std::vector<size_t> m_slots; // index into m_names, or kFree
+    std::vector<std::string_view> m_names;
+};
+
 // The User section from variables given as bytes, as the hive reads the session's: pairs of
 // std::string or of std::string_view.
 template <class Pairs> EnvSection SectionFrom(const Pairs& pairs)
 {
     EnvSection section;
     section.opened = true;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(pairs.size());
+    NamesSeen seen(pairs.size());
     section.variables.resize(pairs.size());
     size_t count = 0;
     for (const auto& [name, value] : pairs) {
-        if (!seen.insert(name).second)
+        if (!seen.Insert(name))
             continue; // the first of two equal names counts, as for getenv()
         EnvVariable& variable = section.variables[count++];
         variable.name = DecodeUtf8Lossless(name.data(), name.size());
@@ -208,9 +241,8 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
 {
     MemoPathProbe memo(BaseProbe(options));
     EnvSection section = ReadSection(isSystem);
-    std::vector<wxString> queries;
-    PrepareSection(section, options, queries);
-    memo.Prefetch(queries);
+    PrepareSection(section, options, memo);
+    memo.StartAsking();
     ClassifySection(section, options, memo);
     if (options.classify)
         JudgeSection(section, SearchPathOf(section, DefaultSearchPath()), memo);
@@ -225,10 +257,9 @@ namespace {
 void ClassifyTree(EnvTree& tree, const EnvReadOptions& options)
 {
     MemoPathProbe memo(BaseProbe(options));
-    std::vector<wxString> queries;
-    PrepareSection(tree.user, options, queries);
-    PrepareSection(tree.system, options, queries);
-    memo.Prefetch(queries);
+    PrepareSection(tree.user, options, memo);
+    PrepareSection(tree.system, options, memo);
+    memo.StartAsking();
     ClassifySection(tree.user, options, memo);
     ClassifySection(tree.system, options, memo);
     if (options.classify) {

@@ -128,20 +128,37 @@ size_t MemoPathProbe::Misses() const
 
 void MemoPathProbe::Prefetch(const std::vector<wxString>& paths, unsigned threads)
 {
-    if (m_ahead || threads == 0 || !m_probe.AllowsConcurrentUse() || paths.size() < kPathsPerThread)
+    if (m_ahead)
         return;
-    std::vector<wxString> distinct;
     m_aheadIndex.reserve(paths.size());
-    for (const wxString& path : paths) {
-        if (m_aheadIndex.emplace(path, distinct.size()).second)
-            distinct.push_back(path);
-    }
-    const size_t wanted = std::min<size_t>(threads, distinct.size() / kPathsPerThread);
+    for (const wxString& path : paths)
+        Expect(path);
+    StartAsking(threads);
+}
+
+void MemoPathProbe::Expect(const wxString& path)
+{
+    if (m_ahead || !m_probe.AllowsConcurrentUse() || m_aheadIndex.find(path) != m_aheadIndex.end())
+        return;
+    m_aheadIndex.emplace(path, m_expected.size());
+    m_expected.push_back(path);
+}
+
+void MemoPathProbe::StartAsking(unsigned threads)
+{
+    if (m_ahead)
+        return;
+    const size_t wanted = threads == 0 || !m_probe.AllowsConcurrentUse()
+                              ? 0
+                              : std::min<size_t>(threads, m_expected.size() / kPathsPerThread);
     if (wanted == 0) {
+        // Asked as they come, through the memo's own map.
         m_aheadIndex.clear();
+        m_expected.clear();
         return;
     }
-    m_ahead = std::make_unique<Ahead>(m_probe, std::move(distinct));
+    m_ahead = std::make_unique<Ahead>(m_probe, std::move(m_expected));
+    m_expected.clear();
     m_workers.reserve(wanted);
     for (size_t i = 0; i < wanted; ++i)
         m_workers.emplace_back([ahead = m_ahead.get()] { ahead->Work(); });

@@ -40,6 +40,11 @@ public:
     // otherwise does nothing and the questions are asked as they come. Called at most once,
     // before the first question.
     void Prefetch(const std::vector<wxString>& paths, unsigned threads = DefaultThreads());
+    // Prefetch in two steps, for a reader that meets the paths one by one: Expect notes a path
+    // (a repeated one costs a lookup, no copy), StartAsking starts the threads on the paths
+    // noted. Neither after the first question.
+    void Expect(const wxString& path);
+    void StartAsking(unsigned threads = DefaultThreads());
 
     // How many distinct paths went through to the wrapped probe.
     size_t Misses() const;
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<Ahead> m_ahead;
     // Where each prefetched path stands in m_ahead; read by the reader's thread only.
     std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_aheadIndex;
+    // The distinct paths expected, in the order first noted, until the threads take them.
+    std::vector<wxString> m_expected;
     // Paths asked that were not prefetched.
     mutable std::unordered_map<wxString, Details, wxStringHash, wxStringEqual> m_details;
     std::vector<std::thread> m_workers;

@@ -179,3 +179,37 @@ TEST(PathMemo, AnswersAreThoseOfTheWrappedProbe)
 }
 
 } // namespace
+
+namespace {
+
+// A name that comes again keeps its first place and value, as getenv() sees it, among enough
+// names that their table has to look past taken slots; names that begin alike stay apart.
+TEST(SessionVariables, TheFirstOfEqualNamesCountsAmongMany)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    EnvPairs pairs;
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "V" + std::to_string(i);
+        pairs.emplace_back(name, "first " + std::to_string(i));
+        expected.emplace_back(name, "first " + std::to_string(i));
+        if (i % 7 == 0)
+            pairs.emplace_back("V" + std::to_string(i / 2), "again");
+    }
+    for (const char* name : {"", "V", "V1", "V10"})
+        pairs.emplace_back(name, "late");
+    pairs.emplace_back("", "later");
+    pairs.emplace_back("V", "later");
+    expected.emplace_back("", "late");
+    expected.emplace_back("V", "late");
+
+    const EnvSection user = ReadEnvTreeFrom(pairs, hive.Options()).user;
+    ASSERT_EQ(user.variables.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(user.variables[i].name, wxString(expected[i].first)) << i;
+        EXPECT_EQ(user.variables[i].value, wxString(expected[i].second)) << i;
+    }
+}
+
+} // namespace
