@@ -6,6 +6,7 @@
 #include "core/SilentMode.h"
 #include "core/WindowProgram.h"
 #include "platform/ProgramHandOver.h"
+#include "platform/ReportHeap.h"
 #include "platform/TerminationSignals.h"
 
 #include <wx/app.h>
@@ -61,5 +62,7 @@ int main(int argc, char** argv)
     if (WantsWindow(argc, argv, DisplayAvailable()))
         return HandOverToWindowProgram(argv);
 
+    // A report of 10,000 variables fits in it; a larger one goes on in ordinary pages.
+    ReserveReportHeap(32u << 20);
     return RunSilentModeProcess(argc, argv);
 }
