@@ -6,7 +6,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/tokenzr.h>
 
 #include <map>
 
@@ -124,10 +123,15 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
 {
     EnvCatalogue catalogue;
     std::map<wxString, size_t> seen; // pattern -> line
-    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    // Split by hand: the catalogue is read by every report, and a tokenizer cost more than
+    // everything else the reading does.
     size_t number = 0;
-    while (lines.HasMoreTokens()) {
-        wxString line = lines.GetNextToken();
+    for (size_t start = 0; start <= text.length();) {
+        size_t end = text.find('\n', start);
+        if (end == wxString::npos)
+            end = text.length();
+        wxString line = text.substr(start, end - start);
+        start = end + 1;
         ++number;
         if (line.EndsWith("\r"))
             line.RemoveLast();
@@ -140,9 +144,15 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
         };
 
         std::vector<wxString> fields;
-        wxStringTokenizer parts(line, "|", wxTOKEN_RET_EMPTY_ALL);
-        while (parts.HasMoreTokens())
-            fields.push_back(parts.GetNextToken().Trim(false).Trim(true));
+        for (size_t from = 0;;) {
+            const size_t bar = line.find('|', from);
+            fields.push_back(
+                line.substr(from, bar == wxString::npos ? wxString::npos : bar - from));
+            fields.back().Trim(false).Trim(true);
+            if (bar == wxString::npos)
+                break;
+            from = bar + 1;
+        }
         if (fields.size() != 4) {
             refuse(wxString::Format(_("expected 4 fields separated by \"|\" (name, type, "
                                       "purpose, set by), found %lu"),

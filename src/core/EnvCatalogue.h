@@ -2,6 +2,8 @@
 // from the data file shipped beside the help book; no window needed.
 #pragma once
 
+#include "core/TextHash.h"
+
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +59,7 @@ public:
 private:
     std::vector<EnvCatalogueEntry> m_entries;
     // Find runs once per variable: the exact names by name, the patterns in the file's order.
-    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_exact;
+    std::unordered_map<wxString, size_t, TextHash, wxStringEqual> m_exact;
     std::vector<size_t> m_patterns;
 };
 

@@ -1,5 +1,6 @@
 #include "core/EnvFindings.h"
 
+#include "core/TextHash.h"
 #include "platform/PathProbe.h"
 
 #include <wx/intl.h>
@@ -98,7 +99,7 @@ private:
     };
     bool m_hashed;
     std::vector<Key> m_keys;
-    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_map;
+    std::unordered_map<wxString, size_t, TextHash, wxStringEqual> m_map;
 };
 
 // The fixed messages, put into words once per section rather than once per finding.

@@ -1,6 +1,7 @@
 // MemoPathProbe: answers each distinct path once, for the length of one load.
 #pragma once
 
+#include "core/TextHash.h"
 #include "platform/PathProbe.h"
 
 #include <atomic>
@@ -62,10 +63,10 @@ private:
     // The paths handed to Prefetch, shared with the threads asking them.
     std::unique_ptr<Ahead> m_ahead;
     // Where each prefetched path stands in m_ahead; read by the reader's thread only.
-    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> m_aheadIndex;
+    std::unordered_map<wxString, size_t, TextHash, wxStringEqual> m_aheadIndex;
     // The distinct paths expected, in the order first noted, until the threads take them.
     std::vector<wxString> m_expected;
     // Paths asked that were not prefetched.
-    mutable std::unordered_map<wxString, Details, wxStringHash, wxStringEqual> m_details;
+    mutable std::unordered_map<wxString, Details, TextHash, wxStringEqual> m_details;
     std::vector<std::thread> m_workers;
 };
