@@ -18,7 +18,10 @@
 #include <wx/log.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -71,7 +74,19 @@ bool WantsColour(bool outIsTerminal, const char* noColor)
 
 int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, bool outIsTerminal)
 {
-    wxCmdLineParser parser(MorlaCmdLineDesc(), argc, argv);
+    // The arguments as the rest of the program reads bytes (UTF-8, other bytes kept), handed
+    // over as wide text: given the bytes, the parser would switch the whole locale to the
+    // user's and back to convert them, and each switch reads every variable of a large
+    // environment some forty times over.
+    std::vector<std::wstring> wide;
+    wide.reserve(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i)
+        wide.push_back(DecodeUtf8Lossless(argv[i], std::strlen(argv[i])).ToStdWstring());
+    std::vector<wchar_t*> wideArgv;
+    for (std::wstring& arg : wide)
+        wideArgv.push_back(arg.data());
+    wideArgv.push_back(nullptr);
+    wxCmdLineParser parser(MorlaCmdLineDesc(), argc, wideArgv.data());
     int parsed;
     {
         wxLogNull noLog;

@@ -108,4 +108,13 @@ for bad in "--context file:$E2E_ROOT/broken.json" "--compare file:$E2E_ROOT/noth
   [ "$status" -eq 2 ] || fail "$bad: status $status"
   [ -s "$E2E_ROOT/err" ] || fail "$bad: no message"
 done
+# A saved environment in a folder whose name is not UTF-8 (Latin-1 "café"), named on a command
+# line in the C locale: the file name reaches the system byte for byte.
+odd="$E2E_ROOT/caf"$'\xe9'
+mkdir -p "$odd"
+printf 'FROM_THE_ODD_FOLDER=1\n' >"$odd/dump"
+status=0
+LC_ALL=C run "$MORLA" -s --context "file:$odd/dump" >"$E2E_ROOT/out" 2>"$E2E_ROOT/err" || status=$?
+[ "$status" -le 1 ] || fail "a file name that is not UTF-8: status $status: $(cat "$E2E_ROOT/err")"
+grep -q 'FROM_THE_ODD_FOLDER=1' "$E2E_ROOT/out" || fail "a file name that is not UTF-8: $(head -n 5 "$E2E_ROOT/out")"
 echo "contexts_silent: passed"
