@@ -164,18 +164,27 @@ const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& op
     EnvReadOptions withCatalogue = options;
     if (!withCatalogue.catalogue)
         withCatalogue.catalogue = &EnvCatalogue::Shipped();
-    EnvTree tree = ReadEnvTree(withCatalogue);
+    // The file system is asked on the load's threads while the startup files are read and the
+    // rows are laid out here; the rows are coloured once the answers are in.
+    EnvTreeLoad load(withCatalogue);
+    EnvTree tree = load.Begin();
     StartupTrace::Mark("fill-read");
     m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
         m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
     StartupTrace::Mark("fill-provenance");
     m_filling = false;
-    return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs);
+    return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs, &load);
+}
+
+const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs)
+{
+    return ShowTree(std::move(tree), rules, prefs, nullptr);
 }
 
 // No events run here: a yield would let a close or a pending deletion destroy the grid's
 // window (and a dialog whose handler asked for this fill) while their code is still running.
-const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs)
+const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
+                                     EnvTreeLoad* pending)
 {
     if (!m_grid || m_filling)
         return nullptr;
@@ -198,9 +207,17 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     m_rules = rules;
     m_filled = true;
     MakeRoomForDescription();
-    AppendRows(prefs);
-    LinkRows();
+    m_grid->Freeze();
+    AppendRows(pending != nullptr);
     StartupTrace::Mark("fill-rows");
+    if (pending) {
+        pending->Finish(m_tree);
+        StartupTrace::Mark("fill-classified");
+    }
+    PaintRows(prefs);
+    m_grid->Thaw();
+    LinkRows();
+    StartupTrace::Mark("fill-painted");
 
     if (variable) {
         if (wxPGProperty* again = FindRow(variable->first, variable->second, entry))
@@ -233,25 +250,19 @@ void EnvGridView::ClearGrid()
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
 
-void EnvGridView::AppendRows(const IniPrefs& prefs)
+void EnvGridView::AppendRows(bool unclassified)
 {
     m_rows.reserve(RowCount(m_tree.user) + RowCount(m_tree.system));
-    if (!m_errorIcon.IsOk()) {
-        m_errorIcon = wxArtProvider::GetBitmap(wxART_ERROR, wxART_MENU, wxSize(16, 16));
-        m_warningIcon = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MENU, wxSize(16, 16));
-    }
-    m_grid->Freeze();
     wxPropertyGridPage* page = m_grid->AddPage(_("Environment Variables"));
     wxPGProperty* top = page->Append(new wxStringProperty(
         _("Environment Variables"), wxS("EnvironmentVariables"), TopRowText(m_tree)));
     page->SetPropertyReadOnly(top, true, wxPG_DONT_RECURSE);
-    AppendSection(page, top, prefs, false);
-    AppendSection(page, top, prefs, true);
-    m_grid->Thaw();
+    AppendSection(page, top, false, unclassified);
+    AppendSection(page, top, true, unclassified);
 }
 
-void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, const IniPrefs& prefs,
-                                bool isSystem)
+void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, bool isSystem,
+                                bool unclassified)
 {
     wxPGProperty* sectionRow =
         page->AppendIn(top, new wxStringProperty(isSystem ? _("System") : _("User"),
@@ -264,35 +275,73 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, con
     for (const size_t i : EnvVariableOrder(section, m_sortByName)) {
         const EnvVariable& variable = section.variables[i];
         const wxString name = VariableRowName(isSystem, i);
-        if (variable.kind == ENV_KIND_MULTI)
-            AppendList(page, sectionRow, prefs, variable, name, isSystem);
-        else
-            AppendVariable(page, sectionRow, prefs, variable, name, isSystem);
+        if (variable.kind == ENV_KIND_MULTI) {
+            AppendList(page, sectionRow, variable, name, isSystem);
+        } else {
+            const bool path = unclassified ? ClassifiedAsPath(variable, m_rules)
+                                           : variable.kind == ENV_KIND_PATH_SLASH ||
+                                                 variable.kind == ENV_KIND_PATH ||
+                                                 variable.kind == ENV_KIND_BAD_PATH;
+            AppendVariable(page, sectionRow, variable, name, isSystem, path);
+        }
     }
 }
 
 void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* sectionRow,
-                                 const IniPrefs& prefs, const EnvVariable& variable,
-                                 const wxString& name, bool isSystem)
+                                 const EnvVariable& variable, const wxString& name, bool isSystem,
+                                 bool path)
 {
     const wxString label = EnvCellText(variable.name);
     const wxString shown = EnvCellText(variable.value);
-    wxPGProperty* row;
-    switch (variable.kind) {
-    case ENV_KIND_PATH_SLASH:
-    case ENV_KIND_PATH:
-    case ENV_KIND_BAD_PATH:
-        row = new wxDirProperty(label, name, shown);
-        break;
-    default:
-        row = new PlainStringProperty(label, name, shown);
-        break;
-    }
+    wxPGProperty* row = path ? static_cast<wxPGProperty*>(new wxDirProperty(label, name, shown))
+                             : new PlainStringProperty(label, name, shown);
     page->AppendIn(sectionRow, row);
     page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
     m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
-    MarkFindings(row, variable.findings, 0, m_errorIcon, m_warningIcon);
+}
 
+// The row shows the value as stored (bounded), not the grid's summary of its children, which
+// would drop the empty entries and put "; " between the others. The entry rows are attached
+// before the row goes into the grid: the grid then takes the subtree in one insertion.
+void EnvGridView::AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow,
+                             const EnvVariable& variable, const wxString& name, bool isSystem)
+{
+    wxPGProperty* row =
+        new PlainStringProperty(EnvCellText(variable.name), name, EnvCellText(variable.value));
+    m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
+    for (size_t j = 0; j < variable.entries.size(); ++j) {
+        const EnvEntry& entry = variable.entries[j];
+        const wxString shown = EnvCellText(entry.text);
+        wxPGProperty* entryRow =
+            row->AppendChild(new PlainStringProperty(shown, EntryRowName(name, j), shown));
+        m_rows.push_back({entryRow, {&variable, &entry, j, isSystem}});
+    }
+    page->AppendIn(sectionRow, row);
+    page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
+}
+
+void EnvGridView::PaintRows(const IniPrefs& prefs)
+{
+    if (!m_errorIcon.IsOk()) {
+        m_errorIcon = wxArtProvider::GetBitmap(wxART_ERROR, wxART_MENU, wxSize(16, 16));
+        m_warningIcon = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MENU, wxSize(16, 16));
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const RowTarget& target = m_rows[i].target;
+        if (target.entry)
+            continue; // painted with its list
+        if (target.variable->kind == ENV_KIND_MULTI)
+            PaintList(i, prefs);
+        else
+            PaintVariable(m_rows[i], prefs);
+    }
+}
+
+void EnvGridView::PaintVariable(const RowRecord& record, const IniPrefs& prefs)
+{
+    wxPGProperty* row = record.property;
+    const EnvVariable& variable = *record.target.variable;
+    MarkFindings(row, variable.findings, 0, m_errorIcon, m_warningIcon);
     switch (variable.kind) {
     case ENV_KIND_URL:
     case ENV_KIND_PATH_SLASH:
@@ -304,48 +353,34 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
     }
     case ENV_KIND_BAD_PATH:
         row->SetBackgroundColour(PrefColour(prefs, IE_COLOR_BAD_PATH), wxPG_RECURSE);
-        row->SetTextColour(MissingText(prefs, isSystem), wxPG_RECURSE);
+        row->SetTextColour(MissingText(prefs, record.target.isSystem), wxPG_RECURSE);
         break;
     default:
         break;
     }
 }
 
-// The row shows the value as stored (bounded), not the grid's summary of its children, which
-// would drop the empty entries and put "; " between the others. The entry rows are attached
-// before the row goes into the grid: the grid then takes the subtree in one insertion, and the
-// entries never inherit the row's colours.
-void EnvGridView::AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow,
-                             const IniPrefs& prefs, const EnvVariable& variable,
-                             const wxString& name, bool isSystem)
+// The list's own row only: its entries never take its colours. The entries' records follow
+// the list's.
+void EnvGridView::PaintList(size_t at, const IniPrefs& prefs)
 {
-    wxPGProperty* row =
-        new PlainStringProperty(EnvCellText(variable.name), name, EnvCellText(variable.value));
-    m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
-    const size_t firstEntry = m_rows.size();
-    bool missing = false;
-    for (size_t j = 0; j < variable.entries.size(); ++j) {
-        const EnvEntry& entry = variable.entries[j];
-        const wxString shown = EnvCellText(entry.text);
-        wxPGProperty* entryRow =
-            row->AppendChild(new PlainStringProperty(shown, EntryRowName(name, j), shown));
-        m_rows.push_back({entryRow, {&variable, &entry, j, isSystem}});
-        missing = missing || entry.kind == ENV_KIND_BAD_PATH;
-    }
-
-    page->AppendIn(sectionRow, row);
-    page->SetPropertyReadOnly(row, true, wxPG_RECURSE);
+    wxPGProperty* row = m_rows[at].property;
+    const EnvVariable& variable = *m_rows[at].target.variable;
+    const bool isSystem = m_rows[at].target.isSystem;
     row->SetBackgroundColour(PrefColour(prefs, IE_COLOR_MULTI_PATH_BACK), wxPG_DONT_RECURSE);
     row->SetTextColour(PrefColour(prefs, IE_COLOR_MULTI_PATH_TEXT), wxPG_DONT_RECURSE);
+    bool missing = false;
+    for (size_t j = 0; j < variable.entries.size(); ++j) {
+        wxPGProperty* entryRow = m_rows[at + 1 + j].property;
+        if (variable.entries[j].kind == ENV_KIND_BAD_PATH) {
+            entryRow->SetTextColour(*wxRED, wxPG_RECURSE);
+            missing = true;
+        }
+        MarkFindings(entryRow, variable.entries[j].findings, 0, m_errorIcon, m_warningIcon);
+    }
     // A collapsed list must still show that something in it is missing.
     if (missing)
         row->GetOrCreateCell(0).SetFgCol(MissingText(prefs, isSystem));
-    for (size_t j = 0; j < variable.entries.size(); ++j) {
-        if (variable.entries[j].kind == ENV_KIND_BAD_PATH)
-            m_rows[firstEntry + j].property->SetTextColour(*wxRED, wxPG_RECURSE);
-        MarkFindings(m_rows[firstEntry + j].property, variable.entries[j].findings, 0, m_errorIcon,
-                     m_warningIcon);
-    }
     MarkFindings(row, variable.findings, EntriesWithFindings(variable), m_errorIcon, m_warningIcon);
 }
 

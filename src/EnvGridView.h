@@ -193,15 +193,24 @@ private:
         RowTarget target;
     };
 
-    // The filling steps of ShowTree.
+    // ShowTree, with the classification of the tree still to finish when pending is given:
+    // the rows are laid out first, then pending is finished, then the rows are painted.
+    const EnvTree* ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
+                            EnvTreeLoad* pending);
+    // The filling steps of ShowTree: the rows with their texts, then their colours and marks.
+    // An unclassified tree's values are laid out as the classification is going to read them.
     void ClearGrid();
-    void AppendRows(const IniPrefs& prefs);
-    void AppendSection(wxPropertyGridPage* page, wxPGProperty* top, const IniPrefs& prefs,
-                       bool isSystem);
-    void AppendVariable(wxPropertyGridPage* page, wxPGProperty* sectionRow, const IniPrefs& prefs,
-                        const EnvVariable& variable, const wxString& name, bool isSystem);
-    void AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow, const IniPrefs& prefs,
-                    const EnvVariable& variable, const wxString& name, bool isSystem);
+    void AppendRows(bool unclassified);
+    void AppendSection(wxPropertyGridPage* page, wxPGProperty* top, bool isSystem,
+                       bool unclassified);
+    void AppendVariable(wxPropertyGridPage* page, wxPGProperty* sectionRow,
+                        const EnvVariable& variable, const wxString& name, bool isSystem,
+                        bool path);
+    void AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow, const EnvVariable& variable,
+                    const wxString& name, bool isSystem);
+    void PaintRows(const IniPrefs& prefs);
+    void PaintVariable(const RowRecord& record, const IniPrefs& prefs);
+    void PaintList(size_t at, const IniPrefs& prefs);
     void LinkRows();
 
     // The comparison's lines at the head of a row's description; empty without one.

@@ -249,46 +249,91 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options)
     return section;
 }
 
-namespace {
-
-// Classifies and judges both sections of a tree whose values are read, the file system asked
-// ahead by the memo's threads. One memo for both: the system's PATH repeats the user's
-// directories.
-void ClassifyTree(EnvTree& tree, const EnvReadOptions& options)
+EnvTreeLoad::EnvTreeLoad(const EnvReadOptions& options)
+    : m_options(options), m_memo(std::make_unique<MemoPathProbe>(BaseProbe(options)))
 {
-    MemoPathProbe memo(BaseProbe(options));
-    PrepareSection(tree.user, options, memo);
-    PrepareSection(tree.system, options, memo);
-    memo.StartAsking();
-    ClassifySection(tree.user, options, memo);
-    ClassifySection(tree.system, options, memo);
-    if (options.classify) {
-        const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
-        JudgeSection(tree.user, userPath, memo);
-        JudgeSection(tree.system, SearchPathOf(tree.system, userPath), memo);
-    }
 }
 
-} // namespace
+EnvTreeLoad::~EnvTreeLoad() = default;
+
+// One memo for both sections: the system's PATH repeats the user's directories.
+EnvTree EnvTreeLoad::Begin()
+{
+    EnvTree tree;
+    tree.userId = m_options.userId ? *m_options.userId : wxGetUserId();
+    tree.user = ReadSection(false);
+    tree.system = ReadSection(true);
+    Prepare(tree);
+    return tree;
+}
+
+EnvTree EnvTreeLoad::Begin(const EnvPairs& userVariables)
+{
+    EnvTree tree;
+    tree.userId = m_options.userId ? *m_options.userId : wxGetUserId();
+    tree.user = SectionFrom(userVariables);
+    tree.system = ReadSection(true);
+    Prepare(tree);
+    return tree;
+}
+
+void EnvTreeLoad::Prepare(EnvTree& tree)
+{
+    PrepareSection(tree.user, m_options, *m_memo);
+    PrepareSection(tree.system, m_options, *m_memo);
+    m_memo->StartAsking();
+}
+
+void EnvTreeLoad::Finish(EnvTree& tree)
+{
+    ClassifySection(tree.user, m_options, *m_memo);
+    ClassifySection(tree.system, m_options, *m_memo);
+    if (m_options.classify) {
+        const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
+        JudgeSection(tree.user, userPath, *m_memo);
+        JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);
+    }
+    m_memo.reset(); // its threads are done; a reload asks again
+}
 
 EnvTree ReadEnvTree(const EnvReadOptions& options)
 {
-    EnvTree tree;
-    tree.userId = options.userId ? *options.userId : wxGetUserId();
-    tree.user = ReadSection(false);
-    tree.system = ReadSection(true);
-    ClassifyTree(tree, options);
+    EnvTreeLoad load(options);
+    EnvTree tree = load.Begin();
+    load.Finish(tree);
     return tree;
 }
 
 EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables, const EnvReadOptions& options)
 {
-    EnvTree tree;
-    tree.userId = options.userId ? *options.userId : wxGetUserId();
-    tree.user = SectionFrom(userVariables);
-    tree.system = ReadSection(true);
-    ClassifyTree(tree, options);
+    EnvTreeLoad load(options);
+    EnvTree tree = load.Begin(userVariables);
+    load.Finish(tree);
     return tree;
+}
+
+namespace {
+
+// A probe that finds nothing: the classification with it gives a path kind exactly when the
+// text is read as a path, whatever the file system holds.
+class NothingThereProbe : public PathProbe {
+public:
+    Type Query(const wxString&) const override { return PATH_MISSING; }
+};
+
+} // namespace
+
+bool ClassifiedAsPath(const EnvVariable& variable, PathRules rules)
+{
+    if (variable.kind == ENV_KIND_MULTI)
+        return false;
+    const NothingThereProbe nothing;
+    bool isFile = false;
+    const EnvKind kind =
+        variable.valueType
+            ? ClassifyKnown(variable.value, *variable.valueType, rules, nothing, isFile)
+            : ClassifyValue(variable.value, rules, nothing, &isFile);
+    return kind == ENV_KIND_PATH_SLASH || kind == ENV_KIND_PATH || kind == ENV_KIND_BAD_PATH;
 }
 
 wxString ForUserText(const wxString& userId)

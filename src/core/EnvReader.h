@@ -5,9 +5,11 @@
 #include "core/EnvModel.h"
 #include "platform/EnvironBlock.h"
 
+#include <memory>
 #include <optional>
 
 class EnvCatalogue;
+class MemoPathProbe;
 class PathProbe;
 
 // How the reader works: the grid and the text report use the defaults; the benchmark
@@ -43,6 +45,35 @@ EnvTree ReadEnvTree(const EnvReadOptions& options = EnvReadOptions());
 // classified and judged exactly as the session's are.
 EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables,
                         const EnvReadOptions& options = EnvReadOptions());
+
+// ReadEnvTree in two steps, for a caller with work of its own to do while the file system is
+// asked: Begin reads the values, splits the lists (their kind is set, the entries' are not)
+// and starts asking the paths on a few threads; Finish classifies and judges the tree Begin
+// gave, wherever it has been moved to since (its variables and entries stay where they are).
+// The result is ReadEnvTree's. Finish once, on the reader's thread.
+class EnvTreeLoad {
+public:
+    explicit EnvTreeLoad(const EnvReadOptions& options);
+    ~EnvTreeLoad();
+    EnvTreeLoad(const EnvTreeLoad&) = delete;
+    EnvTreeLoad& operator=(const EnvTreeLoad&) = delete;
+
+    EnvTree Begin();
+    // With the User section from the given variables, as ReadEnvTreeFrom reads them.
+    EnvTree Begin(const EnvPairs& userVariables);
+    void Finish(EnvTree& tree);
+
+private:
+    void Prepare(EnvTree& tree);
+
+    EnvReadOptions m_options;
+    std::unique_ptr<MemoPathProbe> m_memo;
+};
+
+// For a variable as Begin leaves it: true when its classification gives one of the path kinds
+// (found or not), which the text alone and the catalogue decide. Lets a view lay out a path's
+// row before the file system has answered.
+bool ClassifiedAsPath(const EnvVariable& variable, PathRules rules);
 
 // The top row's value: "For user: " followed by the login name (which may be empty).
 wxString ForUserText(const wxString& userId);
