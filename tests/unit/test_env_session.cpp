@@ -1,6 +1,7 @@
 // The variables of an ordinary Linux desktop session, classified as the program reads them:
 // only what is really broken may come out as a missing path. And the per-load memo of
 // file-system questions.
+#include "core/EnvCatalogue.h"
 #include "core/EnvReader.h"
 #include "core/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
@@ -209,6 +210,86 @@ TEST(SessionVariables, TheFirstOfEqualNamesCountsAmongMany)
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(user.variables[i].name, wxString(expected[i].first)) << i;
         EXPECT_EQ(user.variables[i].value, wxString(expected[i].second)) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Before the file system answers, a view lays out a row as a path's exactly when the
+// classification is going to give it a path kind: for values of every shape, known to the
+// catalogue or not, under both rules, whether what they name exists or not.
+TEST(SessionVariables, APathsRowIsKnownBeforeTheFileSystemAnswers)
+{
+    TempDir tmp;
+    const std::string dir = tmp.MakeDir("d"), file = tmp.MakeFile("f");
+    const std::string gone = tmp / "gone";
+    std::vector<wxString> errors;
+    const EnvCatalogue catalogue = EnvCatalogue::Parse(
+        "K_DIR|directory|d|x\nK_FILE|file?|f|x\nK_LIST|directories|l|x\nK_CMD|command|c|x\n"
+        "K_URL|url|u|x\nK_TEXT|text|t|x\n",
+        "test", errors);
+    ASSERT_TRUE(errors.empty());
+    const std::vector<std::string> values = {dir,
+                                             dir + "/",
+                                             file,
+                                             gone,
+                                             gone + "/",
+                                             "https://example.com/x",
+                                             "http://h:8080/",
+                                             "en_US:en",
+                                             dir + ":" + gone,
+                                             "~/x",
+                                             "~",
+                                             "./rel",
+                                             "../up",
+                                             ".",
+                                             "hello",
+                                             "",
+                                             "vim",
+                                             file + " --flag",
+                                             "C:\\Windows",
+                                             "C:\\",
+                                             "\\\\server\\share",
+                                             "a;b",
+                                             "%HOME%\\x",
+                                             "unix:path=/run/bus",
+                                             ":1",
+                                             "/"};
+    for (const PathRules rules : {PATH_RULES_POSIX, PATH_RULES_WINDOWS}) {
+        EnvPairs pairs;
+        for (size_t i = 0; i < values.size(); ++i) {
+            pairs.emplace_back("PLAIN_" + std::to_string(i), values[i]);
+        }
+        std::vector<EnvPairs> trees = {pairs};
+        for (const char* known : {"K_DIR", "K_FILE", "K_LIST", "K_CMD", "K_URL", "K_TEXT"}) {
+            for (const std::string& value : values)
+                trees.push_back({{known, value}});
+        }
+        ScopedFixedHive hive(rules);
+        hive.System({});
+        EnvReadOptions options = hive.Options();
+        options.catalogue = &catalogue;
+        options.probe = &FileSystemProbe::Get();
+        for (const EnvPairs& variables : trees) {
+            EnvTreeLoad load(options);
+            EnvTree tree = load.Begin(variables);
+            std::vector<bool> laidOut;
+            for (const EnvVariable& variable : tree.user.variables)
+                laidOut.push_back(ClassifiedAsPath(variable, rules));
+            load.Finish(tree);
+            ASSERT_EQ(laidOut.size(), tree.user.variables.size());
+            for (size_t i = 0; i < laidOut.size(); ++i) {
+                const EnvVariable& variable = tree.user.variables[i];
+                const bool path = variable.kind == ENV_KIND_PATH_SLASH ||
+                                  variable.kind == ENV_KIND_PATH ||
+                                  variable.kind == ENV_KIND_BAD_PATH;
+                EXPECT_EQ(laidOut[i], path) << variable.name << "=" << variable.value << " under "
+                                            << (rules == PATH_RULES_POSIX ? "POSIX" : "Windows")
+                                            << " rules, kind " << variable.kind;
+            }
+        }
     }
 }
 
