@@ -16,8 +16,8 @@ enum : unsigned char { PATH_FREE, PATH_TAKEN, PATH_ANSWERED };
 // read only once the state says answered. The lock and the condition serve a reader that
 // waits for a worker.
 struct MemoPathProbe::Ahead {
-    explicit Ahead(const PathProbe& probe, std::vector<wxString> distinct)
-        : probe(probe), paths(std::move(distinct)), answers(paths.size()), states(paths.size())
+    explicit Ahead(const PathProbe& probe, const std::vector<wxString>& distinct)
+        : probe(probe), paths(distinct), answers(paths.size()), states(paths.size())
     {
     }
 
@@ -64,7 +64,7 @@ struct MemoPathProbe::Ahead {
     }
 
     const PathProbe& probe;
-    const std::vector<wxString> paths;
+    const std::vector<wxString>& paths; // the memo's, unchanged while the threads run
     std::vector<Details> answers;
     std::vector<std::atomic<unsigned char>> states;
     std::atomic<size_t> next{0};
@@ -106,9 +106,9 @@ PathProbe::Details MemoPathProbe::Inspect(const wxString& path) const
 const PathProbe::Details& MemoPathProbe::Answer(const wxString& path) const
 {
     if (m_ahead) {
-        const auto ahead = m_aheadIndex.find(path);
-        if (ahead != m_aheadIndex.end())
-            return m_ahead->Answer(ahead->second);
+        const size_t ahead = m_expected.Find(path);
+        if (ahead != TextIndex::npos)
+            return m_ahead->Answer(ahead);
     }
     const auto found = m_details.find(path);
     if (found != m_details.end())
@@ -130,7 +130,7 @@ void MemoPathProbe::Prefetch(const std::vector<wxString>& paths, unsigned thread
 {
     if (m_ahead)
         return;
-    m_aheadIndex.reserve(paths.size());
+    m_expected.Reserve(paths.size());
     for (const wxString& path : paths)
         Expect(path);
     StartAsking(threads);
@@ -138,10 +138,8 @@ void MemoPathProbe::Prefetch(const std::vector<wxString>& paths, unsigned thread
 
 void MemoPathProbe::Expect(const wxString& path)
 {
-    if (m_ahead || !m_probe.AllowsConcurrentUse() || m_aheadIndex.find(path) != m_aheadIndex.end())
-        return;
-    m_aheadIndex.emplace(path, m_expected.size());
-    m_expected.push_back(path);
+    if (!m_ahead && m_probe.AllowsConcurrentUse())
+        m_expected.Add(path);
 }
 
 void MemoPathProbe::StartAsking(unsigned threads)
@@ -150,15 +148,12 @@ void MemoPathProbe::StartAsking(unsigned threads)
         return;
     const size_t wanted = threads == 0 || !m_probe.AllowsConcurrentUse()
                               ? 0
-                              : std::min<size_t>(threads, m_expected.size() / kPathsPerThread);
+                              : std::min<size_t>(threads, m_expected.Size() / kPathsPerThread);
     if (wanted == 0) {
-        // Asked as they come, through the memo's own map.
-        m_aheadIndex.clear();
-        m_expected.clear();
+        m_expected.Clear(); // asked as they come, through the memo's own map
         return;
     }
-    m_ahead = std::make_unique<Ahead>(m_probe, std::move(m_expected));
-    m_expected.clear();
+    m_ahead = std::make_unique<Ahead>(m_probe, m_expected.Texts());
     m_workers.reserve(wanted);
     for (size_t i = 0; i < wanted; ++i)
         m_workers.emplace_back([ahead = m_ahead.get()] { ahead->Work(); });

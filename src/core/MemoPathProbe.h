@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/TextHash.h"
+#include "core/TextIndex.h"
 #include "platform/PathProbe.h"
 
 #include <atomic>
@@ -62,10 +63,9 @@ private:
     const PathProbe& m_probe;
     // The paths handed to Prefetch, shared with the threads asking them.
     std::unique_ptr<Ahead> m_ahead;
-    // Where each prefetched path stands in m_ahead; read by the reader's thread only.
-    std::unordered_map<wxString, size_t, TextHash, wxStringEqual> m_aheadIndex;
-    // The distinct paths expected, in the order first noted, until the threads take them.
-    std::vector<wxString> m_expected;
+    // The distinct paths expected, in the order first noted; the threads read them, and only
+    // the reader's thread looks them up.
+    TextIndex m_expected;
     // Paths asked that were not prefetched.
     mutable std::unordered_map<wxString, Details, TextHash, wxStringEqual> m_details;
     std::vector<std::thread> m_workers;
