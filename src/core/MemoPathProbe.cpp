@@ -1,5 +1,7 @@
 #include "core/MemoPathProbe.h"
 
+#include "platform/UsableProcessors.h"
+
 #include <algorithm>
 
 namespace {
@@ -86,9 +88,11 @@ MemoPathProbe::~MemoPathProbe()
         worker.join();
 }
 
+// One processor stays with the reader, which lays out the rows meanwhile: more threads than
+// the others would only take turns with it.
 unsigned MemoPathProbe::DefaultThreads()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return std::clamp(UsableProcessors() - 1, 1u, 4u);
 }
 
 // Both questions are answered from one inspection: the findings want the details of nearly

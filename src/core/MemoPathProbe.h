@@ -51,7 +51,7 @@ public:
     // How many distinct paths went through to the wrapped probe.
     size_t Misses() const;
 
-    // min(4, the processors the machine has).
+    // The processors this process may use but one (the reader's), from 1 to 4.
     static unsigned DefaultThreads();
 
 private:
