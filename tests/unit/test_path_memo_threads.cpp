@@ -4,11 +4,14 @@
 #include "core/EnvTextReport.h"
 #include "core/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/UsableProcessors.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +151,45 @@ TEST(PathMemoThreads, ReadTheSameTreeAsOnePathAfterAnother)
     for (const char* kind :
          {"path not found", "path with trailing slash", "path without trailing slash", "file"})
         EXPECT_NE(serial.find(kind), std::string::npos) << kind << "\n" << serial;
+}
+
+} // namespace
+
+namespace {
+
+// Under an affinity of n processors (taskset, a container's cpuset), the memo asks on n - 1
+// threads, at least one and at most four, whatever the machine has; checked in a child, which
+// may narrow its own affinity.
+TEST(PathMemoThreads, ThreadsFollowTheProcessorsThisProcessMayUse)
+{
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &mine))
+            allowed.push_back(cpu);
+    }
+    for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(6)}) {
+        if (count > allowed.size())
+            continue;
+        const pid_t child = fork();
+        if (child == 0) {
+            cpu_set_t narrow;
+            CPU_ZERO(&narrow);
+            for (size_t i = 0; i < count; ++i)
+                CPU_SET(allowed[i], &narrow);
+            if (sched_setaffinity(0, sizeof narrow, &narrow) != 0)
+                _exit(90);
+            const unsigned expected = count <= 1 ? 1u : std::min<unsigned>(count - 1, 4u);
+            _exit(UsableProcessors() == count && MemoPathProbe::DefaultThreads() == expected ? 0
+                                                                                             : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << count << " processors: status " << status;
+    }
 }
 
 } // namespace
