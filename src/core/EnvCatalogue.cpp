@@ -16,24 +16,26 @@ constexpr wxFileOffset kMaxCatalogueBytes = 1024 * 1024;
 // A broken file should not flood the log.
 constexpr size_t kMaxLoggedErrors = 10;
 
+// Wide, as the catalogue's text is: a narrow literal would go through the locale's conversion
+// at each comparison, some 3,000 for the shipped catalogue.
 struct TypeWords {
     EnvValueType type;
-    const char* id;
+    const wchar_t* id;
 };
 const TypeWords kTypes[] = {
-    {ENV_VALUE_DIRECTORY, "directory"},
-    {ENV_VALUE_FILE, "file"},
-    {ENV_VALUE_EITHER, "either"},
-    {ENV_VALUE_DIRECTORIES, "directories"},
-    {ENV_VALUE_PATHS, "paths"},
-    {ENV_VALUE_COMMAND, "command"},
-    {ENV_VALUE_COMMAND_LINE, "command-line"},
-    {ENV_VALUE_URL, "url"},
-    {ENV_VALUE_SOCKET, "socket"},
-    {ENV_VALUE_ADDRESS, "address"},
-    {ENV_VALUE_LOCALE, "locale"},
-    {ENV_VALUE_NUMBER, "number"},
-    {ENV_VALUE_TEXT, "text"},
+    {ENV_VALUE_DIRECTORY, L"directory"},
+    {ENV_VALUE_FILE, L"file"},
+    {ENV_VALUE_EITHER, L"either"},
+    {ENV_VALUE_DIRECTORIES, L"directories"},
+    {ENV_VALUE_PATHS, L"paths"},
+    {ENV_VALUE_COMMAND, L"command"},
+    {ENV_VALUE_COMMAND_LINE, L"command-line"},
+    {ENV_VALUE_URL, L"url"},
+    {ENV_VALUE_SOCKET, L"socket"},
+    {ENV_VALUE_ADDRESS, L"address"},
+    {ENV_VALUE_LOCALE, L"locale"},
+    {ENV_VALUE_NUMBER, L"number"},
+    {ENV_VALUE_TEXT, L"text"},
 };
 
 bool IsNameChar(wxUniChar c)
@@ -57,7 +59,7 @@ wxString PatternProblem(const wxString& pattern)
             return wxString::Format(_("\"%s\" is not a variable name"), pattern);
         }
     }
-    if (stars > 1 || pattern == "*")
+    if (stars > 1 || pattern == wxS("*"))
         return _("a name holds at most one \"*\" and something besides it");
     return wxString();
 }
@@ -123,8 +125,8 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
 {
     EnvCatalogue catalogue;
     std::map<wxString, size_t> seen; // pattern -> line
-    // Split by hand: the catalogue is read by every report, and a tokenizer cost more than
-    // everything else the reading does.
+    // Split by hand, the literals wide: every report reads the catalogue, and a tokenizer or a
+    // narrow literal costs a copy or a conversion per line.
     size_t number = 0;
     for (size_t start = 0; start <= text.length();) {
         size_t end = text.find('\n', start);
@@ -133,10 +135,10 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
         wxString line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (line.EndsWith("\r"))
+        if (line.EndsWith(wxS("\r")))
             line.RemoveLast();
         const wxString trimmed = wxString(line).Trim(false).Trim(true);
-        if (trimmed.empty() || trimmed.StartsWith("#"))
+        if (trimmed.empty() || trimmed.StartsWith(wxS("#")))
             continue;
         auto refuse = [&](const wxString& why) {
             errors.push_back(
@@ -167,7 +169,7 @@ EnvCatalogue EnvCatalogue::Parse(const wxString& text, const wxString& source,
             continue;
         }
         wxString typeId = fields[1];
-        if (typeId.EndsWith("?")) {
+        if (typeId.EndsWith(wxS("?"))) {
             entry.mayBeAbsent = true;
             typeId.RemoveLast();
         }
@@ -277,7 +279,7 @@ wxString EnvValueTypeName(EnvValueType type)
 wxString CatalogueLine(const EnvCatalogueEntry& entry)
 {
     wxString line = entry.purpose;
-    if (!line.EndsWith("."))
-        line << ".";
-    return line + " " + wxString::Format(_("Usually set by %s."), entry.setBy);
+    if (!line.EndsWith(wxS(".")))
+        line << wxS(".");
+    return line + wxS(" ") + wxString::Format(_("Usually set by %s."), entry.setBy);
 }

@@ -41,7 +41,7 @@ unsigned long UL(size_t n)
 
 bool BeginsWithTilde(const wxString& text)
 {
-    return text == "~" || text.StartsWith(wxS("~/"));
+    return text == wxS("~") || text.StartsWith(wxS("~/"));
 }
 
 wxString KindLine(EnvKind kind, bool isFile = false)
