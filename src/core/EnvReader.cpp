@@ -3,6 +3,7 @@
 #include "core/EnvCatalogue.h"
 #include "core/EnvFindings.h"
 #include "core/MemoPathProbe.h"
+#include "core/TextIndex.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/LenientUtf8.h"
 #include "platform/PathProbe.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -142,51 +142,18 @@ void ClassifySection(EnvSection& section, const EnvReadOptions& options, const P
         ClassifyVariable(variable, rules, options, probe);
 }
 
-// The names met so far, in a table of twice as many slots (open addressing): a set with a node
-// per name cost as much as decoding the names and values of a large environment.
-class NamesSeen {
-public:
-    explicit NamesSeen(size_t count)
-    {
-        size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        m_slots.assign(size, kFree);
-        m_names.reserve(count);
-    }
-
-    // True when name was not met before.
-    bool Insert(std::string_view name)
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t at = std::hash<std::string_view>()(name) & mask;; at = (at + 1) & mask) {
-            if (m_slots[at] == kFree) {
-                m_slots[at] = m_names.size();
-                m_names.push_back(name);
-                return true;
-            }
-            if (m_names[m_slots[at]] == name)
-                return false;
-        }
-    }
-
-private:
-    static constexpr size_t kFree = static_cast<size_t>(-1);
-    std::vector<size_t> m_slots; // index into m_names, or kFree
-    std::vector<std::string_view> m_names;
-};
-
 // The User section from variables given as bytes, as the hive reads the session's: pairs of
 // std::string or of std::string_view.
 template <class Pairs> EnvSection SectionFrom(const Pairs& pairs)
 {
     EnvSection section;
     section.opened = true;
-    NamesSeen seen(pairs.size());
+    ByteTextIndex seen;
+    seen.Reserve(pairs.size());
     section.variables.resize(pairs.size());
     size_t count = 0;
     for (const auto& [name, value] : pairs) {
-        if (!seen.Insert(name))
+        if (seen.Add(name) != count)
             continue; // the first of two equal names counts, as for getenv()
         EnvVariable& variable = section.variables[count++];
         variable.name = DecodeUtf8Lossless(name.data(), name.size());
@@ -286,6 +253,8 @@ void EnvTreeLoad::Prepare(EnvTree& tree)
 
 void EnvTreeLoad::Finish(EnvTree& tree)
 {
+    if (!m_memo)
+        return; // finished already
     ClassifySection(tree.user, m_options, *m_memo);
     ClassifySection(tree.system, m_options, *m_memo);
     if (m_options.classify) {

@@ -10,12 +10,14 @@
 namespace {
 
 constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+// malloc's settings are ints: twice the stretch must fit.
+constexpr std::size_t kLargest = 512u << 20;
 
 } // namespace
 
 bool ReserveReportHeap(std::size_t size)
 {
-    if (size < 2 * kHugePage)
+    if (size < 2 * kHugePage || size > kLargest)
         return false;
     // The largest threshold malloc accepts; above it allocations are mapped on their own.
     const int threshold = static_cast<int>(size < (32u << 20) ? size : (32u << 20));

@@ -84,9 +84,20 @@ TEST(ReportHeap, AStretchOfTheHeapIsReservedInHugePages)
                             "4 no huge-page advice on its mapping";
 }
 
-TEST(ReportHeap, TooSmallAStretchIsRefused)
+// Refused, and the heap left as it was: too small to hold a huge page, or so large that the
+// allocator's settings (ints) would overflow.
+TEST(ReportHeap, AStretchTooSmallOrTooLargeIsRefused)
 {
-    EXPECT_EQ(InChild([] { return ReserveReportHeap(1u << 20) ? 1 : 0; }), 0);
+    EXPECT_EQ(InChild([] {
+                  const void* top = sbrk(0);
+                  return ReserveReportHeap(1u << 20) || sbrk(0) != top ? 1 : 0;
+              }),
+              0);
+    EXPECT_EQ(InChild([] {
+                  const void* top = sbrk(0);
+                  return ReserveReportHeap(size_t(3) << 30) || sbrk(0) != top ? 1 : 0;
+              }),
+              0);
 }
 
 } // namespace
