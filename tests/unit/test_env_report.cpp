@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -213,6 +215,29 @@ TEST_F(EnvReport, HugeValuesAndLongListsStayOnTheirLines)
     // Each missing entry is followed by its finding; the summary ends the report.
     EXPECT_EQ(lines, 1u + 1u + 1u + 2 * 3000u + 1u + 1u + 1u);
     EXPECT_NE(text.find("    [text] BIG=" + huge + "\n"), std::string::npos);
+}
+
+// A report of many times the output buffer goes out whole, each row once and in its order.
+TEST_F(EnvReport, AReportOfManyPiecesIsWholeAndInOrder)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    m_options.rules = PATH_RULES_POSIX;
+    std::vector<RegValue> values;
+    std::string expected = "Environment Variables: For user: alice\n  User\n";
+    for (int i = 0; i < 6000; ++i) {
+        const std::string name = "VARIABLE_" + std::to_string(i);
+        const std::string value = "value " + std::to_string(i) + std::string(i % 97, '.');
+        values.push_back(RegValue::Text(name, value));
+        expected += "    [text] " + name + "=" + value + "\n";
+    }
+    expected += "  System\n    [text] LANG=C.UTF-8\n6001 variables, 0 errors, 0 warnings\n";
+    hive.User(values);
+    hive.System({RegValue::Text("LANG", "C.UTF-8")});
+    std::string text;
+    EXPECT_EQ(Report(text), ENV_REPORT_OK);
+    ASSERT_GT(text.size(), 4u * 64 * 1024);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected);
 }
 
 // The machine's own variables: the system file decides, the exit status agrees with the rows.
