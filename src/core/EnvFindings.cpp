@@ -7,6 +7,7 @@
 
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -259,9 +260,16 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe, const FindingTexts
     }
 
     FirstWithKey literal(pieces.size()); // entry text -> first index
-    // The object an entry names -> the first entry naming it; where they lead is asked only
-    // of such pairs, and they repeat each other when both lead to the same real path.
-    std::map<std::pair<unsigned long long, unsigned long long>, size_t> objects;
+    // The object an entry names -> the entries naming it, in order. Where entries lead is asked
+    // only of those that share an object, and two repeat each other when both lead to the same
+    // real path (one object may have two, under a bind mount).
+    std::map<std::pair<unsigned long long, unsigned long long>, std::vector<size_t>> objects;
+    std::vector<std::optional<wxString>> realPaths(pieces.size());
+    const auto realPath = [&](size_t at) -> const wxString& {
+        if (!realPaths[at])
+            realPaths[at] = probe.Resolved(WithoutTrailingSlashes(*pieces[at].text));
+        return *realPaths[at];
+    };
     std::vector<PathProbe::Details> details(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -303,15 +311,19 @@ void JudgeList(EnvVariable& variable, const PathProbe& probe, const FindingTexts
         literal.Add(text, keyLength, i);
         if (!details[i].identified)
             continue;
-        const auto first = objects.emplace(std::make_pair(details[i].device, details[i].inode), i);
-        if (first.second)
+        std::vector<size_t>& sharing = objects[{details[i].device, details[i].inode}];
+        size_t alias = FirstWithKey::npos;
+        for (const size_t earlier : sharing) {
+            if (!realPath(i).empty() && realPath(earlier) == realPath(i)) {
+                alias = earlier;
+                break;
+            }
+        }
+        sharing.push_back(i);
+        if (alias == FirstWithKey::npos ||
+            (IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias].text)))
             continue;
-        const size_t alias = first.first->second;
-        if (IsSystemDirectory(text) && IsSystemDirectory(*pieces[alias].text))
-            continue;
-        const wxString target = probe.Resolved(WithoutTrailingSlashes(text));
-        if (target.empty() || target != probe.Resolved(WithoutTrailingSlashes(*pieces[alias].text)))
-            continue; // one object under two real paths (a bind mount): not a link's doing
+        const wxString& target = realPath(i);
         Add(*piece.findings, EnvRule::DUPLICATE_ENTRY, ENV_SEVERITY_WARNING,
             wxString::Format(_("Leads to the same place as entry %lu (%s): %s."),
                              static_cast<unsigned long>(alias + 1), *pieces[alias].text, target));

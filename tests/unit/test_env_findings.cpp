@@ -354,6 +354,52 @@ TEST(EnvFindingsRules, RepeatsAreFoundInShortAndLongLists)
     }
 }
 
+// One directory under two real paths (a bind mount) is no repeat of itself; a link to one of
+// them repeats the entry with that real path, wherever the other one stands.
+TEST(EnvFindingsRules, AnEntryRepeatsTheOneWithItsRealPathNotABindMount)
+{
+    class BindMountProbe : public PathProbe {
+    public:
+        Type Query(const wxString& path) const override { return Inspect(path).type; }
+        Details Inspect(const wxString& path) const override
+        {
+            Details details;
+            if (Real(path).empty())
+                return details;
+            details.type = PATH_DIRECTORY;
+            details.identified = true;
+            details.device = 1;
+            details.inode = 7; // every directory here is the same one
+            return details;
+        }
+        wxString Resolved(const wxString& path) const override { return Real(path); }
+
+    private:
+        static wxString Real(const wxString& path)
+        {
+            if (path == "/mnt/bind" || path == "/srv/data")
+                return path;
+            return path == "/link/data" ? wxString("/srv/data") : wxString();
+        }
+    };
+    const BindMountProbe probe;
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("LD_LIBRARY_PATH", "/mnt/bind:/srv/data:/link/data")});
+    hive.System({});
+    EnvReadOptions options = hive.Options();
+    options.probe = &probe;
+    options.catalogue = &SourceCatalogue();
+    const EnvTree tree = ReadEnvTree(options);
+    ASSERT_EQ(tree.user.variables.size(), 1u);
+    const std::vector<EnvEntry>& entries = tree.user.variables[0].entries;
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[0].findings.empty());
+    EXPECT_TRUE(entries[1].findings.empty()) << entries[1].findings[0].message;
+    ASSERT_EQ(entries[2].findings.size(), 1u);
+    EXPECT_EQ(entries[2].findings[0].message,
+              "Leads to the same place as entry 2 (/srv/data): /srv/data.");
+}
+
 // Commands are looked up on the section's PATH, not the program's own.
 TEST(EnvFindingsRules, CommandsAreLookedUpOnTheEnvironmentsPath)
 {
