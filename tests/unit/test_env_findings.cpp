@@ -320,6 +320,20 @@ TEST(EnvFindingsRules, CasesOutsideTheSessions)
 
 // A long list finds its repeats as a short one does (the two look for earlier entries in
 // different ways), with the first of equal entries named, trailing slashes ignored.
+// The entries of LD_LIBRARY_PATH=value, read alone with the source catalogue against probe.
+std::vector<EnvEntry> LibraryPathEntries(const wxString& value, const PathProbe& probe)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("LD_LIBRARY_PATH", std::string(value.utf8_str()))});
+    hive.System({});
+    EnvReadOptions options = hive.Options();
+    options.probe = &probe;
+    options.catalogue = &SourceCatalogue();
+    const EnvTree tree = ReadEnvTree(options);
+    return tree.user.variables.size() == 1 ? tree.user.variables[0].entries
+                                           : std::vector<EnvEntry>();
+}
+
 TEST(EnvFindingsRules, RepeatsAreFoundInShortAndLongLists)
 {
     PosixMemoryProbe probe = Machine();
@@ -329,15 +343,7 @@ TEST(EnvFindingsRules, RepeatsAreFoundInShortAndLongLists)
         for (size_t i = 0; i < filler; ++i)
             value << "/none/" << i << ":";
         value << "/opt/acme/lib:/home/alice/bin:/opt/acme/lib/:/opt/alias/lib:/opt/acme/lib";
-        ScopedFixedHive hive(PATH_RULES_POSIX);
-        hive.User({RegValue::Text("LD_LIBRARY_PATH", std::string(value.utf8_str()))});
-        hive.System({});
-        EnvReadOptions options = hive.Options();
-        options.probe = &probe;
-        options.catalogue = &SourceCatalogue();
-        const EnvTree tree = ReadEnvTree(options);
-        ASSERT_EQ(tree.user.variables.size(), 1u);
-        const std::vector<EnvEntry>& entries = tree.user.variables[0].entries;
+        const std::vector<EnvEntry> entries = LibraryPathEntries(value, probe);
         ASSERT_EQ(entries.size(), filler + 5);
         const wxString first = wxString::Format("entry %lu (/opt/acme/lib)", filler + 1UL);
         for (const size_t repeat : {filler + 2, filler + 3, filler + 4}) {
@@ -382,16 +388,8 @@ TEST(EnvFindingsRules, AnEntryRepeatsTheOneWithItsRealPathNotABindMount)
             return path == "/link/data" ? wxString("/srv/data") : wxString();
         }
     };
-    const BindMountProbe probe;
-    ScopedFixedHive hive(PATH_RULES_POSIX);
-    hive.User({RegValue::Text("LD_LIBRARY_PATH", "/mnt/bind:/srv/data:/link/data")});
-    hive.System({});
-    EnvReadOptions options = hive.Options();
-    options.probe = &probe;
-    options.catalogue = &SourceCatalogue();
-    const EnvTree tree = ReadEnvTree(options);
-    ASSERT_EQ(tree.user.variables.size(), 1u);
-    const std::vector<EnvEntry>& entries = tree.user.variables[0].entries;
+    const std::vector<EnvEntry> entries =
+        LibraryPathEntries("/mnt/bind:/srv/data:/link/data", BindMountProbe());
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_TRUE(entries[0].findings.empty());
     EXPECT_TRUE(entries[1].findings.empty()) << entries[1].findings[0].message;
