@@ -3,9 +3,9 @@
 // classification: the full fill divided by the rows-only fill, and the file-system queries per
 // load. Two hives: the directories repeat across variables (as PATH, MANPATH and XDG_*_DIRS
 // do in a real session), or every path is distinct. Needs a display: run under xvfb-run.
-#include "EnvGridView.h"
-#include "core/EnvReader.h"
-#include "core/MorlaConfig.h"
+#include "core/contexts/EnvReader.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/grid/EnvGridView.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/PathProbe.h"
 #include "platform/RegHive.h"

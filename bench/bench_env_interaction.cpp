@@ -2,8 +2,8 @@
 // fill of a new window (start), a reload, a resize of the window and a move to the next row
 // with the keyboard's effect (selection, description, repaint). Needs a display: run under
 // xvfb-run. Prints the median and the worst of each, in milliseconds.
-#include "EnvGridView.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/grid/EnvGridView.h"
 #include "platform/RegHive.h"
 
 #include <wx/app.h>

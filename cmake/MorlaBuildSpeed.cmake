@@ -15,17 +15,14 @@ if(MORLA_UNITY_BUILD)
   endif()
 endif()
 
-# Sources compiled on their own even in a unity build: most define a file-local name (in an
-# anonymous namespace, or a local alias) that another source of its target defines as well;
-# Morla.cpp needs the application object of main.cpp, so programs that link the window
-# library without it (the GUI tests, the benchmarks) must not get it in a batch they need; the
-# two sources that call libcurl stay apart so that the report command, which needs some of
-# their batch mates, does not load the network library and its dozens of dependencies.
+# Sources compiled on their own even in a unity build, each for the reason beside it.
 set(MORLA_UNITY_SKIP
-    src/Morla.cpp
-    src/core/AboutFacts.cpp
-    src/core/HttpGetRequest.cpp
-    src/core/EnvSavedReader.cpp
+    # Needs the application object of gui/app/main.cpp: programs that link the window library
+    # without it (the GUI tests, the benchmarks) must not get it in a batch they need.
+    src/gui/app/Morla.cpp
+    # Defines file-local names that other sources of the core library define as well.
+    src/core/contexts/EnvSavedReader.cpp
+    # Its grid fixture's helpers share names with the other GUI tests' fixtures.
     tests/gui/test_env_grid_view.cpp)
 
 function(morla_unity_exceptions)

@@ -37,7 +37,7 @@ install(FILES ${MORLA_HELP_BOOK} ${MORLA_TIPS_FILE} ${MORLA_CATALOGUE_FILE}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/morla)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/src/rc/Morlax.png
+install(FILES ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME morla.png)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,6 +1,6 @@
-# Embeds the images of src/rc into morla_gui: at build time every image file becomes a byte
+# Embeds the images of src/gui/rc into morla_gui: at build time every image file becomes a byte
 # array in a generated source, listed with its resource name and MIME type, and
-# RegisterEmbeddedImages() (src/rc/EmbeddedImages.cpp) hands them to the memory file system.
+# RegisterEmbeddedImages() (src/gui/rc/EmbeddedImages.cpp) hands them to the memory file system.
 #
 # Included from src/CMakeLists.txt after morla_core exists; run with `cmake -P` (by the custom
 # command below) it writes the generated source.
@@ -44,8 +44,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     math(EXPR index "${index} + 1")
   endforeach()
   file(WRITE "${OUTPUT}.tmp"
-       "// Generated from the image files of src/rc by cmake/MorlaResources.cmake. Do not edit.\n"
-       "#include \"rc/EmbeddedImageData.h\"\n\n"
+       "// Generated from the image files of src/gui/rc by cmake/MorlaResources.cmake. Do not edit.\n"
+       "#include \"gui/rc/EmbeddedImageData.h\"\n\n"
        "namespace {\n\n${arrays}}  // namespace\n\n"
        "const EmbeddedImageFile g_embeddedImageFiles[] = {\n${rows}};\n\n"
        "const size_t g_embeddedImageFileCount =\n"
@@ -58,16 +58,16 @@ endif()
 # window icon and the About picture share the resource name Morlax: the icon is declared as a
 # wxIcon, the picture as a wxBitmap, and each is loaded by its class.
 set(MORLA_IMAGE_FILES
-    ${PROJECT_SOURCE_DIR}/src/rc/Help.png
-    ${PROJECT_SOURCE_DIR}/src/rc/Revert-16x16.png
-    ${PROJECT_SOURCE_DIR}/src/rc/configure.png
-    ${PROJECT_SOURCE_DIR}/src/rc/find.xpm
-    ${PROJECT_SOURCE_DIR}/src/rc/reset-layout_16.png@perspective_16
-    ${PROJECT_SOURCE_DIR}/src/rc/save.xpm
-    ${PROJECT_SOURCE_DIR}/src/rc/sc_reload.png
-    ${PROJECT_SOURCE_DIR}/src/rc/sc_saveastemplate.png
-    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.ico
-    ${PROJECT_SOURCE_DIR}/src/rc/Morlax.png)
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/Help.png
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/Revert-16x16.png
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/configure.png
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/find.xpm
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/reset-layout_16.png@perspective_16
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/save.xpm
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/sc_reload.png
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/sc_saveastemplate.png
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.ico
+    ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.png)
 
 set(MORLA_IMAGES_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/rc/EmbeddedImageData.cpp)
 string(REPLACE ";" "|" morla_image_inputs "${MORLA_IMAGE_FILES}")

@@ -135,3 +135,8 @@ wxString ShownText(const wxString& text)
     }
     return out;
 }
+
+std::string ShownUtf8(const wxString& text)
+{
+    return std::string(ShownText(text).utf8_str());
+}

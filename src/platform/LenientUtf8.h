@@ -33,6 +33,8 @@ inline bool IsKeptByte(wxUint32 c)
 // The text as it is shown: each kept byte (and any other lone surrogate, which no display can
 // take) as U+FFFD.
 wxString ShownText(const wxString& text);
+// ShownText(text) as UTF-8 bytes.
+std::string ShownUtf8(const wxString& text);
 
 // Decodes UTF-8 text for showing: each byte that is not part of a valid sequence becomes
 // U+FFFD, so that a value with a stray byte is still shown instead of coming out empty.

@@ -1,9 +1,9 @@
 // The classification of a value and its entries under both rule sets, against file systems
 // that exist only in memory. The first byte picks the rules, the rest is the value.
 #include "FuzzSupport.h"
-#include "core/EnvClassify.h"
-#include "core/EnvDisplayText.h"
-#include "core/MemoPathProbe.h"
+#include "core/model/EnvClassify.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/model/MemoPathProbe.h"
 #include "platform/LenientUtf8.h"
 #include "support/MemoryPathProbe.h"
 

@@ -2,7 +2,7 @@
 // file set before: every key kept is a variable name, and no expansion runs away (each
 // value stays within its own bound and the limit on a value).
 #include "FuzzSupport.h"
-#include "core/EnvironmentD.h"
+#include "core/sources/EnvironmentD.h"
 
 #include <algorithm>
 #include <map>

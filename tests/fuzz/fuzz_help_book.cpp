@@ -1,7 +1,7 @@
 // The help book check: any bytes as the book, and as one markup text of it. The check must
 // answer, quickly and without a fault, whatever the archive holds.
 #include "FuzzSupport.h"
-#include "core/HelpBookCheck.h"
+#include "core/help/HelpBookCheck.h"
 
 #include <wx/mstream.h>
 

@@ -1,7 +1,7 @@
 // The hive's reading of value bytes: decoding that keeps every byte, what is shown of it, and
 // the expansion of %NAME% references.
 #include "FuzzSupport.h"
-#include "core/EnvDisplayText.h"
+#include "core/model/EnvDisplayText.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegKey.h"
 

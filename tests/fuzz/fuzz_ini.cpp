@@ -3,8 +3,8 @@
 // them, then the INI library on the file. Inputs are stretched (FuzzSupport.h) so that files
 // reach the line and file size limits.
 #include "FuzzSupport.h"
-#include "core/IniFileCheck.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/IniFileCheck.h"
+#include "core/prefs/MorlaConfig.h"
 
 #include <wx/fileconf.h>
 

@@ -1,7 +1,7 @@
 // The os-release file: read from disk as the About dialog reads it, its name picked out, and
 // the release fact the dialog shows made from it.
 #include "FuzzSupport.h"
-#include "core/AboutFacts.h"
+#include "core/app/AboutFacts.h"
 #include "platform/SystemRelease.h"
 
 #include <wx/platinfo.h>

@@ -1,7 +1,7 @@
 // A saved environment read back: a report, an env -0 dump or NAME=value lines, whichever the
 // content looks like; nothing in a file may make the reader fail other than with a message.
 #include "FuzzSupport.h"
-#include "core/EnvSavedReader.h"
+#include "core/contexts/EnvSavedReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

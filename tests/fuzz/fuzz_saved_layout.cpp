@@ -3,8 +3,8 @@
 // as the preferences file reads it and stretched (FuzzSupport.h) up to the longest line that
 // file holds.
 #include "FuzzSupport.h"
-#include "core/IniFileCheck.h"
-#include "core/SavedLayout.h"
+#include "core/prefs/IniFileCheck.h"
+#include "core/viewrules/SavedLayout.h"
 
 namespace {
 

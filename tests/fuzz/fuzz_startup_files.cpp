@@ -2,8 +2,8 @@
 // every statement's value expanded and split as the provenance reader does. Lines are counted
 // from 1 and never beyond the input's own.
 #include "FuzzSupport.h"
-#include "core/EnvFileScanner.h"
-#include "core/ShellScriptScanner.h"
+#include "core/sources/EnvFileScanner.h"
+#include "core/sources/ShellScriptScanner.h"
 
 #include <algorithm>
 

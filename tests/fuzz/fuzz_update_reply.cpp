@@ -1,6 +1,6 @@
 // The update server's reply page, as any server (or anything in between) may send it.
 #include "FuzzSupport.h"
-#include "core/UpdateReply.h"
+#include "update/UpdateReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include "core/OptionsRules.h"
+#include "core/viewrules/OptionsRules.h"
 
 #include <gtest/gtest.h>
 

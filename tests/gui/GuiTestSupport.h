@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "core/AppContext.h"
+#include "core/app/AppContext.h"
 #include "support/TempFiles.h"
 
 #include <wx/dialog.h>

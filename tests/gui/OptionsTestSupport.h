@@ -3,9 +3,9 @@
 // preview line, and toolkit assertions collected instead of failing.
 #pragma once
 
-#include "EnvColours.h"
-#include "core/EnvClassify.h"
-#include "core/MorlaConfig.h"
+#include "core/model/EnvClassify.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/grid/EnvColours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
-#include "core/MyFileLog.h"
-#include "core/wxFilterLog.h"
+#include "core/app/MyFileLog.h"
+#include "core/app/wxFilterLog.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "GuiTestSupport.h"
-#include "Morla.h"
-#include "MorlaFrame.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/app/Morla.h"
+#include "gui/frame/MorlaFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // toolkit with the real application object, an assertion handler that fails the test, a
 // stderr log target and a dialog hook that fails the test on any modal dialog it was not told of.
 #include "GuiTestSupport.h"
-#include "Morla.h"
+#include "gui/app/Morla.h"
 #include "support/AssertHandler.h"
 
 #include <gtest/gtest.h>

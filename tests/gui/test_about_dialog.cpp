@@ -3,7 +3,7 @@
 // one relayout of the System page on idle.
 #include "StartupFixture.h"
 
-#include "MorlaAbout/MorlaAboutDlg.h"
+#include "gui/dialogs/about/MorlaAboutDlg.h"
 #include "platform/Debugger.h"
 #include "support/BuildVersion.h"
 

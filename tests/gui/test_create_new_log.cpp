@@ -1,9 +1,9 @@
 // MyApp::CreateNewLog: the log file joins the chain of log targets, or the user decides
 // whether to go on without it.
 #include "GuiTestSupport.h"
-#include "Morla.h"
-#include "core/MorlaConfig.h"
-#include "core/MyFileLog.h"
+#include "core/app/MyFileLog.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/app/Morla.h"
 
 #include "support/LogCapture.h"
 

@@ -1,12 +1,12 @@
 // The View menu's environments and the comparison of two in the window: the marks and
 // descriptions of the grid, "Only differences", the process picker, and the main window's items
 // reading a login shell, a saved report, a process and a missing systemd user manager.
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaContextDlg/ProcessPickerDlg.h"
-#include "MorlaFrame.h"
 #include "StartupFixture.h"
-#include "core/EnvCompare.h"
+#include "core/report/EnvCompare.h"
+#include "gui/dialogs/processpicker/ProcessPickerDlg.h"
+#include "gui/frame/MorlaFrame.h"
+#include "gui/grid/EnvGridView.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
 

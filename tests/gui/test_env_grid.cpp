@@ -1,10 +1,10 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
-#include "EnvColours.h"
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "core/EnvDisplayText.h"
-#include "core/MorlaConfig.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/grid/EnvColours.h"
+#include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 #include "support/MemoryPathProbe.h"
 

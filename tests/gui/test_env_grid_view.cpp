@@ -1,14 +1,14 @@
 // What the environment grid tells a user on this machine: the description box of a row, a
 // collapsed list that has missing entries, Copy through the clipboard, bounded cells, the
 // colours of every kind, and the status text after a load.
-#include "EnvColours.h"
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaFrame.h"
 #include "StartupFixture.h"
-#include "core/EnvCatalogue.h"
-#include "core/EnvDisplayText.h"
-#include "core/MorlaConfig.h"
+#include "core/model/EnvCatalogue.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/frame/MorlaFrame.h"
+#include "gui/grid/EnvColours.h"
+#include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Finding things in the window: the filter above the grid, Sort by name, lists that stay
 // collapsed, "Copy as export command", what a PATH entry provides, the "Which command" dialog
 // and Save report.
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaFrame.h"
-#include "MorlaWhichDlg/WhichCommandDlg.h"
 #include "StartupFixture.h"
-#include "core/CollapsedLists.h"
-#include "core/MorlaConfig.h"
-#include "core/SilentMode.h"
+#include "core/prefs/MorlaConfig.h"
+#include "core/report/SilentMode.h"
+#include "core/viewrules/CollapsedLists.h"
+#include "gui/dialogs/which/WhichCommandDlg.h"
+#include "gui/frame/MorlaFrame.h"
+#include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

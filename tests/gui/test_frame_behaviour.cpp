@@ -1,7 +1,7 @@
 // The main window's commands, their enabled states and the pane layouts.
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
+#include "gui/grid/EnvGridView.h"
 
 #include <wx/clipbrd.h>
 #include <wx/propgrid/manager.h>

@@ -1,8 +1,8 @@
 // The help book (where it is looked for, F1, a missing or damaged book), the tip of the day at
 // start-up, and files dropped on the main window.
-#include "DnDFile.h"
 #include "StartupFixture.h"
-#include "core/HelpFiles.h"
+#include "core/help/HelpFiles.h"
+#include "gui/frame/DnDFile.h"
 #include "support/HelpBookFixtures.h"
 #include "support/LogCapture.h"
 

@@ -1,8 +1,8 @@
 // The images compiled into the program: found by name after registration, at their sizes,
 // with their transparency, registered once per process.
 #include "GuiTestSupport.h"
-#include "rc/EmbeddedImageData.h"
-#include "rc/EmbeddedImages.h"
+#include "gui/rc/EmbeddedImageData.h"
+#include "gui/rc/EmbeddedImages.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST_F(EmbeddedImages, TheEmbeddedBytesAreTheImageFiles)
         EXPECT_STREQ(file.resourceName, kImages[i].name);
         EXPECT_STREQ(file.fileName, kImages[i].file);
         const std::string onDisk =
-            guitest::ReadFile(std::string(MORLA_SOURCE_DIR) + "/src/rc/" + file.fileName);
+            guitest::ReadFile(std::string(MORLA_SOURCE_DIR) + "/src/gui/rc/" + file.fileName);
         ASSERT_FALSE(onDisk.empty()) << file.fileName;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data), file.size), onDisk)
             << file.fileName;

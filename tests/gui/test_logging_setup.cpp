@@ -1,7 +1,7 @@
 // The log file over a whole run: start-up, the session while the window is open, shutdown.
 #include "StartupFixture.h"
-#include "core/MyFileLog.h"
-#include "core/wxFilterLog.h"
+#include "core/app/MyFileLog.h"
+#include "core/app/wxFilterLog.h"
 
 #include <wx/textctrl.h>
 

@@ -1,7 +1,7 @@
 // The main window as built, read back against the tables of its layout: menus, tools, panes,
 // control styles, status bar and bindings; and the start-up steps that act on it.
-#include "MorlaBaseFrame.h"
 #include "StartupFixture.h"
+#include "gui/frame/MorlaBaseFrame.h"
 #include "platform/InstanceLock.h"
 #include "support/LogCapture.h"
 

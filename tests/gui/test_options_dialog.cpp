@@ -1,12 +1,12 @@
 // The Options dialog on its own: layout, the five controls and their preferences, the Log
 // page's path controls and directory choosing, the Colors page with its pickers and preview,
 // and "Check now".
-#include "EnvColours.h"
 #include "GuiTestSupport.h"
-#include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
 #include "OptionsTestSupport.h"
-#include "core/EnvClassify.h"
-#include "core/MorlaConfig.h"
+#include "core/model/EnvClassify.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/dialogs/options/MyEnvOptionsDialog.h"
+#include "gui/grid/EnvColours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The Options command of the running program: the dialog shown modally on a copy of the
 // preferences, what OK and Cancel leave in the live table, the size and page it opens at and
 // remembers, and the reload of the grid afterwards.
-#include "EnvColours.h"
-#include "MorlaBaseFrame.h"
-#include "MorlaOptionsDlg/MyEnvOptionsDialog.h"
 #include "OptionsTestSupport.h"
 #include "StartupFixture.h"
-#include "core/HttpGetRequest.h"
+#include "gui/dialogs/options/MyEnvOptionsDialog.h"
+#include "gui/frame/MorlaBaseFrame.h"
+#include "gui/grid/EnvColours.h"
 #include "support/EnvTestSupport.h"
 #include "support/LoopbackHttpServer.h"
+#include "update/HttpGetRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the whole program, in-process, in a temporary home.
 #include "StartupFixture.h"
-#include "core/MyFileLog.h"
-#include "core/wxFilterLog.h"
+#include "core/app/MyFileLog.h"
+#include "core/app/wxFilterLog.h"
 #include "support/BuildVersion.h"
 
 #include <wx/display.h>

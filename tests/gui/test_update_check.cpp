@@ -2,13 +2,13 @@
 // test starts: which dialog the user sees, what the status bar and the log say, and what
 // becomes of "Check at startup".
 #include "GuiTestSupport.h"
-#include "MorlaFrame.h"
-#include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
-#include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
-#include "core/HttpGetRequest.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/dialogs/updatecheck/MyBupNoUpdateDlg.h"
+#include "gui/dialogs/updatecheck/MyUpdateCheckDlg.h"
+#include "gui/frame/MorlaFrame.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "update/HttpGetRequest.h"
 
 #include <gtest/gtest.h>
 

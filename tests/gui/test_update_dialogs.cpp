@@ -1,7 +1,7 @@
 // The two update result dialogs as built: texts, link, checkbox, layout and closing steps.
 #include "GuiTestSupport.h"
-#include "MorlaUpdateCheckDlg/MyBupNoUpdateDlg.h"
-#include "MorlaUpdateCheckDlg/MyUpdateCheckDlg.h"
+#include "gui/dialogs/updatecheck/MyBupNoUpdateDlg.h"
+#include "gui/dialogs/updatecheck/MyUpdateCheckDlg.h"
 
 #include <gtest/gtest.h>
 

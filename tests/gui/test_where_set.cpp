@@ -1,10 +1,10 @@
 // Where a value comes from, in the window: the origin lines of the description box, the
 // "Where is this set?" item of a row's menu and its dialog (the places, the verdict, Copy
 // file:line, Escape), on a home and a system root of startup files.
-#include "EnvGridView.h"
 #include "GuiTestSupport.h"
-#include "MorlaWhereSetDlg/WhereSetDlg.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/MorlaConfig.h"
+#include "gui/dialogs/whereset/WhereSetDlg.h"
+#include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 #include "support/LoginFilesFixture.h"
 

@@ -2,7 +2,7 @@
 // shared log capture and file-system helpers under the names these tests use.
 #pragma once
 
-#include "core/EnvReader.h"
+#include "core/contexts/EnvReader.h"
 #include "platform/RegHive.h"
 #include "support/LogCapture.h"
 #include "support/TempFiles.h"

@@ -3,7 +3,7 @@
 // links git does not keep well made here.
 #pragma once
 
-#include "core/StartupFileReader.h"
+#include "core/sources/StartupFileReader.h"
 #include "support/TempFiles.h"
 
 #include <filesystem>

@@ -1,9 +1,10 @@
 // The About dialog's facts as texts: copyright years, version and build lines, compiler and
 // Windows release names, the system and port lines (from made-up platforms and from this
 // machine), the configuration and log file lines, the credits and the licence text.
-#include "core/AboutFacts.h"
-#include "core/ProgramVersion.h"
+#include "core/app/AboutFacts.h"
+#include "core/app/ProgramVersion.h"
 #include "platform/LinkTime.h"
+#include "update/LibcurlSoftware.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +304,7 @@ TEST(AboutFacts, CreditsNameWhatTheBuildUses)
     EXPECT_EQ(Text(UsedSoftwareLine({"Tango Desktop Project icons", "", "", "public domain"})),
               "Tango Desktop Project icons - public domain");
 
-    const std::vector<UsedSoftware> used = UsedSoftwareList("3.2.9");
+    const std::vector<UsedSoftware> used = UsedSoftwareList("3.2.9", LibcurlSoftware());
     ASSERT_EQ(used.size(), 3u);
     EXPECT_EQ(Text(used[0].name), "wxWidgets");
     EXPECT_EQ(Text(used[1].name), "libcurl");

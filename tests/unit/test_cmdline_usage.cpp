@@ -1,5 +1,5 @@
 // The usage text that a bad command line, -h or -? shows, built from the command-line table.
-#include "core/MorlaCmdLine.h"
+#include "core/app/MorlaCmdLine.h"
 
 #include <gtest/gtest.h>
 

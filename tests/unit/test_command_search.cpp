@@ -1,7 +1,7 @@
 // Which program runs for a command name: PATH walked as bash walks it, what each entry holds,
 // the winner and the copies it hides, close names, and the answer in words and as JSON.
-#include "core/CommandSearch.h"
-#include "core/CommandSearchReport.h"
+#include "core/findings/CommandSearch.h"
+#include "core/findings/CommandSearchReport.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // A stored dialog size brought into the range between the dialog's fitted size and the display.
-#include "core/DialogSize.h"
+#include "core/viewrules/DialogSize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Names, values and file names with bytes that are not UTF-8: the bytes are what the file
 // system and identity see, the replacement character is what is shown.
-#include "core/EnvDisplayText.h"
-#include "core/EnvReader.h"
-#include "core/EnvTextReport.h"
+#include "core/contexts/EnvReader.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/report/EnvTextReport.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"

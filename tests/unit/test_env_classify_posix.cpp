@@ -1,7 +1,7 @@
 // The value tests under the POSIX rules (the machine's own variables), against real
 // directories; and the pieces around them: list splitting, colour encoding, kind names.
-#include "core/EnvClassify.h"
-#include "core/MorlaConfig.h"
+#include "core/model/EnvClassify.h"
+#include "core/prefs/MorlaConfig.h"
 #include "platform/FileSystemProbe.h"
 #include "support/EnvTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The value tests under the Windows rules, against a file system in memory with drives C: and
 // D:, current directory C:\Work.
-#include "core/EnvClassify.h"
+#include "core/model/EnvClassify.h"
 #include "support/MemoryPathProbe.h"
 
 #include <gtest/gtest.h>

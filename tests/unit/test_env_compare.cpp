@@ -1,9 +1,9 @@
 // Comparing two environments: variables only in one, different or the same; a list's entries
 // added, removed and moved; the text and JSON output of a comparison.
-#include "core/EnvCompare.h"
-#include "core/EnvCompareReport.h"
-#include "core/EnvJsonReport.h"
-#include "core/EnvReader.h"
+#include "core/contexts/EnvReader.h"
+#include "core/report/EnvCompare.h"
+#include "core/report/EnvCompareReport.h"
+#include "core/report/EnvJsonReport.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

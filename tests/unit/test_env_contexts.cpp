@@ -1,11 +1,11 @@
 // The contexts an environment is read from: how they are named, a saved report or dump read
 // back, environment.d's directories and rules, and a process's environment at start.
-#include "core/EnvContext.h"
-#include "core/EnvContextReader.h"
-#include "core/EnvJsonReport.h"
-#include "core/EnvSavedReader.h"
-#include "core/EnvironmentD.h"
-#include "core/ProcessListing.h"
+#include "core/contexts/EnvContext.h"
+#include "core/contexts/EnvContextReader.h"
+#include "core/contexts/EnvSavedReader.h"
+#include "core/contexts/ProcessListing.h"
+#include "core/report/EnvJsonReport.h"
+#include "core/sources/EnvironmentD.h"
 #include "platform/LenientUtf8.h"
 #include "platform/ProcessTable.h"
 #include "support/ChildProcess.h"

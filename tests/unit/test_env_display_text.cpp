@@ -1,8 +1,8 @@
 // What the view writes about a value: escapes that keep a row on one line and a terminal
 // untouched, bounded texts, the descriptions of rows and the summary after a load.
-#include "core/EnvDisplayText.h"
-#include "core/EnvReader.h"
-#include "core/EnvTextReport.h"
+#include "core/contexts/EnvReader.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/report/EnvTextReport.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Findings over realistic sessions: nothing on what is fine, every planted fault under the
 // right rule id and severity; and the catalogue file's own checks.
-#include "core/EnvCatalogue.h"
-#include "core/EnvFindings.h"
-#include "core/EnvReader.h"
+#include "core/contexts/EnvReader.h"
+#include "core/findings/EnvFindings.h"
+#include "core/model/EnvCatalogue.h"
 #include "support/EnvTestSupport.h"
 #include "support/PosixMemoryProbe.h"
 

@@ -1,7 +1,7 @@
 // The registry stand-in: keys over fixed content of any types, the machine's own variables
 // (start environment and system file), expansion and bytes that are not UTF-8.
-#include "core/EnvDisplayText.h"
-#include "core/EnvReader.h"
+#include "core/contexts/EnvReader.h"
+#include "core/model/EnvDisplayText.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"

@@ -1,7 +1,7 @@
 // Where the environment shown comes from: the places that set each variable and added each list
 // entry, the line for what no startup file sets, and the verdict on who does not see it.
-#include "core/EnvCatalogue.h"
-#include "core/EnvProvenance.h"
+#include "core/model/EnvCatalogue.h"
+#include "core/provenance/EnvProvenance.h"
 #include "support/LoginFilesFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Silent mode's text: the rows, their order, kinds in words, escaping and the exit status.
-#include "core/EnvReader.h"
-#include "core/EnvTextReport.h"
+#include "core/contexts/EnvReader.h"
+#include "core/report/EnvTextReport.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The variables of an ordinary Linux desktop session, classified as the program reads them:
 // only what is really broken may come out as a missing path. And the per-load memo of
 // file-system questions.
-#include "core/EnvCatalogue.h"
-#include "core/EnvReader.h"
-#include "core/MemoPathProbe.h"
+#include "core/contexts/EnvReader.h"
+#include "core/model/EnvCatalogue.h"
+#include "core/model/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
 #include "support/EnvTestSupport.h"
 

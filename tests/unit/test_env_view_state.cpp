@@ -1,8 +1,8 @@
 // What the grid keeps of a tree while the user narrows, sorts and folds it: the filter's
 // matches and count, the order by name, and the collapsed lists as one preference text.
-#include "core/CollapsedLists.h"
-#include "core/EnvFilter.h"
-#include "core/EnvSortOrder.h"
+#include "core/viewrules/CollapsedLists.h"
+#include "core/viewrules/EnvFilter.h"
+#include "core/viewrules/EnvSortOrder.h"
 #include "platform/LenientUtf8.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Where the window opens when no preferences were saved yet.
-#include "core/FrameGeometry.h"
+#include "core/viewrules/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The check a help book passes before the toolkit reads it: crafted books (deep contents and
 // pages, zip bombs, huge entries, too many entries) are refused quickly and with a reason; a
 // sound book passes.
-#include "core/HelpBookCheck.h"
+#include "core/help/HelpBookCheck.h"
 #include "support/HelpBookFixtures.h"
 #include "support/TempFiles.h"
 

@@ -4,7 +4,7 @@
 //   <tr class="example"><td>value</td><td>kind</td>...        a value and its kind
 //   <tt class="example-list">list</tt>                           a list value ...
 //   <tr class="entry-example"><td>entry</td><td>kind</td>...  ... and its entries, in order
-#include "core/EnvClassify.h"
+#include "core/model/EnvClassify.h"
 #include "platform/PathProbe.h"
 
 #include <gtest/gtest.h>

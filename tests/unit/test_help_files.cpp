@@ -1,5 +1,5 @@
 // Where the help book and the tips file are looked for.
-#include "core/HelpFiles.h"
+#include "core/help/HelpFiles.h"
 
 #include <gtest/gtest.h>
 

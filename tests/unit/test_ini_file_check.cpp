@@ -1,6 +1,6 @@
 // What the program decides about a preferences file before the INI library parses it, and how
 // it follows links to the file it writes.
-#include "core/IniFileCheck.h"
+#include "core/prefs/IniFileCheck.h"
 #include "platform/LinkTarget.h"
 #include "support/LogCapture.h"
 #include "support/TempFiles.h"

@@ -1,6 +1,6 @@
 // MyFileLog against real files in a temporary directory.
-#include "core/LogLineFormat.h"
-#include "core/MyFileLog.h"
+#include "core/app/LogLineFormat.h"
+#include "core/app/MyFileLog.h"
 
 #include "support/LogCapture.h"
 #include "support/TempFiles.h"

@@ -1,5 +1,5 @@
 // wxFilterLog: which records reach the previous target, and how the filter hands back control.
-#include "core/wxFilterLog.h"
+#include "core/app/wxFilterLog.h"
 
 #include "support/LogCapture.h"
 

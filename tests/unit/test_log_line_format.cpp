@@ -1,5 +1,5 @@
 // Lines of the log file, checked without a file.
-#include "core/LogLineFormat.h"
+#include "core/app/LogLineFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The login shell context: a home whose startup files export known values, the environment the
 // shell starts with, and shells that fail, hang, print without end or leave programs behind.
-#include "core/EnvContextReader.h"
-#include "core/LoginShellEnv.h"
+#include "core/contexts/EnvContextReader.h"
+#include "core/contexts/LoginShellEnv.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>

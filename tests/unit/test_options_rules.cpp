@@ -1,8 +1,8 @@
 // The window-free rules of the Options dialog: the page it opens at, the preview lines of the
 // colour page, and the directory "Use default path" stands for.
-#include "core/EnvClassify.h"
-#include "core/MorlaConfig.h"
-#include "core/OptionsRules.h"
+#include "core/model/EnvClassify.h"
+#include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/OptionsRules.h"
 
 #include <gtest/gtest.h>
 

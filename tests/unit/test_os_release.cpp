@@ -1,6 +1,6 @@
 // The os-release file as the About dialog reads it: only a regular file of bounded size, never
 // waiting on a FIFO or reading a device without end, and each fact from it bounded in length.
-#include "core/AboutFacts.h"
+#include "core/app/AboutFacts.h"
 #include "platform/SystemRelease.h"
 #include "support/TempFiles.h"
 

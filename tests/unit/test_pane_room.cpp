@@ -1,5 +1,5 @@
 // How far a pane beside the grid gives way when the grid lacks room, and how it grows back.
-#include "core/PaneRoom.h"
+#include "core/viewrules/PaneRoom.h"
 
 #include <gtest/gtest.h>
 

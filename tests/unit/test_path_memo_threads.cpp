@@ -1,8 +1,8 @@
 // The memo's threads that ask the file system ahead of the classification: their answers, and
 // the whole tree read with them, are those of asking one path after another.
-#include "core/EnvReader.h"
-#include "core/EnvTextReport.h"
-#include "core/MemoPathProbe.h"
+#include "core/contexts/EnvReader.h"
+#include "core/model/MemoPathProbe.h"
+#include "core/report/EnvTextReport.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/UsableProcessors.h"
 #include "support/EnvTestSupport.h"

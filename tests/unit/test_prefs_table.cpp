@@ -1,6 +1,6 @@
 // The preference table: rows, defaults, copying, and the round trip through an INI file.
-#include "core/FrameGeometry.h"
-#include "core/MorlaConfig.h"
+#include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Saving the report: the format a name asks for, and a file that is replaced whole or not at
 // all.
-#include "core/ReportFile.h"
+#include "core/report/ReportFile.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>

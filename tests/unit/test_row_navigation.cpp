@@ -1,5 +1,5 @@
 // Home, End, Page Up and Page Down in the grid's rows.
-#include "core/RowNavigation.h"
+#include "core/viewrules/RowNavigation.h"
 
 #include <gtest/gtest.h>
 

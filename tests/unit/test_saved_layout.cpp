@@ -1,6 +1,6 @@
 // Saved pane layouts are checked, and repaired where they can be, before the pane manager sees
 // them.
-#include "core/SavedLayout.h"
+#include "core/viewrules/SavedLayout.h"
 
 #include <gtest/gtest.h>
 

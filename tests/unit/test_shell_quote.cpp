@@ -1,6 +1,6 @@
 // "Copy as export command": the command, run by a real bash and a real zsh, gives the variable
 // back byte for byte, whatever the value holds.
-#include "core/ShellQuote.h"
+#include "core/report/ShellQuote.h"
 #include "platform/LenientUtf8.h"
 
 #include <gtest/gtest.h>

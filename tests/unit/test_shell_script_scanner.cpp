@@ -1,7 +1,7 @@
 // Reading shell startup files without running them: what counts as an assignment, how the
 // shell quotes, what makes one conditional, what is followed and what guards a file.
-#include "core/EnvFileScanner.h"
-#include "core/ShellScriptScanner.h"
+#include "core/sources/EnvFileScanner.h"
+#include "core/sources/ShellScriptScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The startup files of a login read in order, each with who reads it, and the places that set
 // each variable: a Debian machine's files with a package's and the user's additions, the PAM
 // files, environment.d's precedence and masking, "." chains, cycles and limits.
-#include "core/StartupFileReader.h"
+#include "core/sources/StartupFileReader.h"
 #include "support/LoginFilesFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The systemd user manager context, on a private session bus the test starts: a stand-in that
 // answers the Environment property, no manager on the bus, no bus at all, a manager that never
 // answers.
-#include "core/ContextSilentMode.h"
-#include "core/EnvContextReader.h"
-#include "core/MorlaCmdLine.h"
+#include "core/app/MorlaCmdLine.h"
+#include "core/contexts/EnvContextReader.h"
+#include "core/report/ContextSilentMode.h"
 #include "platform/SystemdManagerBus.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"

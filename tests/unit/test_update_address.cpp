@@ -1,6 +1,6 @@
 // Where the update check asks and how it introduces itself.
-#include "core/ProgramVersion.h"
-#include "core/UpdateAddress.h"
+#include "core/app/ProgramVersion.h"
+#include "update/UpdateAddress.h"
 
 #include <gtest/gtest.h>
 

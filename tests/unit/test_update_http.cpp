@@ -1,7 +1,7 @@
 // HttpGetRequest against a loopback server that the test starts: what arrives, what fails and
 // how a misbehaving server is cut off.
-#include "core/HttpGetRequest.h"
 #include "support/LoopbackHttpServer.h"
+#include "update/HttpGetRequest.h"
 
 #include <gtest/gtest.h>
 

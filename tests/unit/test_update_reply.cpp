@@ -1,5 +1,5 @@
 // Reading the update server's reply and comparing versions: pure functions, any bytes in.
-#include "core/UpdateReply.h"
+#include "update/UpdateReply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the morla command answers itself (no window library) and what it hands over to the
 // window program, and where it looks for that program.
-#include "core/MorlaCmdLine.h"
-#include "core/WindowProgram.h"
+#include "cli/WindowProgram.h"
+#include "core/app/MorlaCmdLine.h"
 #include "platform/ProgramHandOver.h"
 
 #include <gtest/gtest.h>

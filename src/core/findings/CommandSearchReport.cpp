@@ -1,0 +1,265 @@
+#include "core/findings/CommandSearchReport.h"
+
+#include "core/findings/EnvFindings.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/report/EnvTextReport.h"
+#include "platform/LenientUtf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+unsigned long UL(size_t n)
+{
+    return static_cast<unsigned long>(n);
+}
+
+// Names and paths shown in one line: nothing in them may steer a terminal or break the line.
+wxString Shown(const wxString& text)
+{
+    return EscapeControls(text);
+}
+
+const char* RoleId(CommandRole role)
+{
+    switch (role) {
+    case COMMAND_NOT_EXECUTABLE:
+        return "not-executable";
+    case COMMAND_RUNS:
+        return "runs";
+    case COMMAND_SHADOWED:
+        return "shadowed";
+    case COMMAND_ABSENT:
+        break;
+    }
+    return "absent";
+}
+
+// Where a link leads: what it says, and where that ends when it goes on from there.
+wxString LinkText(const CommandFileProbe::Info& file)
+{
+    if (!file.isLink)
+        return wxString();
+    if (!file.targetExists)
+        return wxString::Format(_("a link to %s, which leads nowhere"), Shown(file.linkText));
+    if (file.finalTarget.empty() || file.finalTarget == file.linkText)
+        return wxString::Format(_("a link to %s"), Shown(file.linkText));
+    return wxString::Format(_("a link to %s (%s)"), Shown(file.linkText), Shown(file.finalTarget));
+}
+
+std::optional<wxString> EnvValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return DecodeUtf8Lossless(value, std::strlen(value));
+}
+
+} // namespace
+
+CommandSearchPlace SearchPlaceOf(const EnvSection& section)
+{
+    CommandSearchPlace place;
+    if (const EnvVariable* path = FindVariable(section, wxS("PATH"))) {
+        place.searchPath = path->value;
+    } else {
+        place.searchPath = DefaultSearchPath();
+        place.defaultPath = true;
+    }
+    if (const EnvVariable* home = FindVariable(section, wxS("HOME")))
+        place.home = home->value;
+    else
+        place.home = wxGetHomeDir();
+    return place;
+}
+
+wxString CommandSearchHeadline(const CommandSearch& search)
+{
+    const wxString name = Shown(search.name);
+    if (search.Found()) {
+        const CommandPlace& winner = search.places[*search.winner];
+        wxString line = wxString::Format(_("%s runs %s"), name, Shown(winner.path));
+        const size_t shadowed = search.Count(COMMAND_SHADOWED);
+        if (shadowed > 0)
+            line << "; "
+                 << wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it.",
+                                              "%lu more copies on PATH are shadowed by it.",
+                                              UL(shadowed)),
+                                     UL(shadowed));
+        else
+            line << "; " << _("no other copy on PATH.");
+        return line;
+    }
+    const size_t count = search.places.size();
+    if (count == 0)
+        return wxString::Format(_("%s: not found, PATH is empty"), name);
+    wxString line = count == 1
+                        ? wxString::Format(_("%s: not found in the only directory of PATH"), name)
+                        : wxString::Format(_("%s: not found in any of the %lu directories of PATH"),
+                                           name, UL(count));
+    const size_t held = search.Count(COMMAND_NOT_EXECUTABLE);
+    if (held > 0)
+        line << " "
+             << wxString::Format(wxPLURAL("(%lu holds it, but not as a program the shell runs)",
+                                          "(%lu hold it, but not as a program the shell runs)",
+                                          UL(held)),
+                                 UL(held));
+    return line;
+}
+
+wxString CommandPlaceState(const CommandSearch& search, size_t index)
+{
+    if (index >= search.places.size())
+        return wxString();
+    const CommandPlace& place = search.places[index];
+    wxString state;
+    switch (place.role) {
+    case COMMAND_ABSENT:
+        return _("not here");
+    case COMMAND_RUNS:
+        state = _("runs");
+        break;
+    case COMMAND_SHADOWED:
+        state = wxString::Format(_("shadowed by entry %lu"), UL(*search.winner + 1));
+        break;
+    case COMMAND_NOT_EXECUTABLE:
+        if (!place.file.targetExists)
+            state = _("not executable");
+        else if (place.file.isDirectory)
+            state = _("a directory, not a program");
+        else
+            state = _("not executable");
+        break;
+    }
+    const wxString link = LinkText(place.file);
+    if (!link.empty())
+        state << ", " << link;
+    // Two entries that lead to one directory (/bin and /usr/bin on a merged /usr) hold one file.
+    for (size_t earlier = 0; earlier < index && !place.file.finalTarget.empty(); ++earlier) {
+        if (search.places[earlier].file.finalTarget == place.file.finalTarget) {
+            state << ", " << wxString::Format(_("the same file as entry %lu"), UL(earlier + 1));
+            break;
+        }
+    }
+    return state;
+}
+
+wxString CommandPlaceLabel(const CommandPlace& place)
+{
+    if (place.entry.empty())
+        return Shown(place.path) + " " + _("(an empty entry: the current directory)");
+    if (place.directory != place.entry)
+        return Shown(place.path) + " " + wxString::Format(_("(written %s)"), Shown(place.entry));
+    return Shown(place.path);
+}
+
+wxString CommandSuggestionLine(const CommandSearch& search)
+{
+    wxString line;
+    for (const CommandSuggestion& suggestion : search.suggestions) {
+        if (!line.empty())
+            line << ", ";
+        line << Shown(suggestion.name) << " (" << Shown(suggestion.path) << ")";
+    }
+    return line;
+}
+
+wxString CommandSearchText(const CommandSearch& search)
+{
+    wxString text = CommandSearchHeadline(search) + "\n";
+    if (search.defaultPath)
+        text << wxString::Format(_("PATH is not set: searched the usual default, %s."),
+                                 Shown(search.searchPath))
+             << "\n";
+    for (size_t i = 0; i < search.places.size(); ++i)
+        text << wxString::Format("  %lu. ", UL(i + 1)) << CommandPlaceLabel(search.places[i])
+             << ": " << CommandPlaceState(search, i) << "\n";
+    if (!search.suggestions.empty())
+        text << wxString::Format(_("Close names that do exist: %s"), CommandSuggestionLine(search))
+             << "\n";
+    return text;
+}
+
+void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
+{
+    json entries = json::array();
+    json shadowed = json::array();
+    for (const CommandPlace& place : search.places) {
+        json item = {{"entry", ShownUtf8(place.entry)},
+                     {"directory", ShownUtf8(place.directory)},
+                     {"path", ShownUtf8(place.path)},
+                     {"holds", place.file.present},
+                     {"link", nullptr},
+                     {"target", nullptr},
+                     {"executable", place.file.executable},
+                     {"role", RoleId(place.role)}};
+        if (place.file.isLink)
+            item["link"] = ShownUtf8(place.file.linkText);
+        if (place.file.present && !place.file.finalTarget.empty())
+            item["target"] = ShownUtf8(place.file.finalTarget);
+        entries.push_back(item);
+        if (place.role == COMMAND_SHADOWED)
+            shadowed.push_back(ShownUtf8(place.path));
+    }
+    json suggestions = json::array();
+    for (const CommandSuggestion& suggestion : search.suggestions)
+        suggestions.push_back({{"name", ShownUtf8(suggestion.name)},
+                               {"distance", suggestion.distance},
+                               {"path", ShownUtf8(suggestion.path)}});
+    json answer = {{"schema_version", COMMAND_SEARCH_SCHEMA_VERSION},
+                   {"command", ShownUtf8(search.name)},
+                   {"path", ShownUtf8(search.searchPath)},
+                   {"path_is_default", search.defaultPath},
+                   {"found", search.Found()},
+                   {"runs", nullptr},
+                   {"shadowed", shadowed},
+                   {"entries", entries},
+                   {"suggestions", suggestions}};
+    if (search.Found())
+        answer["runs"] = ShownUtf8(search.places[*search.winner].path);
+    out << answer.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
+wxString EntryCommandsLine(const EntryCommandCounts& counts)
+{
+    wxString line = wxString::Format(
+        wxPLURAL("Provides %lu command", "Provides %lu commands", UL(counts.provided)),
+        UL(counts.provided));
+    if (counts.provided == 0)
+        return line + ".";
+    return line + "; " +
+           wxString::Format(wxPLURAL("%lu of them is shadowed by an earlier entry of the list.",
+                                     "%lu of them are shadowed by earlier entries of the list.",
+                                     UL(counts.shadowed)),
+                            UL(counts.shadowed));
+}
+
+int RunCommandSearch(const wxString& name, bool json, std::ostream& out, std::ostream& err)
+{
+    if (const std::optional<wxString> problem = CommandNameProblem(name)) {
+        err << "morla: --which: " << Shown(*problem).utf8_str() << "\n";
+        return ENV_REPORT_FAILURE;
+    }
+    const std::optional<wxString> path = EnvValue("PATH");
+    const std::optional<wxString> home = EnvValue("HOME");
+    CommandSearch search = SearchCommand(name, path.value_or(DefaultSearchPath()),
+                                         home.value_or(wxGetHomeDir()), CommandFileProbe::System());
+    search.defaultPath = !path.has_value();
+    if (json)
+        WriteCommandSearchJson(search, out);
+    else
+        out << CommandSearchText(search).utf8_str();
+    out.flush();
+    if (!out)
+        return ENV_REPORT_FAILURE;
+    return search.Found() ? ENV_REPORT_OK : ENV_REPORT_FINDINGS;
+}

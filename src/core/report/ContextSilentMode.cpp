@@ -1,0 +1,88 @@
+#include "core/report/ContextSilentMode.h"
+
+#include "core/model/EnvCatalogue.h"
+#include "core/model/EnvDisplayText.h"
+#include "core/report/EnvCompare.h"
+#include "core/report/EnvCompareReport.h"
+
+#include <wx/cmdline.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+std::optional<EnvContextSpec> Parse(const wxCmdLineParser& parser, const char* option,
+                                    std::ostream& err, bool& bad)
+{
+    wxString text;
+    if (!parser.Found(option, &text))
+        return std::nullopt;
+    wxString why;
+    std::optional<EnvContextSpec> spec = ParseEnvContext(text, why);
+    if (!spec) {
+        err << "morla: --" << option << ": " << EscapedUtf8(why) << "\n";
+        bad = true;
+    }
+    return spec;
+}
+
+// Reads one context; what it left out and why it failed go to err.
+EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::ostream& err)
+{
+    EnvReadOptions options;
+    options.catalogue = &EnvCatalogue::Shipped();
+    std::vector<wxString> notes;
+    EnvTree tree = ReadContextTree(spec, options, sources, &notes);
+    for (const wxString& note : notes)
+        err << "morla: " << EscapedUtf8(tree.contextLabel) << ": " << EscapedUtf8(note) << "\n";
+    if (!tree.contextError.empty())
+        err << "morla: " << EscapedUtf8(tree.contextError) << "\n";
+    return tree;
+}
+
+wxString LabelOf(const EnvTree& tree)
+{
+    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
+}
+
+} // namespace
+
+bool WantsContextReport(const wxCmdLineParser& parser)
+{
+    return parser.Found("context") || parser.Found("compare");
+}
+
+int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& options, bool json,
+                     const EnvReportProgram& program, std::ostream& out, std::ostream& err,
+                     const EnvContextSources& sources)
+{
+    bool bad = false;
+    const std::optional<EnvContextSpec> first = Parse(parser, "context", err, bad);
+    const std::optional<EnvContextSpec> second = Parse(parser, "compare", err, bad);
+    if (bad)
+        return ENV_REPORT_FAILURE;
+
+    const EnvContextSpec firstSpec = first.value_or(EnvContextSpec());
+    const EnvTree tree = Read(firstSpec, sources, err);
+    if (!second) {
+        if (json)
+            return WriteEnvJsonReport(tree, out, program, options.failOn);
+        const int status = WriteEnvReport(tree, out, options);
+        WriteMissingSummary(tree, err);
+        return status;
+    }
+
+    const EnvTree other = Read(*second, sources, err);
+    const bool readable = tree.user.opened && tree.system.opened && other.user.opened;
+    const EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    if (json) {
+        const EnvJsonComparison compare{&other, readable ? &comparison : nullptr};
+        return WriteEnvJsonReport(tree, out, program, options.failOn, &compare);
+    }
+    if (!readable)
+        return ENV_REPORT_FAILURE;
+    return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
+                              EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
+                              out);
+}

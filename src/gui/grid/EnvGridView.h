@@ -1,0 +1,288 @@
+// EnvGridView: the main window's environment grid and what it knows about its rows.
+#pragma once
+
+#include "core/contexts/EnvReader.h"
+#include "core/findings/CommandSearch.h"
+#include "core/provenance/EnvProvenance.h"
+#include "core/report/EnvCompare.h"
+#include "core/viewrules/CollapsedLists.h"
+
+#include <wx/bmpbndl.h>
+#include <wx/event.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class EnvFilter;
+class wxContextMenuEvent;
+class wxMenu;
+class wxPGProperty;
+class wxPropertyGridEvent;
+class wxPropertyGridManager;
+class wxPropertyGridPage;
+class wxKeyEvent;
+class wxShowEvent;
+class wxSizeEvent;
+class wxStaticText;
+class wxTextCtrl;
+struct IniPrefs;
+
+// Fills a wxPropertyGridManager with the environment tree and keeps that tree: the cells show
+// bounded, escaped texts, while the description box, Copy and the status text need the values
+// as stored. Each variable or entry row knows what it stands for through its client data, so
+// that nothing has to read a row's internal name back. The view handles the grid's selection
+// (description box) and context menu (Copy) itself. It also keeps what the user made of the rows
+// across a reload: the filter, the order, the lists collapsed.
+class EnvGridView : public wxEvtHandler {
+public:
+    // Command identifiers of a row's context menu.
+    enum {
+        ID_ENV_COPY_VALUE = 1101,
+        ID_ENV_COPY_ASSIGNMENT,
+        ID_ENV_COPY_EXPORT,
+        ID_ENV_WHICH_COMMAND,
+        ID_ENV_WHERE_SET,
+    };
+
+    // What a variable or entry row stands for, pointing into the view's tree.
+    struct RowTarget {
+        const EnvVariable* variable = nullptr;
+        const EnvEntry* entry = nullptr; // null on a variable row
+        size_t entryIndex = 0;
+        bool isSystem = false;
+    };
+
+    // The view may outlive the grid; it then does nothing.
+    explicit EnvGridView(wxPropertyGridManager* grid);
+    EnvGridView(const EnvGridView&) = delete;
+    EnvGridView& operator=(const EnvGridView&) = delete;
+
+    wxPropertyGridManager* Grid() const { return m_grid; }
+
+    // Reads the user's and the system's variables and shows them (see ShowTree), and reads the
+    // startup files for where each is set. Returns the tree just shown, or null when nothing was
+    // filled: the grid is gone, or a fill is running already (asked for from inside it, e.g. by
+    // a log target), which builds the fresh tree.
+    const EnvTree* Fill(const IniPrefs& prefs, const EnvReadOptions& options = EnvReadOptions());
+
+    // Where the next fills read the startup files; this process's own places until set.
+    void SetStartupLocations(StartupLocations locations)
+    {
+        m_startupLocations = std::move(locations);
+    }
+    // What the startup files say, as the last fill read them; null before.
+    const EnvProvenance* Provenance() const { return m_provenance.get(); }
+
+    // Rebuilds the grid from a tree: the page "Environment Variables" with the read-only top row
+    // "For user: <login>", then the sections User and System, one row per variable in the tree's
+    // order and one row per entry of a list, coloured by kind from the "Color" preferences. The
+    // row that was selected before is selected again when it still exists, else the description
+    // box is emptied. Runs no pending events: nothing can destroy a window under it. Returns
+    // the tree kept, or null as Fill does.
+    const EnvTree* ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs);
+
+    // True once a tree has been shown; Tree() is empty before.
+    bool IsFilled() const { return m_filled; }
+    const EnvTree& Tree() const { return m_tree; }
+    // "68 variables, 2 errors, 3 warnings" for the tree shown: the one status text of a load.
+    wxString Summary() const;
+
+    // What a row stands for; null for the top row, the sections and rows the view did not make.
+    const RowTarget* TargetOf(const wxPGProperty* property) const;
+    // Every variable and entry row in grid order (a variable, then its entries).
+    void ForEachRow(const std::function<void(wxPGProperty*, const RowTarget&)>& visit) const;
+    // The row of a variable of a section, or of one of its entries (the variable's row when it
+    // has no such entry); null when the section has no such variable.
+    wxPGProperty* FindRow(bool isSystem, const wxString& variable,
+                          std::optional<size_t> entry = std::nullopt) const;
+    // Hides or shows a row with the rows below it; the next fill shows every row again.
+    void SetRowShown(wxPGProperty* property, bool shown);
+
+    // The description of a row, as the description box shows it; empty for other rows.
+    wxString Describe(const wxPGProperty* property) const;
+    // The context menu of a row: "Copy value", "Copy NAME=value" and "Where is this set?",
+    // enabled on variable and entry rows. The caller owns the menu.
+    wxMenu* CreateRowMenu(const wxPGProperty* property) const;
+    // "Where is this set?" for a variable or entry row: the dialog of its places; false for
+    // other rows and before the startup files were read.
+    bool ShowWhereSet(const wxPGProperty* property);
+    // Puts the value of a variable or entry row as stored on the clipboard, or NAME=value with
+    // the variable's whole value; false for other rows or when the clipboard cannot be opened.
+    bool CopyRow(const wxPGProperty* property, bool withName) const;
+    // Selects a row and shows its description.
+    void SelectRow(wxPGProperty* property);
+
+    // Shows only the variables and entries the filter text keeps (see EnvFilter), opening the
+    // lists whose entries match; an empty text shows every row, with the lists folded as the
+    // user left them. Kept for the next fills. When the selected row is filtered out, the
+    // first row left is selected.
+    void ApplyFilter(const wxString& text);
+    const wxString& FilterText() const { return m_filterText; }
+    // "12 of 68 variables match" while a filter is set, else Summary().
+    wxString StatusText() const;
+    // Selects the next (step 1) or previous (step -1) variable or entry row the user can see;
+    // false when there is none that way.
+    bool SelectShownRow(int step);
+
+    // Lists the variables by name (else in the environment's order) from the next fill on.
+    void SetSortByName(bool byName) { m_sortByName = byName; }
+    bool SortByName() const { return m_sortByName; }
+    // Shows the tree again, in the order now set, keeping selection, filter and folding.
+    void Reshow(const IniPrefs& prefs);
+
+    // The lists to show collapsed; the fills apply them, and the user's folding changes them.
+    void SetCollapsedLists(const CollapsedLists& lists) { m_collapsed = lists; }
+    const CollapsedLists& Collapsed() const { return m_collapsed; }
+    // Called whenever the user collapses or opens a list.
+    void SetOnFoldChanged(std::function<void(const CollapsedLists&)> handler)
+    {
+        m_onFoldChanged = std::move(handler);
+    }
+    // Called when "Which command..." is chosen on a PATH row.
+    void SetOnWhichCommand(std::function<void(const RowTarget&)> handler)
+    {
+        m_onWhichCommand = std::move(handler);
+    }
+    // Puts "export NAME='value'" with the variable's whole value on the clipboard; false when
+    // the row is no variable or entry row, the name cannot be a shell variable's, or the
+    // clipboard cannot be opened.
+    bool CopyExportCommand(const wxPGProperty* property) const;
+    // True for the PATH variable and its entries, where "Which command..." is offered.
+    static bool IsSearchPathRow(const RowTarget& target);
+    // Marks the rows of the User section by a comparison of the tree shown (made with the
+    // comparison's merged section) with another environment; diffs has one element per variable
+    // of the User section, in its order. A variable only in the first is marked "-", only in the
+    // second "+", different "~", and the same is dimmed; a list's entries as added "+", removed
+    // "-" or moved "~". The descriptions name both values. The next ShowTree ends the comparison
+    // (EnvGridViewCompare.cpp).
+    void ShowComparison(std::vector<EnvVariableDiff> diffs, const wxString& firstName,
+                        const wxString& secondName);
+    bool IsComparing() const { return m_comparing; }
+    // Hides the rows that are the same in both environments, and the System section, which is
+    // the same file in both, as long as a comparison is shown (the filter applies as well);
+    // false shows them again.
+    void SetOnlyDifferences(bool only);
+    // The comparison's verdict on a variable row or an entry row; null without a comparison or
+    // for a row of the System section.
+    const EnvVariableDiff* DiffOf(const RowTarget& target) const;
+    const EnvEntryDiff* EntryDiffOf(const RowTarget& target) const;
+
+    // The rows the grid keeps room for when the window is small.
+    static constexpr int kMinimumRows = 8;
+    // The least height, in pixels at 96 DPI, of a text that scrolls: GTK's vertical scroll bar
+    // needs about 48 pixels, and a lower text control makes it complain on standard error.
+    static constexpr int kLeastScrollingText = 50;
+    // The height the grid's manager needs to show kMinimumRows rows with the description box
+    // at its smallest; 0 before the grid is laid out.
+    int MinimumHeight() const;
+    // The height the grid's manager needs to show kMinimumRows rows with the description box
+    // at the height the user wants: below it, the panes around the grid give way first.
+    int ComfortableHeight() const;
+    // The scrolling text that shows a row's description under its caption; null without a
+    // description box.
+    wxTextCtrl* DescriptionText() const { return m_descText; }
+
+private:
+    struct RowRecord {
+        wxPGProperty* property;
+        RowTarget target;
+    };
+
+    // ShowTree, with the classification of the tree still to finish when pending is given:
+    // the rows are laid out first, then pending is finished, then the rows are painted.
+    const EnvTree* ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
+                            EnvTreeLoad* pending);
+    // The filling steps of ShowTree: the rows with their texts, then their colours and marks.
+    // An unclassified tree's values are laid out as the classification is going to read them.
+    void ClearGrid();
+    void AppendRows(bool unclassified);
+    void AppendSection(wxPropertyGridPage* page, wxPGProperty* top, bool isSystem,
+                       bool unclassified);
+    void AppendVariable(wxPropertyGridPage* page, wxPGProperty* sectionRow,
+                        const EnvVariable& variable, const wxString& name, bool isSystem,
+                        bool path);
+    void AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow, const EnvVariable& variable,
+                    const wxString& name, bool isSystem);
+    void PaintRows(const IniPrefs& prefs);
+    void PaintVariable(const RowRecord& record, const IniPrefs& prefs);
+    void PaintList(size_t at, const IniPrefs& prefs);
+    void LinkRows();
+
+    // The comparison's lines at the head of a row's description; empty without one.
+    wxString ComparisonLines(const RowTarget& target) const;
+    // True for a row that "Only differences" hides: the same in both environments.
+    bool HiddenAsSame(const RowTarget& target) const;
+    // Hides the System section while only differences are shown, shows it otherwise.
+    void ShowSystemSection();
+    void MarkComparedRow(wxPGProperty* row, const RowTarget& target);
+
+    // What Copy puts on the clipboard for a row.
+    static wxString CopyText(const RowTarget& target, bool withName);
+
+    void ShowDescription(wxPGProperty* property);
+    void SetDescriptionTexts(const wxString& caption, const wxString& text);
+    void CreateDescriptionText();
+    void MakeRoomForDescription();
+    int SmallestDescriptionHeight() const;
+    // The description box's height the user wants: dragged, or a few lines at first.
+    int WantedDescriptionHeight() const;
+    // Moves the selection as Home, End, Page Up or Page Down asks.
+    void MoveSelection(int keyCode);
+
+    void OnGridSize(wxSizeEvent& event);
+    void OnGridCharHook(wxKeyEvent& event);
+    void OnDescriptionPlaced(wxSizeEvent& event);
+    void OnDescriptionShown(wxShowEvent& event);
+    void OnRowSelected(wxPropertyGridEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnRowFolded(wxPropertyGridEvent& event);
+
+    // Opens or closes each list as the filter and the collapsed lists ask.
+    void ApplyFolding(const EnvFilter& filter);
+    // What a PATH entry provides, asked of the file system once per entry and fill.
+    wxString EntryCommandsText(const RowTarget& target) const;
+
+    wxWeakRef<wxPropertyGridManager> m_grid;
+    EnvTree m_tree;
+    std::optional<StartupLocations> m_startupLocations;
+    std::shared_ptr<const EnvProvenance> m_provenance;
+    PathRules m_rules = PATH_RULES_POSIX;
+    // One record per variable and entry row, in grid order; each row's client data points at
+    // its record.
+    std::vector<RowRecord> m_rows;
+    bool m_filled = false;
+    bool m_filling = false;
+    // The comparison shown, if any: one verdict per variable of the User section.
+    bool m_comparing = false;
+    bool m_onlyDifferences = false;
+    std::vector<EnvVariableDiff> m_diffs;
+    wxString m_firstName, m_secondName;
+    wxPGProperty* m_systemRow = nullptr;
+    // The description box height the user wants (dragged, or the first one made); the box
+    // is lower only while the window is too small for it and the rows.
+    int m_descriptionWanted = 0;
+    int m_descriptionSet = 0;
+    // The manager's own description text cannot scroll: this read-only text takes its place.
+    wxTextCtrl* m_descText = nullptr;
+    wxStaticText* m_descPlace = nullptr;
+
+    wxString m_filterText;
+    bool m_filterActive = false;
+    wxString m_filterStatus;
+    bool m_sortByName = false;
+    CollapsedLists m_collapsed;
+    // True while the view itself opens or closes lists: those are not the user's folding.
+    bool m_folding = false;
+    std::function<void(const CollapsedLists&)> m_onFoldChanged;
+    std::function<void(const RowTarget&)> m_onWhichCommand;
+    mutable std::map<std::pair<bool, size_t>, EntryCommandCounts> m_commandCounts;
+    // The icons of rows with findings, asked of the art provider once: every such row shares
+    // them, instead of a lookup and a bitmap of its own.
+    wxBitmapBundle m_errorIcon;
+    wxBitmapBundle m_warningIcon;
+};
