@@ -1,5 +1,7 @@
 #include "core/app/MorlaCmdLine.h"
 
+#include "core/contexts/ContextRegistry.h"
+
 #include <wx/log.h>
 #include <wx/msgout.h>
 
@@ -19,6 +21,8 @@ public:
 
 const wxCmdLineEntryDesc* MorlaCmdLineDesc()
 {
+    static const std::string contextHelp =
+        std::string("silent mode's environment: ") + EnvContextUsageList(true);
     static const wxCmdLineEntryDesc desc[] = {
         {wxCMD_LINE_SWITCH, "h", "help", "displays help on the command line parameters",
          wxCMD_LINE_VAL_NONE, 0},
@@ -34,10 +38,7 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
          wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "which",
          "silent mode: which program PATH runs for the command NAME", wxCMD_LINE_VAL_STRING, 0},
-        {wxCMD_LINE_OPTION, nullptr, "context",
-         "silent mode's environment: session (default), login, login-interactive, systemd, "
-         "environment.d, pid:N or file:PATH",
-         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "context", contextHelp.c_str(), wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "compare",
          "silent mode: compare with this context; exit 0 the same, 1 different, 2 unreadable",
          wxCMD_LINE_VAL_STRING, 0},

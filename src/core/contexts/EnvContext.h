@@ -1,21 +1,14 @@
 // Where an environment comes from: this session, the login shell, the systemd user manager,
 // environment.d, a process or a saved report; as the command line and the View menu name it.
+// The kinds and their names are the context registry's rows (ContextRegistry.h).
 #pragma once
+
+#include "core/contexts/ContextRegistry.h"
 
 #include <optional>
 #include <vector>
 
 #include <wx/string.h>
-
-enum EnvContextKind {
-    ENV_CONTEXT_SESSION,           // the environment the program was started with
-    ENV_CONTEXT_LOGIN,             // what the user's login shell exports
-    ENV_CONTEXT_LOGIN_INTERACTIVE, // the same, with the shell interactive
-    ENV_CONTEXT_SYSTEMD,           // the systemd user manager's environment
-    ENV_CONTEXT_ENVIRONMENT_D,     // what environment.d would give the user manager
-    ENV_CONTEXT_PROCESS,           // what one process of the user was started with
-    ENV_CONTEXT_FILE,              // a saved report, env -0 dump or NAME=value lines
-};
 
 // The kinds in the order the menu and the command line's help list them.
 const std::vector<EnvContextKind>& EnvContextKinds();
@@ -29,8 +22,8 @@ struct EnvContextSpec {
     wxString path;
 };
 
-// Reads "session", "login", "login-interactive", "systemd", "environment.d", "pid:N" or
-// "file:PATH"; nullopt, with the reason in error, for anything else.
+// Reads what --context takes: a row's id, or its id, ":" and its argument ("pid:N",
+// "file:PATH"); nullopt, with the reason in error, for anything else.
 std::optional<EnvContextSpec> ParseEnvContext(const wxString& text, wxString& error);
 
 // The text ParseEnvContext reads back ("pid:42", "file:/tmp/env.json").

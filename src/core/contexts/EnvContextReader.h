@@ -46,6 +46,9 @@ struct EnvContextData {
 EnvContextData ReadEnvContext(const EnvContextSpec& spec,
                               const EnvContextSources& sources = EnvContextSources());
 
+// For the readers: the note on entries left out because they hold no "=".
+wxString EntriesWithoutEqualsNote(size_t count);
+
 // The tree of a context: this session as ReadEnvTree reads it, any other from its variables
 // (ReadEnvTreeFrom), labelled. When the context cannot be read, the tree has an empty User
 // section that is not opened and contextError says why; the System section is always read.

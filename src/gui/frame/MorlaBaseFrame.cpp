@@ -254,21 +254,11 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
 // session again.
 void MyFrameBase::AppendContextItems()
 {
-    const std::pair<wxString, wxString> items[] = {
-        {_("&This session"), _("The environment Morla was started with")},
-        {_("Lo&gin shell"), _("What your login shell exports: runs your startup files")},
-        {_("&Interactive login shell"),
-         _("What your interactive login shell exports: runs your startup files")},
-        {_("systemd &user manager"), _("The environment of the systemd user manager")},
-        {_("&environment.d"),
-         _("What environment.d gives the systemd user manager, read without running it")},
-        {_("A &process..."), _("The environment one of your processes was started with")},
-        {_("A saved rep&ort..."), _("A saved report, an env -0 dump or NAME=value lines")},
-    };
     m_menuView->AppendSeparator();
     int id = ID_MENU_CONTEXT_FIRST;
-    for (const auto& [label, help] : items)
-        m_menuView->AppendRadioItem(id++, label, help);
+    for (const EnvContextRow& row : EnvContextRows())
+        m_menuView->AppendRadioItem(id++, wxGetTranslation(row.menuText),
+                                    wxGetTranslation(row.menuHelp));
     m_menuView->AppendSeparator();
     m_menuItemCompare =
         m_menuView->Append(ID_MENU_COMPARE, _("&Compare with..."),

@@ -1,6 +1,7 @@
 // MyFrameBase: the main window's widgets, images and event bindings; no behaviour.
 #pragma once
 
+#include "core/contexts/ContextRegistry.h"
 #include "gui/frame/PaneManager.h"
 
 #include <wx/aui/aui.h>
@@ -34,14 +35,16 @@ enum {
     ID_FILTER_TEXT = 1033
 };
 
-// The View menu's environments, one radio item each in the order of EnvContextKinds(), then
-// the comparison's items.
+// The View menu's environments, one radio item per row of the context registry in its order,
+// then the comparison's items.
 enum {
     ID_MENU_CONTEXT_FIRST = 1301,
-    ID_MENU_CONTEXT_LAST = ID_MENU_CONTEXT_FIRST + 6,
+    ID_MENU_CONTEXT_LAST = ID_MENU_CONTEXT_FIRST + ENV_CONTEXT_COUNT - 1,
     ID_MENU_COMPARE = 1310,
     ID_MENU_ONLY_DIFFERENCES = 1311,
 };
+static_assert(ID_MENU_CONTEXT_LAST < ID_MENU_COMPARE,
+              "the environments' items need identifiers of their own");
 
 class MyFrameBase : public wxFrame {
 public:

@@ -45,14 +45,15 @@ bool RunsStartupFiles(const EnvContextSpec& spec)
 
 wxString MyFrame::ShortName(const EnvContextSpec& spec)
 {
-    switch (spec.kind) {
-    case ENV_CONTEXT_PROCESS:
+    switch (EnvContextRowOf(spec.kind).argument) {
+    case ENV_CONTEXT_PROCESS_ID:
         return wxString::Format(_("process %ld"), spec.pid);
-    case ENV_CONTEXT_FILE:
+    case ENV_CONTEXT_FILE_PATH:
         return ShownText(wxFileName(spec.path).GetFullName());
-    default:
-        return EnvContextKindName(spec.kind);
+    case ENV_CONTEXT_NO_ARGUMENT:
+        break;
     }
+    return EnvContextKindName(spec.kind);
 }
 
 wxString MyFrame::ContextTitle() const
@@ -178,9 +179,14 @@ std::optional<EnvContextSpec> MyFrame::AskContext(EnvContextKind kind)
 {
     EnvContextSpec spec;
     spec.kind = kind;
-    if (kind == ENV_CONTEXT_PROCESS)
-        return PickProcess();
-    if (kind != ENV_CONTEXT_FILE)
+    const EnvContextArgument argument = EnvContextRowOf(kind).argument;
+    if (argument == ENV_CONTEXT_PROCESS_ID) {
+        std::optional<EnvContextSpec> picked = PickProcess();
+        if (picked)
+            picked->kind = kind;
+        return picked;
+    }
+    if (argument == ENV_CONTEXT_NO_ARGUMENT)
         return spec;
     std::optional<wxString> path;
     if (m_chooseSavedReport) {

@@ -1,0 +1,32 @@
+// The systemd user manager's context: its Environment property, asked over D-Bus.
+#include "core/contexts/EnvContextReader.h"
+
+#include <wx/intl.h>
+
+EnvContextData ReadSystemdContext(const EnvContextSpec&, const EnvContextSources& sources)
+{
+    EnvContextData data;
+    data.label = EnvContextKindName(ENV_CONTEXT_SYSTEMD);
+    const SystemdEnvironment manager = ReadSystemdManagerEnvironment(sources.systemd);
+    switch (manager.outcome) {
+    case SystemdEnvironment::OK: {
+        std::string block;
+        for (const std::string& assignment : manager.assignments)
+            block.append(assignment).push_back('\0');
+        size_t withoutEquals = 0;
+        data.variables = SplitEnvironBlock(block, &withoutEquals);
+        if (withoutEquals)
+            data.notes.push_back(EntriesWithoutEqualsNote(withoutEquals));
+        data.ok = true;
+        break;
+    }
+    case SystemdEnvironment::NO_MANAGER:
+        data.error = _("No systemd user manager is running in this session");
+        break;
+    case SystemdEnvironment::FAILED:
+        data.error =
+            wxString::Format(_("The systemd user manager cannot be asked: %s"), manager.error);
+        break;
+    }
+    return data;
+}
