@@ -61,6 +61,8 @@ protected:
     MORLA_RECORD(OnMenuWhichCommand, wxCommandEvent)
     MORLA_RECORD(OnUpdateWhichCommand, wxUpdateUIEvent)
     MORLA_RECORD(OnFilterText, wxCommandEvent)
+    MORLA_RECORD(OnMenuViewContext, wxCommandEvent)
+    MORLA_RECORD(OnUpdateViewContext, wxUpdateUIEvent)
 #undef MORLA_RECORD
 };
 
@@ -465,6 +467,29 @@ TEST_F(MainWindowTables, EveryCommandReachesItsHandler)
         }
         EXPECT_EQ(frame->calls, r.handlers);
     }
+
+    // One radio item per row of the context registry, in its order, each reaching the
+    // handlers; the identifiers follow the rows, so a new row cannot go unbound.
+    const std::vector<EnvContextRow>& rows = EnvContextRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].id);
+        const int id = ID_MENU_CONTEXT_FIRST + static_cast<int>(i);
+        const wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), rows[i].menuText);
+        EXPECT_EQ(item->GetHelp(), rows[i].menuHelp);
+        EXPECT_EQ(item->GetKind(), wxITEM_RADIO);
+        frame->calls.clear();
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(frame);
+        frame->ProcessWindowEvent(choose);
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(frame);
+        frame->ProcessWindowEvent(update);
+        EXPECT_EQ(frame->calls,
+                  (std::vector<std::string>{"OnMenuViewContext", "OnUpdateViewContext"}));
+    }
+    EXPECT_EQ(ID_MENU_CONTEXT_LAST, ID_MENU_CONTEXT_FIRST + static_cast<int>(rows.size()) - 1);
 
     frame->calls.clear();
     wxMouseEvent enter(wxEVT_ENTER_WINDOW);
