@@ -2,6 +2,8 @@
 // right rule id and severity; and the catalogue file's own checks.
 #include "core/contexts/EnvReader.h"
 #include "core/findings/EnvFindings.h"
+#include "core/findings/FindingRules.h"
+#include "core/findings/JudgedSection.h"
 #include "core/model/EnvCatalogue.h"
 #include "support/EnvTestSupport.h"
 #include "support/PosixMemoryProbe.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -211,6 +214,72 @@ TEST(EnvFindingsSessions, OnlyThePlantedFaultsAreFoundUnderTheirRules)
         }
         EXPECT_TRUE(FindingsOf(tree.system).empty()) << "the system's own PATH is fine";
     }
+}
+
+// Each row of the rule table, run alone, finds under its own id and weighs as its row says; the
+// rows together, in their order, are the whole judgement; and the sessions reach every row.
+TEST(EnvFindingsSessions, EachRuleOfTheTableFindsOnlyUnderItsOwnIdAndSeverity)
+{
+    std::map<std::string, size_t> perRule;
+    for (const char* name :
+         {"gnome-wayland.env", "kde-x11.env", "minimal-wm.env", "ssh-login.env", "container.env"}) {
+        SCOPED_TRACE(name);
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User(LoadSession(name).values);
+        hive.System({});
+        EnvReadOptions options = hive.Options();
+        options.probe = &Machine();
+        options.catalogue = &SourceCatalogue();
+        const EnvTree tree = ReadEnvTree(options);
+        const EnvVariable* path = FindVariable(tree.user, "PATH");
+        const wxString searchPath = path ? path->value : DefaultSearchPath();
+
+        std::vector<std::pair<Spot, std::string>> together, wanted;
+        auto collect = [](const EnvSection& section,
+                          std::vector<std::pair<Spot, std::string>>& to) {
+            for (const EnvVariable& variable : section.variables) {
+                const std::string name(variable.name.utf8_str());
+                for (const EnvFinding& finding : variable.findings)
+                    to.push_back(
+                        {{name, 0, finding.rule}, std::string(finding.message.utf8_str())});
+                for (size_t i = 0; i < variable.entries.size(); ++i) {
+                    for (const EnvFinding& finding : variable.entries[i].findings)
+                        to.push_back(
+                            {{name, i + 1, finding.rule}, std::string(finding.message.utf8_str())});
+                }
+            }
+        };
+        collect(tree.user, wanted);
+        EnvSection all = tree.user;
+        JudgedSection judgedAll(all, searchPath, Machine());
+        for (const FindingRule& rule : FindingRules()) {
+            SCOPED_TRACE(rule.id);
+            EnvSection alone = tree.user;
+            JudgedSection judged(alone, searchPath, Machine());
+            rule.check(rule, judged);
+            rule.check(rule, judgedAll);
+            for (const JudgedVariable& variable : judged.Variables()) {
+                const EnvSeverity weight =
+                    variable.as == JUDGED_AS_LIST ? rule.inList : rule.onValue;
+                std::vector<const EnvFinding*> findings;
+                for (const EnvFinding& finding : variable.variable->findings)
+                    findings.push_back(&finding);
+                for (const EnvEntry& entry : variable.variable->entries) {
+                    for (const EnvFinding& finding : entry.findings)
+                        findings.push_back(&finding);
+                }
+                for (const EnvFinding* finding : findings) {
+                    EXPECT_STREQ(finding->rule, rule.id) << variable.variable->name;
+                    EXPECT_EQ(finding->severity, weight) << variable.variable->name;
+                    ++perRule[rule.id];
+                }
+            }
+        }
+        collect(all, together);
+        EXPECT_EQ(together, wanted);
+    }
+    for (const FindingRule& rule : FindingRules())
+        EXPECT_GT(perRule[rule.id], 0u) << "no session reaches " << rule.id;
 }
 
 // The names the generic rules misread are read as the catalogue says.
