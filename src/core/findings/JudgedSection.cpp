@@ -60,14 +60,15 @@ JudgedPiece PieceOf(wxString& text, EnvKind kind, bool isFile, std::vector<EnvFi
 
 JudgedSection::JudgedSection(EnvSection& section, const wxString& searchPath,
                              const PathProbe& probe)
-    : m_searchPath(searchPath), m_probe(probe)
+    : m_section(section), m_searchPath(searchPath), m_probe(probe)
 {
-    m_variables.reserve(section.variables.size());
     for (EnvVariable& variable : section.variables) {
         variable.findings.clear();
         for (EnvEntry& entry : variable.entries)
             entry.findings.clear();
         JudgedVariable judged{&variable, JudgedAsOf(variable), IsKnownList(variable), {}, {}, {}};
+        if (judged.as == JUDGED_NOT)
+            continue;
         if (judged.as == JUDGED_AS_PATH) {
             judged.pieces.push_back(
                 PieceOf(variable.value, variable.kind, variable.isFile, variable.findings, false));
@@ -81,14 +82,14 @@ JudgedSection::JudgedSection(EnvSection& section, const wxString& searchPath,
             judged.pieces.push_back(
                 PieceOf(variable.value, variable.kind, variable.isFile, variable.findings, true));
         }
-        judged.details.resize(judged.pieces.size());
-        judged.realPaths.resize(judged.pieces.size());
         m_variables.push_back(std::move(judged));
     }
 }
 
 const PathProbe::Details& JudgedSection::Details(const JudgedVariable& variable, size_t piece) const
 {
+    if (variable.details.empty())
+        variable.details.resize(variable.pieces.size());
     std::optional<PathProbe::Details>& details = variable.details[piece];
     if (!details) {
         const JudgedPiece& judged = variable.pieces[piece];
@@ -101,6 +102,8 @@ const PathProbe::Details& JudgedSection::Details(const JudgedVariable& variable,
 
 const wxString& JudgedSection::RealPath(const JudgedVariable& variable, size_t piece) const
 {
+    if (variable.realPaths.empty())
+        variable.realPaths.resize(variable.pieces.size());
     std::optional<wxString>& path = variable.realPaths[piece];
     if (!path)
         path = m_probe.Resolved(WithoutTrailingSlashes(*variable.pieces[piece].text));

@@ -41,7 +41,8 @@ struct JudgedVariable {
     bool knownList;
     // Judged as a path: the value; as a list: the entries; otherwise none.
     std::vector<JudgedPiece> pieces;
-    // What the file system says of each piece, asked when a rule first wants to know.
+    // What the file system says of each piece, asked when a rule first wants to know (empty
+    // until then).
     mutable std::vector<std::optional<PathProbe::Details>> details;
     mutable std::vector<std::optional<wxString>> realPaths;
 };
@@ -52,7 +53,10 @@ public:
     // rules. section, searchPath and probe must outlive this object.
     JudgedSection(EnvSection& section, const wxString& searchPath, const PathProbe& probe);
 
+    // The variables that are judged at all (a path, a command or a list), in order.
     std::vector<JudgedVariable>& Variables() { return m_variables; }
+    // Every variable, for a rule that compares them with each other.
+    EnvSection& Section() { return m_section; }
     const wxString& SearchPath() const { return m_searchPath; }
     const PathProbe& Probe() const { return m_probe; }
 
@@ -67,6 +71,7 @@ public:
                     const JudgedVariable& variable, const wxString& message);
 
 private:
+    EnvSection& m_section;
     std::vector<JudgedVariable> m_variables;
     const wxString& m_searchPath;
     const PathProbe& m_probe;
