@@ -221,11 +221,11 @@ TEST(EnvFindingsSessions, OnlyThePlantedFaultsAreFoundUnderTheirRules)
 TEST(EnvFindingsSessions, EachRuleOfTheTableFindsOnlyUnderItsOwnIdAndSeverity)
 {
     std::map<std::string, size_t> perRule;
-    for (const char* name :
+    for (const char* session :
          {"gnome-wayland.env", "kde-x11.env", "minimal-wm.env", "ssh-login.env", "container.env"}) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(session);
         ScopedFixedHive hive(PATH_RULES_POSIX);
-        hive.User(LoadSession(name).values);
+        hive.User(LoadSession(session).values);
         hive.System({});
         EnvReadOptions options = hive.Options();
         options.probe = &Machine();

@@ -1,12 +1,14 @@
 #include "core/contexts/EnvContextReader.h"
 
+#include "core/model/Plural.h"
+
 #include <wx/intl.h>
 
 wxString EntriesWithoutEqualsNote(size_t count)
 {
     return wxString::Format(wxPLURAL("%lu entry without \"=\" was left out.",
                                      "%lu entries without \"=\" were left out.",
-                                     static_cast<unsigned long>(count)),
+                                     PluralCount(count)),
                             static_cast<unsigned long>(count));
 }
 

@@ -1,6 +1,7 @@
 // A saved report's context: a JSON report, an env -0 dump or NAME=value lines, read back.
 #include "core/contexts/EnvContextReader.h"
 #include "core/contexts/EnvSavedReader.h"
+#include "core/model/Plural.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/filename.h>
@@ -24,7 +25,7 @@ EnvContextData ReadSavedReportContext(const EnvContextSpec& spec, const EnvConte
         data.notes.push_back(
             wxString::Format(wxPLURAL("%lu line or entry that was no NAME=value was left out.",
                                       "%lu lines or entries that were no NAME=value were left out.",
-                                      static_cast<unsigned long>(saved.leftOut)),
+                                      PluralCount(saved.leftOut)),
                              static_cast<unsigned long>(saved.leftOut)));
     return data;
 }
