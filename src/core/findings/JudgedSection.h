@@ -13,8 +13,8 @@
 // How a variable is judged: its value as one path, as a command, as a list, or not at all.
 enum JudgedAs { JUDGED_NOT, JUDGED_AS_PATH, JUDGED_AS_COMMAND, JUDGED_AS_LIST };
 
-// What a piece is, as the rules tell them apart; each piece is of one shape only, so at most
-// one of the rules on the piece's own text applies.
+// What a piece is, as the rules on its own text tell them apart (at most one of them applies
+// to a piece); sorted once, in the order of the questions, so that no rule asks them again.
 enum PieceShape {
     PIECE_EMPTY,    // nothing
     PIECE_TILDE,    // begins with "~"
