@@ -1,5 +1,6 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
@@ -38,26 +39,18 @@ MemoryPathProbe WindowsDisk()
     return probe;
 }
 
-class EnvGrid : public ::testing::Test {
+class EnvGrid : public GridViewFixture {
 protected:
+    EnvGrid() : GridViewFixture("env grid", wxSize(700, 500), wxPGMAN_DEFAULT_STYLE) {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
             const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
             for (const PrefKey<int32_t> key : {keys.back, keys.text})
                 SetPrefLong(m_prefs, key, m_prefs.data[key.row].dflt.lVal);
         }
         m_options.userId = wxString("tester");
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     void Fill(const PathProbe* probe = nullptr)
@@ -118,12 +111,6 @@ protected:
         }
         return out.str();
     }
-
-    wxWeakRef<wxFrame> m_frame;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view; // outlives the grid, as it may in the program
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 // The PATH of four entries, each followed by the separator: two existing directories, an
