@@ -7,8 +7,8 @@
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
-#include "support/MemoryPathProbe.h"
 #include "support/ShowSession.h"
+#include "support/WindowsDrivesProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-MemoryPathProbe WindowsDisk()
+WindowsDrivesProbe WindowsDisk()
 {
-    MemoryPathProbe probe("C:\\Work");
+    WindowsDrivesProbe probe("C:\\Work");
     probe.AddDir("C:\\Windows\\System32");
     probe.AddDir("D:\\Tools");
     return probe;
@@ -119,7 +119,7 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
 {
     TempDir tmp;
     const wxString a = tmp.MakeDir("a"), b = tmp.MakeDir("b"), gone = tmp / "missing";
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     struct Case {
         PathRules rules;
         const PathProbe* probe;
@@ -176,7 +176,7 @@ TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
                RegValue::Text("TWICE", "C:\\Windows;C:\\Windows"),
                RegValue::Text("WEB", "https://example.com;x")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     for (const char* name : {"ONE", "THREE"}) {
@@ -219,7 +219,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User(values);
     hive.System(values);
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     struct Expect {
@@ -362,7 +362,7 @@ TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("PATH", "C:\\Windows;;C:\\Nope;"), RegValue::Text("X", "C:\\Nope")});
     hive.System({RegValue::Text("PATH", "D:\\Tools"), RegValue::Text("W", "http://a")});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     const std::string first = DumpTree();
     Fill(&disk);
@@ -377,7 +377,7 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("W", "http://a"), RegValue::Text("M", "C:\\Missing")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     SetPrefLong(m_prefs, IE_COLOR_URL, 0x0000FF);
     SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00FF00 | 0x7F000000); // high bits ignored
