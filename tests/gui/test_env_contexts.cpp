@@ -249,7 +249,16 @@ protected:
     }
     wxString Status() { return frame()->GetStatusBar()->GetStatusText(); }
 
-    // Runs a menu command as choosing the item does, with its update first.
+    // Until the environment chosen has been read (it is read on a thread of its own).
+    void WaitForRead()
+    {
+        EXPECT_TRUE(guitest::PumpUntil([this] { return !frame()->IsReadingContext(); },
+                                       std::chrono::seconds(20)))
+            << "still reading";
+    }
+
+    // Runs a menu command as choosing the item does, with its update first, and waits for
+    // what it reads.
     void Choose(int id)
     {
         wxMenuBar* bar = frame()->GetMenuBar();
@@ -261,6 +270,7 @@ protected:
         if (item->IsCheckable())
             event.SetInt(item->IsChecked() ? 0 : 1);
         frame()->ProcessWindowEvent(event);
+        WaitForRead();
         bar->UpdateMenus();
     }
     bool Checked(int id) { return frame()->GetMenuBar()->FindItem(id)->IsChecked(); }
@@ -289,6 +299,7 @@ TEST_F(ContextWindowTest, EachStartShowsThisSessionWithNothingCompared)
     StartWindow();
     Choose(ItemOf(ENV_CONTEXT_LOGIN));
     frame()->CompareWith(EnvContextSpec());
+    WaitForRead();
     ASSERT_TRUE(frame()->ComparedContext());
     Exit();
     StartWindow();
