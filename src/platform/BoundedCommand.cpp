@@ -88,7 +88,9 @@ struct ChildPlan {
 // Set by a termination signal sent to that child itself: it ends the run.
 volatile sig_atomic_t g_stopRequested = 0;
 
-extern "C" void WakeOnChild(int) {}
+extern "C" void WakeOnChild(int)
+{
+}
 extern "C" void StopOnSignal(int)
 {
     g_stopRequested = 1;
@@ -364,14 +366,10 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
 
     std::vector<char*> args = CStrings(argv);
     std::vector<char*> envp = CStrings(env);
-    const ChildPlan plan{program.c_str(),
-                         args.data(),
-                         envp.data(),
-                         std::max(limits.outputDescriptor, int(STDOUT_FILENO)),
-                         out.Write(),
-                         err.Write(),
-                         report.Write(),
-                         control.Read()};
+    const ChildPlan plan{program.c_str(), args.data(),
+                         envp.data(),     std::max(limits.outputDescriptor, int(STDOUT_FILENO)),
+                         out.Write(),     err.Write(),
+                         report.Write(),  control.Read()};
     const pid_t pid = ::fork();
     if (pid < 0) {
         result.startError = wxSysErrorMsgStr(errno);

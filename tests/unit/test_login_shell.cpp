@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,8 +222,9 @@ protected:
     static std::string Daemon(const std::string& file)
     {
         return "setsid sh -c 'echo $$ >\"$1.tmp\" && mv \"$1.tmp\" \"$1\"; exec sleep 100' sh \"" +
-               file + "\" </dev/null >/dev/null 2>&1 &\n"
-                      "while [ ! -s \"" +
+               file +
+               "\" </dev/null >/dev/null 2>&1 &\n"
+               "while [ ! -s \"" +
                file + "\" ]; do sleep 0.02; done\n";
     }
 

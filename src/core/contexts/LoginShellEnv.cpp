@@ -127,8 +127,8 @@ LoginShellEnvironment ReadLoginShellEnvironment(bool interactive, const LoginShe
     std::string home = options.home.value_or(FromEnvironment("HOME"));
     if (!options.home && home.empty())
         home = account.home;
-    std::string user = options.user.value_or(!account.name.empty() ? account.name
-                                                                   : FromEnvironment("USER"));
+    std::string user =
+        options.user.value_or(!account.name.empty() ? account.name : FromEnvironment("USER"));
     result.shell = shell;
 
     wxString why;

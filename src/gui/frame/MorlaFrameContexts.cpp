@@ -9,11 +9,11 @@
 #include "platform/LenientUtf8.h"
 
 #include <wx/choicdlg.h>
+#include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
-#include <wx/cursor.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -112,8 +112,8 @@ void MyFrame::StartContextRead(const EnvContextSpec& shown,
     }
     m_pendingRead = PendingRead{shown, compared};
     // The arrow with a clock: the window goes on answering meanwhile.
-    static const wxCursor kWorking(wxCURSOR_ARROWWAIT);
-    m_busy = std::make_unique<wxBusyCursor>(&kWorking);
+    const wxCursor working(wxCURSOR_ARROWWAIT);
+    m_busy = std::make_unique<wxBusyCursor>(&working);
     SetStatusText(ReadingText(shown, compared));
     m_reading = std::make_unique<ContextReadThread>(
         *this, std::move(specs), *m_contextSources,
