@@ -75,7 +75,7 @@ private:
 void MakeHive(int n, bool distinct)
 {
     std::vector<RegValue> values;
-    values.reserve(n);
+    values.reserve(static_cast<size_t>(n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
         std::string value;

@@ -1,5 +1,6 @@
 #include "platform/BoundedCommand.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Subreaper.h"
 
 #include <wx/log.h>
@@ -318,7 +319,7 @@ bool TakeReport(int fd, BoundedCommandResult& result, bool& exited, bool& startF
     default:
         startFailed = true;
         result.started = false;
-        result.startError = wxSysErrorMsgStr(report.value);
+        result.startError = ErrnoText(report.value);
         break;
     }
     return true;
@@ -360,7 +361,7 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
     BoundedCommandResult result;
     Pipe out, err, report, control;
     if (!out.Ok() || !err.Ok() || !report.Ok() || !control.Ok()) {
-        result.startError = wxSysErrorMsgStr(errno);
+        result.startError = ErrnoText(errno);
         return result;
     }
 
@@ -372,7 +373,7 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
                          report.Write(),  control.Read()};
     const pid_t pid = ::fork();
     if (pid < 0) {
-        result.startError = wxSysErrorMsgStr(errno);
+        result.startError = ErrnoText(errno);
         return result;
     }
     if (pid == 0)

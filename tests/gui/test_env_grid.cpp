@@ -111,7 +111,7 @@ protected:
         std::ostringstream out;
         out << "pages " << m_mgr->GetPageCount() << '\n';
         for (size_t i = 0; i < m_mgr->GetPageCount(); ++i) {
-            wxPGProperty* root = m_mgr->GetPage(i)->GetRoot();
+            wxPGProperty* root = m_mgr->GetPage(static_cast<unsigned>(i))->GetRoot();
             for (unsigned j = 0; j < root->GetChildCount(); ++j)
                 Dump(root->Item(j), 0, out);
         }

@@ -259,7 +259,7 @@ TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
         const char* name;
         std::string value;
         PrefKey<int32_t> text;
-        long colour;
+        int32_t colour;
     } kinds[] = {
         {"SLASH", m_there + "/", IE_COLOR_PATH_SLASH_TEXT, 0x010203},
         {"NOSLASH", m_there, IE_COLOR_PATH_TEXT, 0x040506},

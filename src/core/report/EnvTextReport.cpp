@@ -1,4 +1,5 @@
 #include "core/report/EnvTextReport.h"
+#include "core/model/Plural.h"
 
 #include "core/contexts/EnvReader.h"
 #include "core/findings/EnvFindings.h"
@@ -161,7 +162,8 @@ void WriteMissingSummary(const EnvTree& tree, std::ostream& err)
 {
     const unsigned long missing = CountMissingPaths(tree.user) + CountMissingPaths(tree.system);
     err << EscapedUtf8(wxString::Format(
-               wxPLURAL("%lu path not found", "%lu paths not found", missing), missing))
+               wxPLURAL("%lu path not found", "%lu paths not found", PluralCount(missing)),
+               missing))
         << "\n";
     err.flush();
 }

@@ -1,4 +1,5 @@
 #include "gui/grid/EnvGridView.h"
+#include "core/model/Plural.h"
 
 #include "core/app/LaunchTrace.h"
 #include "core/findings/CommandSearchReport.h"
@@ -79,7 +80,7 @@ void MarkFindings(wxPGProperty* row, const std::vector<EnvFinding>& own, size_t 
         cell.SetText(
             row->GetLabel() + " " +
             wxString::Format(wxPLURAL("(%lu entry with findings)", "(%lu entries with findings)",
-                                      static_cast<unsigned long>(flaggedEntries)),
+                                      PluralCount(flaggedEntries)),
                              static_cast<unsigned long>(flaggedEntries)));
 }
 
