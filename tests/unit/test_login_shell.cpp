@@ -326,7 +326,7 @@ TEST_F(LeftBehind, ReadingAgainLeavesNoMoreDaemons)
     ASSERT_EQ(seen.size(), 3 * Expected());
     size_t running = 0;
     for (pid_t pid : seen) {
-        running += Running(pid) ? 1 : 0;
+        running += Running(pid) ? 1u : 0u;
         ::kill(pid, SIGKILL);
     }
     EXPECT_EQ(running, 0u);

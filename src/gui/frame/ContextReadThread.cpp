@@ -68,7 +68,7 @@ void ContextReadThread::Run(const std::shared_ptr<Shared>& shared,
         shared->handler->CallAfter([shared, answer] {
             Done done;
             {
-                std::lock_guard<std::mutex> lock(shared->mutex);
+                std::lock_guard<std::mutex> taking(shared->mutex);
                 if (shared->cancel)
                     return;
                 done = std::move(shared->done);
