@@ -488,6 +488,7 @@ TEST_F(SlowLoginShellTest, TheWindowAnswersWhileTheShellRunsAndEscapeCancelsIt)
     const wxString topRow = TopRow();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         ChooseNoWait(ItemOf(ENV_CONTEXT_LOGIN)));
+    RecordProperty("ms_to_choose", static_cast<int>(took.count()));
     EXPECT_LT(took.count(), 1000) << "the window waited " << took.count() << " ms for the shell";
     // A loop of the toolkit's own, as the program runs: it dispatches the timer.
     wxGUIEventLoop loop;
