@@ -131,8 +131,9 @@ void EndEveryDescendant()
         const size_t found = ListChildProcesses(self, children, sizeof children / sizeof *children);
         const size_t listed = found < 256 ? found : 256;
         // Each is a child not yet reaped: its number is still its own.
+        size_t killed = 0;
         for (size_t i = 0; i < listed; ++i)
-            ::kill(children[i], SIGKILL);
+            killed += ::kill(children[i], SIGKILL) == 0 ? 1u : 0u;
         int status = 0;
         if (listed == 0) {
             // None seen: none left, or one became a child after the list was read.
@@ -145,6 +146,10 @@ void EndEveryDescendant()
             }
             continue;
         }
+        // Only children that took another user's identity (a set-user-ID program) refuse
+        // the signal: those cannot be ended from here, and waiting for them could last.
+        if (killed == 0)
+            return;
         // One of those killed ends soon; then whatever else has ended is taken as well.
         while (::waitpid(-1, &status, 0) < 0 && errno == EINTR) {
         }

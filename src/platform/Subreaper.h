@@ -18,5 +18,6 @@ size_t ListChildProcesses(pid_t parent, pid_t* pids, size_t capacity);
 // deeper descendants become its children, until it has no child left. The caller is expected
 // to be a child subreaper (prctl PR_SET_CHILD_SUBREAPER), so that nothing it started escapes.
 // A child's number cannot name another process until it is reaped, and only children are
-// killed: nothing outside the tree can be hit, however fast numbers are reused.
+// killed: nothing outside the tree can be hit, however fast numbers are reused. Children that
+// refuse the signal (a set-user-ID program's) are left, as is everything after 5 seconds.
 void EndEveryDescendant();
