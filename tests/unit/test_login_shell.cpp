@@ -3,11 +3,13 @@
 // in whatever session: all that is ended with the read.
 #include "core/contexts/EnvContextReader.h"
 #include "core/contexts/LoginShellEnv.h"
+#include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,6 +284,9 @@ TEST_F(LeftBehind, WhatTheStartupFilesStartedEndsWithTheRead)
         size_t outputLimit;
         const char* message; // nullptr: read
     };
+    // A program of this process's own, started another way: the reads leave it alone.
+    testsupport::ChildProcess ours({"/bin/sleep", "100"});
+    ASSERT_TRUE(ours.Started());
     const Case cases[] = {
         {"startup files that end", "", std::chrono::milliseconds(10000), 4u << 20, nullptr},
         {"startup files that hang", "sleep 100\n", std::chrono::milliseconds(3000), 4u << 20,
@@ -309,6 +314,10 @@ TEST_F(LeftBehind, WhatTheStartupFilesStartedEndsWithTheRead)
         }
         ExpectAllGone(Expected());
     }
+    EXPECT_TRUE(Running(ours.Pid())) << "a program not started by the login shell was ended";
+    int subreaper = -1;
+    ASSERT_EQ(::prctl(PR_GET_CHILD_SUBREAPER, &subreaper, 0, 0, 0), 0);
+    EXPECT_EQ(subreaper, 0) << "this process itself became a subreaper";
 }
 
 // Reading again (as Reload does) leaves nothing either: the daemons of each read are gone.
