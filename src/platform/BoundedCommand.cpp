@@ -367,10 +367,15 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
 
     std::vector<char*> args = CStrings(argv);
     std::vector<char*> envp = CStrings(env);
-    const ChildPlan plan{program.c_str(), args.data(),
-                         envp.data(),     std::max(limits.outputDescriptor, int(STDOUT_FILENO)),
-                         out.Write(),     err.Write(),
-                         report.Write(),  control.Read()};
+    ChildPlan plan{};
+    plan.program = program.c_str();
+    plan.argv = args.data();
+    plan.envp = envp.data();
+    plan.outputFd = std::max(limits.outputDescriptor, int(STDOUT_FILENO));
+    plan.outWrite = out.Write();
+    plan.errWrite = err.Write();
+    plan.reportWrite = report.Write();
+    plan.controlRead = control.Read();
     const pid_t pid = ::fork();
     if (pid < 0) {
         result.startError = ErrnoText(errno);

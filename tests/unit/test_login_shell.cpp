@@ -61,6 +61,14 @@ protected:
         return path;
     }
 
+    // Executable, but exec fails: its "#!" names no program.
+    std::string BadInterpreter()
+    {
+        const std::string path = m_tmp.MakeFile("bad-interpreter", "#!/nonexistent/sh\nexit 0\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+
     TempDir m_tmp;
     std::string m_home;
     LoginShellOptions m_options;
@@ -168,6 +176,8 @@ TEST_F(LoginShell, ShellsThatCannotBeUsedOrMisbehaveGiveAMessageAndNothingElse)
          normal, 4u << 20},
         {"a shell that prints nothing", FakeShell("quiet", "exit 0\n"), "printed no environment",
          normal, 4u << 20},
+        {"a script whose interpreter is missing", BadInterpreter(), "cannot be started:", normal,
+         4u << 20},
         {"a shell that never ends", FakeShell("hangs", "sleep 100 & wait\n"),
          "did not end within 300 ms and was stopped", std::chrono::milliseconds(300), 4u << 20},
         {"a shell that prints without end", FakeShell("floods", "exec /usr/bin/yes >&3\n"),
