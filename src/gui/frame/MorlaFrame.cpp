@@ -369,7 +369,8 @@ void MyFrame::ShowEnv(bool reread)
     m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
     const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
     if (thisSession) {
-        if (const EnvTree* tree = m_envView->Fill(Prefs()))
+        EnvSnapshotLoad load(LoadRequest(m_shownContext));
+        if (const EnvTree* tree = m_envView->ShowSnapshot(load, Prefs()))
             AfterShow(*tree, true);
         return;
     }

@@ -154,22 +154,20 @@ void MyFrame::OnContextRead(std::vector<EnvContextData> answer)
     const PendingRead read = *m_pendingRead;
     DropContextRead();
 
-    EnvReadOptions options;
-    options.catalogue = &EnvCatalogue::Shipped();
     size_t next = 0;
-    // The context's tree from its answer (this session is read here and now), its notes
+    // The context's snapshot from its answer (this session is read here and now), its notes
     // logged.
-    auto treeOf = [&](const EnvContextSpec& spec) {
-        if (spec.kind == ENV_CONTEXT_SESSION || next >= answer.size())
-            return ReadContextTree(spec, options, *m_contextSources);
-        const EnvContextData& data = answer[next++];
-        EnvTree tree = ContextTreeFrom(spec, data, options);
-        LogNotes(tree, data.notes);
-        return tree;
+    auto snapshotOf = [&](const EnvContextSpec& spec) {
+        EnvLoadRequest request = LoadRequest(spec);
+        if (spec.kind != ENV_CONTEXT_SESSION && next < answer.size())
+            request.read = std::move(answer[next++]);
+        EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+        LogNotes(snapshot.tree, snapshot.notes);
+        return snapshot;
     };
-    ContextTrees trees{read.shown, read.compared, treeOf(read.shown), std::nullopt};
+    ContextTrees trees{read.shown, read.compared, snapshotOf(read.shown), std::nullopt};
     if (read.compared)
-        trees.second = treeOf(*read.compared);
+        trees.second = snapshotOf(*read.compared);
     m_shownContext = read.shown;
     m_comparedContext = read.compared;
     m_contextTrees = std::move(trees);
@@ -178,11 +176,21 @@ void MyFrame::OnContextRead(std::vector<EnvContextData> answer)
     UpdateTitle(ContextTitle());
 }
 
-const EnvTree& MyFrame::ReportedTree() const
+EnvLoadRequest MyFrame::LoadRequest(const EnvContextSpec& spec) const
+{
+    EnvLoadRequest request;
+    request.context = spec;
+    request.options.catalogue = &EnvCatalogue::Shipped();
+    request.sources = *m_contextSources;
+    request.provenanceFrom = StartupLocations::FromEnvironment();
+    return request;
+}
+
+EnvSnapshot MyFrame::ReportedSnapshot() const
 {
     if (m_comparedContext && m_contextTrees)
         return m_contextTrees->first;
-    return m_envView->Tree();
+    return m_envView->Snapshot();
 }
 
 void MyFrame::SetOnlyDifferences(bool only)
@@ -193,13 +201,14 @@ void MyFrame::SetOnlyDifferences(bool only)
 
 const EnvTree* MyFrame::ShowContextTrees()
 {
-    EnvTree tree = m_contextTrees->first;
+    EnvSnapshot snapshot = m_contextTrees->first;
+    EnvTree& tree = snapshot.tree;
     if (!m_comparedContext || !m_contextTrees->second) {
         m_contextStatus = tree.contextError;
-        return m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+        return m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
     }
 
-    const EnvTree& other = *m_contextTrees->second;
+    const EnvTree& other = m_contextTrees->second->tree;
     const wxString firstName = ShortName(m_shownContext);
     const wxString secondName = ShortName(*m_comparedContext);
     const wxString label =
@@ -210,14 +219,14 @@ const EnvTree* MyFrame::ShowContextTrees()
             tree.contextError = other.contextError;
         tree.contextLabel = label;
         m_contextStatus = tree.contextError;
-        return m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+        return m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
     }
 
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
     tree.user = std::move(comparison.merged);
     tree.contextLabel = label;
     m_contextStatus = EnvComparisonSummary(comparison, firstName, secondName);
-    const EnvTree* shown = m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+    const EnvTree* shown = m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
     if (!shown)
         return nullptr;
     m_envView->ShowComparison(std::move(comparison.variables), firstName, secondName);
