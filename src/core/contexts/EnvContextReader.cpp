@@ -179,3 +179,8 @@ EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& option
         *notes = data.notes;
     return ContextTreeFrom(spec, data, options);
 }
+
+wxString ContextLabelOf(const EnvTree& tree)
+{
+    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
+}
