@@ -225,7 +225,10 @@ TEST(EnvFindingsSessions, EachRuleOfTheTableFindsOnlyUnderItsOwnIdAndSeverity)
          {"gnome-wayland.env", "kde-x11.env", "minimal-wm.env", "ssh-login.env", "container.env"}) {
         SCOPED_TRACE(session);
         ScopedFixedHive hive(PATH_RULES_POSIX);
-        hive.User(LoadSession(session).values);
+        // The sessions hold no secret of their own.
+        std::vector<RegValue> values = LoadSession(session).values;
+        values.push_back(RegValue::Text("DEPLOY_API_TOKEN", "q8Jd2LwX9vTz4RkP7mNc"));
+        hive.User(values);
         hive.System({});
         EnvReadOptions options = hive.Options();
         options.probe = &Machine();
@@ -258,20 +261,21 @@ TEST(EnvFindingsSessions, EachRuleOfTheTableFindsOnlyUnderItsOwnIdAndSeverity)
             JudgedSection judged(alone, searchPath, Machine());
             rule.check(rule, judged);
             rule.check(rule, judgedAll);
-            for (const JudgedVariable& variable : judged.Variables()) {
-                const EnvSeverity weight =
-                    variable.as == JUDGED_AS_LIST ? rule.inList : rule.onValue;
-                std::vector<const EnvFinding*> findings;
-                for (const EnvFinding& finding : variable.variable->findings)
-                    findings.push_back(&finding);
-                for (const EnvEntry& entry : variable.variable->entries) {
-                    for (const EnvFinding& finding : entry.findings)
-                        findings.push_back(&finding);
-                }
-                for (const EnvFinding* finding : findings) {
-                    EXPECT_STREQ(finding->rule, rule.id) << variable.variable->name;
-                    EXPECT_EQ(finding->severity, weight) << variable.variable->name;
+            // An entry's finding weighs as in a list; a variable's, as on a value or, for a
+            // list that is one entry, in a list.
+            for (const EnvVariable& variable : alone.variables) {
+                for (const EnvFinding& finding : variable.findings) {
+                    EXPECT_STREQ(finding.rule, rule.id) << variable.name;
+                    EXPECT_TRUE(finding.severity == rule.onValue || finding.severity == rule.inList)
+                        << variable.name;
                     ++perRule[rule.id];
+                }
+                for (const EnvEntry& entry : variable.entries) {
+                    for (const EnvFinding& finding : entry.findings) {
+                        EXPECT_STREQ(finding.rule, rule.id) << variable.name;
+                        EXPECT_EQ(finding.severity, rule.inList) << variable.name;
+                        ++perRule[rule.id];
+                    }
                 }
             }
         }

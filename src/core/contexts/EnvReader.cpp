@@ -1,5 +1,7 @@
 #include "core/contexts/EnvReader.h"
 
+#include "core/secrets/SecretMarks.h"
+
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/model/MemoPathProbe.h"
@@ -258,6 +260,8 @@ void EnvTreeLoad::Finish(EnvTree& tree)
     ClassifySection(tree.user, m_options, *m_memo);
     ClassifySection(tree.system, m_options, *m_memo);
     if (m_options.classify) {
+        // The secrets first: one of the rules warns of them.
+        MarkSecrets(tree);
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, *m_memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);

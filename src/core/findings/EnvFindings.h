@@ -17,6 +17,7 @@ constexpr const char* UNEXPANDED_TILDE = "unexpanded-tilde";
 constexpr const char* NOT_A_DIRECTORY = "not-a-directory";
 constexpr const char* NOT_SEARCHABLE = "not-searchable";
 constexpr const char* WRITABLE_BEFORE_SYSTEM = "writable-before-system";
+constexpr const char* SECRET_IN_ENVIRONMENT = "secret-in-environment";
 } // namespace EnvRule
 
 // The search list used when the environment has no PATH: the shell's usual default.

@@ -40,6 +40,10 @@ const FindingRule kRules[] = {
     {EnvRule::WRITABLE_BEFORE_SYSTEM, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
      "a PATH directory others can write to, before a system directory",
      CheckWritableBeforeSystem},
+    {EnvRule::SECRET_IN_ENVIRONMENT, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
+     "the value (or an entry) holds a password, token or key: every program started from that "
+     "environment inherits it",
+     CheckSecretInEnvironment},
 };
 // clang-format on
 

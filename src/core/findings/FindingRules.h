@@ -34,3 +34,4 @@ void CheckNotADirectory(const FindingRule& rule, JudgedSection& section);
 void CheckNotSearchable(const FindingRule& rule, JudgedSection& section);
 void CheckDuplicateEntry(const FindingRule& rule, JudgedSection& section);
 void CheckWritableBeforeSystem(const FindingRule& rule, JudgedSection& section);
+void CheckSecretInEnvironment(const FindingRule& rule, JudgedSection& section);

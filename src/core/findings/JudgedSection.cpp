@@ -110,11 +110,16 @@ const wxString& JudgedSection::RealPath(const JudgedVariable& variable, size_t p
     return *path;
 }
 
+void JudgedSection::Add(std::vector<EnvFinding>& findings, const FindingRule& rule, bool inList,
+                        const wxString& message)
+{
+    findings.push_back({rule.id, inList ? rule.inList : rule.onValue, message});
+}
+
 void JudgedSection::Add(std::vector<EnvFinding>& findings, const FindingRule& rule,
                         const JudgedVariable& variable, const wxString& message)
 {
-    findings.push_back(
-        {rule.id, variable.as == JUDGED_AS_LIST ? rule.inList : rule.onValue, message});
+    Add(findings, rule, variable.as == JUDGED_AS_LIST, message);
 }
 
 size_t LengthWithoutTrailingSlashes(const wxString& text)

@@ -67,6 +67,9 @@ public:
     const wxString& RealPath(const JudgedVariable& variable, size_t piece) const;
 
     // Adds a finding of rule, weighing as the rule does on a value or in a list.
+    static void Add(std::vector<EnvFinding>& findings, const FindingRule& rule, bool inList,
+                    const wxString& message);
+    // The same, in a list when the variable is judged as one.
     static void Add(std::vector<EnvFinding>& findings, const FindingRule& rule,
                     const JudgedVariable& variable, const wxString& message);
 
