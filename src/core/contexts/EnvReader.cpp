@@ -250,6 +250,9 @@ void EnvTreeLoad::Prepare(EnvTree& tree)
 {
     PrepareSection(tree.user, m_options, *m_memo);
     PrepareSection(tree.system, m_options, *m_memo);
+    // Once the lists are split: the entries are judged too.
+    if (m_options.classify)
+        MarkSecrets(tree);
     m_memo->StartAsking();
 }
 
@@ -263,7 +266,7 @@ void EnvTreeLoad::Finish(EnvTree& tree)
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, *m_memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);
-        MarkSecrets(tree);
+        AddSecretFindings(tree);
     }
     m_memo.reset(); // its threads are done; a reload asks again
 }
