@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -71,7 +73,7 @@ struct Case {
 };
 
 void Check(const std::vector<Case>& cases,
-           std::vector<StartupStatement> (*scan)(const std::string&))
+           const std::function<std::vector<StartupStatement>(const std::string&)>& scan)
 {
     for (const Case& c : cases)
         EXPECT_EQ(Summaries(scan(c.script)), c.expected) << c.what << "\n" << c.script;
@@ -239,7 +241,7 @@ TEST(EnvFileScanner, PamEnvironmentFile)
              {"1 set PATH=/opt/bin:$PATH", "2 set H=~/x"}},
             {"continued lines", "A=one \\\ntwo\nB=2\n", {"1 set A=one two", "3 set B=2"}},
         },
-        &EnvFileScanner::ScanPamEnvironment);
+        [](const std::string& text) { return EnvFileScanner::ScanPamEnvironment(text); });
 }
 
 TEST(EnvFileScanner, PamEnvConfDefaultAndOverride)
@@ -262,7 +264,7 @@ TEST(EnvFileScanner, PamEnvConfDefaultAndOverride)
              "A FOO=1\nB DEFAULT=\"open\nC DEFAULT=\"a\"b\nD DEFAULT=1\n",
              {"4 set D=1"}},
         },
-        &EnvFileScanner::ScanPamEnvConf);
+        [](const std::string& text) { return EnvFileScanner::ScanPamEnvConf(text); });
 }
 
 TEST(EnvFileScanner, EnvironmentDFile)
@@ -280,7 +282,7 @@ TEST(EnvFileScanner, EnvironmentDFile)
              {"1 set A=/home/ann/x:k:${NONE:-d}", "2 set B=altk"}},
             {"not a name", "1A=x\nA-B=x\n", {}},
         },
-        &EnvFileScanner::ScanEnvironmentD);
+        [](const std::string& text) { return EnvFileScanner::ScanEnvironmentD(text); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/sources/StartupFileReader.h"
 
 #include "core/sources/EnvFileScanner.h"
+#include "core/sources/EnvironmentD.h"
 #include "core/sources/ShellScriptScanner.h"
 #include "platform/LenientUtf8.h"
 #include "platform/SafeFileRead.h"
@@ -102,8 +103,7 @@ wxString JoinEntries(const std::vector<wxString>& entries)
 StartupLocations StartupLocations::FromEnvironment()
 {
     StartupLocations locations;
-    if (const char* root = std::getenv("MORLA_STARTUP_ROOT"); root && *root)
-        locations.root = Wx(root);
+    locations.root = DecodeUtf8Lossless(StartupRootDirectory());
     const passwd* entry = ::getpwuid(::getuid());
     if (const char* home = std::getenv("HOME"); home && *home)
         locations.home = Wx(home);
@@ -182,6 +182,8 @@ StartupScan StartupFileReader::Read()
     // user manager knows: it does not get the session's environment.
     Variables session, manager;
     const wxString home = m_locations.home;
+    manager["PATH"] = SYSTEMD_USER_MANAGER_PATH;
+    m_environmentDSyntax = EnvironmentDSyntaxOf(Bytes(m_locations.root));
 
     ReadTop(InRoot("/etc/security/pam_env.conf"), PAM_CONF, STARTUP_PAM, session);
     ReadTop(InRoot("/etc/environment"), PAM_ENVIRONMENT, STARTUP_PAM, session);
@@ -340,7 +342,8 @@ size_t StartupFileReader::ReadFile(const wxString& path, const wxString& shown, 
         Statements(index, EnvFileScanner::ScanPamEnvConf(content), depth, known);
         break;
     case ENVIRONMENT_D:
-        Statements(index, EnvFileScanner::ScanEnvironmentD(content), depth, known);
+        Statements(index, EnvFileScanner::ScanEnvironmentD(content, m_environmentDSyntax), depth,
+                   known);
         break;
     }
     return index;
@@ -444,9 +447,10 @@ void StartupFileReader::Assign(size_t file, const StartupStatement& statement,
         place.how = STARTUP_EDITS;
         for (const auto* segments : {&edit.before, &edit.after}) {
             for (const std::vector<StartupValuePiece>& segment : *segments) {
-                const StartupExpansion entry = StartupValue::Expand(segment, lookup);
+                const StartupExpansion entry =
+                    StartupValue::Expand(segment, lookup, ENVIRONMENT_D_MAX_VALUE);
                 (segments == &edit.before ? place.prepended : place.appended).push_back(entry.text);
-                place.known = place.known && entry.known;
+                place.known = place.known && entry.known && !entry.cut;
                 place.computed = place.computed || entry.computed;
             }
         }
@@ -461,19 +465,23 @@ void StartupFileReader::Assign(size_t file, const StartupStatement& statement,
             if (!place.appended.empty())
                 now << ":" << JoinEntries(place.appended);
             place.value = now;
-            known[statement.name] = now;
+        }
+        // No program is handed a longer value: past it, the value is not known.
+        if (old && place.known && place.value.length() <= ENVIRONMENT_D_MAX_VALUE) {
+            known[statement.name] = place.value;
         } else {
             known.erase(statement.name);
         }
     } else {
         place.how = STARTUP_SETS;
-        const StartupExpansion expansion = value.Expand(lookup);
+        const StartupExpansion expansion = value.Expand(lookup, ENVIRONMENT_D_MAX_VALUE);
         place.value = expansion.text;
-        place.known = expansion.known;
+        place.known = expansion.known && !expansion.cut;
         place.computed = expansion.computed;
         for (const std::vector<StartupValuePiece>& segment : value.Segments())
-            place.entries.push_back(StartupValue::Expand(segment, lookup).text);
-        if (expansion.known)
+            place.entries.push_back(
+                StartupValue::Expand(segment, lookup, ENVIRONMENT_D_MAX_VALUE).text);
+        if (place.known)
             known[statement.name] = expansion.text;
         else
             known.erase(statement.name);
