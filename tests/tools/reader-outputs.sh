@@ -4,7 +4,9 @@
 # JSON), the places of the startup files (--provenance), the environment.d context, a saved
 # session read back. Each session fixture is the starting environment; each startup fixture
 # gives the home, the root that stands for "/" and the system variables file.
-#   tests/tools/reader-outputs.sh BUILD_DIR OUT_DIR
+# The environment.d context is printed twice: of the fixture's root, and of this machine's own
+# directories.
+#   tests/tools/reader-outputs.sh BUILD_DIR OUT_DIR        then: diff -r OUT_BEFORE OUT_AFTER
 set -u
 build=${1:?build directory}
 out=${2:?output directory}
@@ -28,7 +30,7 @@ views=(
 for startup in "$data"/startup/*/; do
   name=$(basename "$startup")
   files="$work/$name"
-  cp -a "$startup." "$files/" 2>/dev/null || { mkdir -p "$files" && cp -a "$startup." "$files/"; }
+  mkdir -p "$files" && cp -a "$startup." "$files/"
   for session in "$data"/sessions/*.env; do
     sname=$(basename "$session" .env)
     # The session's variables, without the fixture's comment lines.
@@ -46,6 +48,10 @@ for startup in "$data"/startup/*/; do
       MORLA_SYSTEM_ENV_FILE="$files/root/etc/environment" NO_COLOR=1 \
       "$morla" -s --fail-on never --context "file:$session" >"$out/$name.$sname.file" 2>&1
     echo "status $?" >>"$out/$name.$sname.file"
+    # environment.d of this machine's own directories, with the fixture's home.
+    env -i "${vars[@]}" HOME="$files/home" NO_COLOR=1 \
+      "$morla" -s --fail-on never --context environment.d >"$out/$name.$sname.environment.d-machine" 2>&1
+    echo "status $?" >>"$out/$name.$sname.environment.d-machine"
   done
 done
 echo "$(ls "$out" | wc -l) outputs in $out"

@@ -53,11 +53,10 @@ SplitSegments(const std::vector<StartupValuePiece>& pieces)
             const size_t colon = piece.text.find(':', start);
             const wxString chunk =
                 piece.text.substr(start, colon == wxString::npos ? wxString::npos : colon - start);
-            if (!chunk.empty()) {
-                StartupValuePiece text = piece;
-                text.text = chunk;
-                segments.back().push_back(text);
-            }
+            // A piece of its own: a copy of the whole piece per segment made one long line
+            // cost the square of its length.
+            if (!chunk.empty())
+                segments.back().push_back(StartupValuePiece::Text(chunk));
             if (colon == wxString::npos)
                 break;
             segments.emplace_back();
