@@ -54,4 +54,6 @@ for startup in "$data"/startup/*/; do
     echo "status $?" >>"$out/$name.$sname.environment.d-machine"
   done
 done
+# The log's clock time is not part of what is compared.
+sed -i -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: //' "$out"/*
 echo "$(ls "$out" | wc -l) outputs in $out"
