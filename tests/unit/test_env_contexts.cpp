@@ -369,6 +369,30 @@ TEST_F(EnvironmentDTest, AValueThatKeepsDoublingIsCutAtTheLimitOnAValue)
     EXPECT_TRUE(Mentions(result.notes, "the value of Y grows to 131072 bytes"));
 }
 
+// Links below a root that stands for "/" lead below it, as provenance takes them: Debian's
+// /usr/lib/environment.d/99-environment.conf names /etc/environment; a chain of links that ends
+// at /dev/null masks.
+TEST_F(EnvironmentDTest, LinksStayBelowTheRootAndMaskLikeProvenance)
+{
+    Write("root/etc", "environment", "FROM_ROOT=1\n");
+    std::filesystem::create_directories(m_tmp.Path("root/usr/lib/environment.d"));
+    std::filesystem::create_symlink("/etc/environment",
+                                    m_tmp.Path("root/usr/lib/environment.d/99-environment.conf"));
+    Write("root/usr/lib/environment.d", "30-chain.conf", "CHAINED=leaked\n");
+    Mask("root/etc/environment.d", "null-link");
+    std::filesystem::create_symlink("null-link",
+                                    m_tmp.Path("root/etc/environment.d/30-chain.conf"));
+
+    const EnvironmentDResult result = ReadEnvironmentD(m_options);
+    EXPECT_EQ(Names(result.variables), (std::vector<std::string>{"FROM_ROOT"}));
+    std::vector<std::string> masked;
+    for (const EnvironmentDFile& file : result.files) {
+        if (file.masked)
+            masked.push_back(file.path.substr(m_tmp.Path().size()));
+    }
+    EXPECT_EQ(masked, (std::vector<std::string>{"/root/etc/environment.d/30-chain.conf"}));
+}
+
 // The manager's PATH is systemd's own: environment.d(5)'s "PATH=$HOME/.local/bin:$PATH" puts a
 // directory before it, not before an empty entry (which would search the current directory).
 TEST_F(EnvironmentDTest, PathGrowsFromTheUserManagersOwn)

@@ -44,10 +44,10 @@ std::vector<PamLine> PamLines(const std::string& text, std::vector<StartupLeftOu
         bool more = false;
         // Looked for within the line only: a search to the end of the text for every line of a
         // file without "#" would cost the square of its length.
-        const size_t hash = static_cast<size_t>(
-            std::find(text.begin() + static_cast<std::ptrdiff_t>(first),
-                      text.begin() + static_cast<std::ptrdiff_t>(end), '#') -
-            text.begin());
+        const size_t hash =
+            static_cast<size_t>(std::find(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                          text.begin() + static_cast<std::ptrdiff_t>(end), '#') -
+                                text.begin());
         if (hash < end) {
             stop = hash;
         } else {

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -33,19 +34,11 @@ bool IsConfName(const std::string& name)
     return name.size() > 5 && name[0] != '.' && name.compare(name.size() - 5, 5, ".conf") == 0;
 }
 
-// Masked: a link to /dev/null, or an empty file, hides the name in every lower directory.
-bool IsMasked(const std::string& path)
+// What makes two names the same directory: where they lead.
+std::string Identity(const std::string& path)
 {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char target[64];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        if (n == 9 && std::string(target, 9) == "/dev/null")
-            return true;
-    }
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    return S_ISCHR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0);
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
 } // namespace
@@ -56,7 +49,10 @@ std::string StartupRootDirectory()
     return root && *root ? std::string(root) : std::string("/");
 }
 
-std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& options)
+namespace {
+
+// The user's environment.d, empty when there is no home to have one in.
+std::string UserDirectory(const EnvironmentDOptions& options)
 {
     std::string config;
     if (options.configHome) {
@@ -66,12 +62,82 @@ std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& opti
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         config = Join(home, ".config");
     }
+    return config.empty() ? config : Join(config, "environment.d");
+}
+
+} // namespace
+
+std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& options)
+{
     std::vector<std::string> dirs;
-    if (!config.empty())
-        dirs.push_back(Join(config, "environment.d"));
+    if (const std::string user = UserDirectory(options); !user.empty())
+        dirs.push_back(user);
     for (const char* system : {"etc", "run", "usr/local/lib", "usr/lib", "lib"})
         dirs.push_back(Join(Join(options.root, system), "environment.d"));
     return dirs;
+}
+
+std::string FollowLinks(const std::string& path, const std::string& root, bool rootLinks)
+{
+    std::string below = root;
+    while (below.size() > 1 && below.back() == '/')
+        below.pop_back();
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof(target) - 1);
+        if (length < 0)
+            return current;
+        const std::string to(target, static_cast<size_t>(length));
+        if (to == "/dev/null")
+            return std::string();
+        if (!to.empty() && to[0] == '/')
+            current = rootLinks && below != "/" ? below + to : to;
+        else
+            current = current.substr(0, current.rfind('/')) + "/" + to;
+    }
+    return current;
+}
+
+std::vector<EnvironmentDChoice> ChooseEnvironmentDFiles(const EnvironmentDOptions& options)
+{
+    const std::vector<std::string> directories = EnvironmentDDirectories(options);
+    const std::string user = UserDirectory(options);
+    std::set<std::string> seen;
+    std::map<std::string, EnvironmentDChoice> byName; // std::string orders names by their bytes
+    for (const std::string& dir : directories) {
+        DIR* handle = ::opendir(dir.c_str());
+        if (!handle)
+            continue;
+        if (!seen.insert(Identity(dir)).second) {
+            ::closedir(handle);
+            continue;
+        }
+        std::set<std::string> names;
+        while (const dirent* entry = ::readdir(handle)) {
+            if (IsConfName(entry->d_name))
+                names.insert(entry->d_name);
+        }
+        ::closedir(handle);
+        for (const std::string& name : names)
+            byName[name].paths.push_back(Join(dir, name));
+    }
+    std::vector<EnvironmentDChoice> choices;
+    for (auto& [name, choice] : byName) {
+        // The user's directory is not below the root: its links are the machine's.
+        const bool userOwn =
+            !user.empty() && choice.paths.front().compare(0, user.size() + 1, user + "/") == 0;
+        choice.resolved = FollowLinks(choice.paths.front(), options.root, !userOwn);
+        struct stat st;
+        choice.masked = choice.resolved.empty() || (::stat(choice.resolved.c_str(), &st) == 0 &&
+                                                    (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
+                                                     (S_ISREG(st.st_mode) && st.st_size == 0)));
+        choices.push_back(std::move(choice));
+    }
+    return choices;
 }
 
 EnvironmentDSyntax EnvironmentDSyntaxOf(const std::string& root)
@@ -142,20 +208,6 @@ wxString LeftOutNote(const wxString& file, const StartupLeftOut& left)
 EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
 {
     EnvironmentDResult result;
-    // The highest directory that has a name wins it.
-    std::map<std::string, std::string> chosen;
-    for (const std::string& dir : EnvironmentDDirectories(options)) {
-        DIR* handle = ::opendir(dir.c_str());
-        if (!handle)
-            continue;
-        while (const dirent* entry = ::readdir(handle)) {
-            const std::string name = entry->d_name;
-            if (IsConfName(name))
-                chosen.emplace(name, Join(dir, name));
-        }
-        ::closedir(handle);
-    }
-
     // Kept as text: the values are built from the statements' pieces, as provenance builds
     // its own, and written back as bytes once each.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> now;
@@ -174,15 +226,16 @@ EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
     };
     const EnvironmentDSyntax syntax = EnvironmentDSyntaxOf(options.root);
 
-    for (const auto& [name, path] : chosen) {
-        EnvironmentDFile file{path, IsMasked(path)};
+    for (const EnvironmentDChoice& choice : ChooseEnvironmentDFiles(options)) {
+        const EnvironmentDFile file{choice.paths.front(), choice.masked};
         result.files.push_back(file);
         if (file.masked)
             continue;
-        const wxString shownPath = DecodeUtf8Lenient(path);
+        const wxString shownPath = DecodeUtf8Lenient(file.path);
         std::string content;
         wxString why;
-        if (!ReadRegularFile(DecodeUtf8Lossless(path), SAFE_FILE_READ_LIMIT, content, why)) {
+        if (!ReadRegularFile(DecodeUtf8Lossless(choice.resolved), SAFE_FILE_READ_LIMIT, content,
+                             why)) {
             result.notes.push_back(
                 wxString::Format(_("%s cannot be read: %s; it is left out."), shownPath, why));
             continue;

@@ -27,7 +27,7 @@ struct EnvironmentDOptions {
 // A file that took part, or was masked.
 struct EnvironmentDFile {
     std::string path;
-    bool masked = false; // a link to /dev/null or an empty file hides every file of its name
+    bool masked = false; // see EnvironmentDChoice
 };
 
 struct EnvironmentDResult {
@@ -39,6 +39,23 @@ struct EnvironmentDResult {
 // The directories in their precedence, highest first: the user's, then /etc, /run,
 // /usr/local/lib, /usr/lib and /lib, each with "environment.d" below it.
 std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& options);
+
+// Where path leads, following links as the machine would (at most 40); with rootLinks, a link to
+// an absolute path leads below root instead (root "/" changes nothing). Empty for a link to
+// /dev/null.
+std::string FollowLinks(const std::string& path, const std::string& root, bool rootLinks);
+
+// The files of one name across the directories.
+struct EnvironmentDChoice {
+    std::vector<std::string> paths; // in the directories' precedence: the first is the one read
+    std::string resolved;           // where the first leads (FollowLinks, below the root)
+    bool masked = false; // a link to /dev/null, a device or an empty file: none of them is read
+};
+
+// Every "*.conf" name of the directories (not hidden), in the order of the names' bytes, as the
+// context and provenance both take them; a directory that is an earlier one under another name
+// (/lib for /usr/lib) counts once.
+std::vector<EnvironmentDChoice> ChooseEnvironmentDFiles(const EnvironmentDOptions& options);
 
 // The PATH the systemd user manager starts with and environment.d's references see:
 // DEFAULT_USER_PATH of systemd as Debian 12 builds it (with /usr and / apart).

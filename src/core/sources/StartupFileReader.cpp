@@ -21,9 +21,6 @@
 
 namespace {
 
-// Links followed for one name before giving up, as the kernel does.
-constexpr int kMaxLinks = 40;
-
 std::string Bytes(const wxString& text)
 {
     return EncodeUtf8Lossless(text);
@@ -50,12 +47,6 @@ bool Exists(const wxString& path)
 {
     struct stat st;
     return ::stat(Bytes(path).c_str(), &st) == 0;
-}
-
-bool IsEmptyRegularFile(const wxString& path)
-{
-    struct stat st;
-    return ::stat(Bytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 // What makes two names the same file: where they lead.
@@ -149,25 +140,7 @@ wxString StartupFileReader::ConfigHome() const
 
 wxString StartupFileReader::Resolved(const wxString& path, bool rootLinks) const
 {
-    wxString current = path;
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        const std::string bytes = Bytes(current);
-        struct stat st;
-        if (::lstat(bytes.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(bytes.c_str(), target, sizeof(target) - 1);
-        if (length < 0)
-            return current;
-        const wxString to = DecodeUtf8Lossless(target, static_cast<size_t>(length));
-        if (to == "/dev/null")
-            return wxString();
-        if (to.StartsWith("/"))
-            current = rootLinks ? InRoot(to) : to;
-        else
-            current = Join(current.BeforeLast('/'), to);
-    }
-    return current;
+    return DecodeUtf8Lossless(FollowLinks(Bytes(path), Bytes(m_locations.root), rootLinks));
 }
 
 StartupScan StartupFileReader::Read()
@@ -258,26 +231,13 @@ void StartupFileReader::ReadTop(const wxString& path, Syntax syntax, StartupRead
 // there masks the others.
 void StartupFileReader::ReadEnvironmentD(Variables& known)
 {
-    const wxString folders[] = {
-        Join(ConfigHome(), "environment.d"), InRoot("/etc/environment.d"),
-        InRoot("/run/environment.d"),        InRoot("/usr/local/lib/environment.d"),
-        InRoot("/usr/lib/environment.d"),    InRoot("/lib/environment.d"),
-    };
-    std::set<std::string> seenFolders;
-    std::map<wxString, std::vector<wxString>> byName; // in the folders' order
-    for (const wxString& folder : folders) {
-        if (!Exists(folder) || !seenFolders.insert(Identity(folder)).second)
-            continue; // absent, or the same folder as an earlier one (/lib -> usr/lib)
-        for (const wxString& name : NamesEndingWith(folder, ".conf"))
-            byName[name].push_back(Join(folder, name));
-    }
-    // wxString compares by code point, which orders UTF-8 names as their bytes do.
-    for (const auto& [name, paths] : byName) {
-        const wxString& winner = paths.front();
-        const bool rootLinks = !winner.StartsWith(ConfigHome() + "/");
-        const wxString resolved = Resolved(winner, rootLinks);
-        const bool masked = resolved.empty() || IsEmptyRegularFile(resolved);
-        if (masked) {
+    // The files the environment.d context reads, chosen by the same rules.
+    EnvironmentDOptions options;
+    options.root = Bytes(m_locations.root);
+    options.configHome = Bytes(ConfigHome());
+    for (const EnvironmentDChoice& choice : ChooseEnvironmentDFiles(options)) {
+        const wxString winner = DecodeUtf8Lossless(choice.paths.front());
+        if (choice.masked) {
             StartupFile file;
             file.path = winner;
             file.shown = Shown(winner);
@@ -290,10 +250,11 @@ void StartupFileReader::ReadEnvironmentD(Variables& known)
             if (index != wxString::npos)
                 m_topReaders[index] |= STARTUP_USER_MANAGER;
         }
-        for (size_t i = 1; i < paths.size(); ++i) {
+        for (size_t i = 1; i < choice.paths.size(); ++i) {
+            const wxString path = DecodeUtf8Lossless(choice.paths[i]);
             StartupFile file;
-            file.path = paths[i];
-            file.shown = Shown(paths[i]);
+            file.path = path;
+            file.shown = Shown(path);
             file.status = StartupFile::OVERRIDDEN;
             file.note = Shown(winner);
             m_scan.files.push_back(file);
