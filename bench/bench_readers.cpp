@@ -86,7 +86,7 @@ void ReadAndExpand(benchmark::State& state, const std::string& line)
         for (const StartupStatement& statement : statements)
             benchmark::DoNotOptimize(statement.value.Expand(lookup, ENVIRONMENT_D_MAX_VALUE));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(line.size()));
     state.SetComplexityN(static_cast<int64_t>(line.size()));
 }
 

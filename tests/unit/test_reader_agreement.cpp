@@ -168,8 +168,8 @@ TEST_P(ReaderAgreement, TheEnvironmentDContextIsWhatProvenanceCitesInEnvironment
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReaderAgreement, ::testing::ValuesIn(Fixtures()),
-                         [](const ::testing::TestParamInfo<Fixture>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<Fixture>& fixture) {
+                             return fixture.param.name;
                          });
 
 } // namespace

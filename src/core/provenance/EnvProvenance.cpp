@@ -85,9 +85,9 @@ EnvOrigin EnvProvenance::Explain(const EnvVariable& variable) const
     }
     origin.entries.resize(variable.entries.size());
     for (size_t e = 0; e < variable.entries.size(); ++e) {
-        const auto found = addedBy.find(EntryKey(variable.entries[e].text));
-        if (found != addedBy.end())
-            origin.entries[e] = found->second;
+        const auto adders = addedBy.find(EntryKey(variable.entries[e].text));
+        if (adders != addedBy.end())
+            origin.entries[e] = adders->second;
         matched = matched || !origin.entries[e].empty();
     }
     origin.match =
