@@ -20,9 +20,11 @@ wxString LeftOutNote(size_t count)
                             static_cast<unsigned long>(count));
 }
 
+// What the user manager has when it reads environment.d: the login's names as this session has
+// them, and its own PATH.
 EnvPairs SessionBase()
 {
-    EnvPairs base;
+    EnvPairs base{{"PATH", SYSTEMD_USER_MANAGER_PATH}};
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" || name == "USER" || name == "LOGNAME" || name == "SHELL")
             base.emplace_back(name, value);

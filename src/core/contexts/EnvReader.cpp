@@ -6,6 +6,7 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/MemoPathProbe.h"
 #include "core/model/TextIndex.h"
+#include "core/sources/SystemEnvFile.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/LenientUtf8.h"
 #include "platform/PathProbe.h"
@@ -177,6 +178,10 @@ EnvSection ReadSection(bool isSystem)
 
     EnvSection section;
     section.isSystem = isSystem;
+    // Links the reader of the system file in wherever sections are read; it sets itself
+    // before main.
+    if (isSystem)
+        SystemEnvFile::UseForTheHive();
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                isSystem ? REG_SYSTEM_ENV_KEY : REG_USER_ENV_KEY);

@@ -8,6 +8,7 @@
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
 #include "core/report/ShellQuote.h"
+#include "core/sources/ShellNames.h"
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
 #include "core/viewrules/RowNavigation.h"
@@ -504,7 +505,7 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
     menu->Enable(ID_ENV_COPY_VALUE, known);
     menu->Enable(ID_ENV_COPY_ASSIGNMENT, known);
     // A name the shell cannot take as a variable's would give a command that fails.
-    menu->Enable(ID_ENV_COPY_EXPORT, known && IsShellVariableName(target->variable->name));
+    menu->Enable(ID_ENV_COPY_EXPORT, known && IsShellName(target->variable->name));
     if (known && IsSearchPathRow(*target)) {
         menu->AppendSeparator();
         menu->Append(ID_ENV_WHICH_COMMAND, _("Which command..."));
