@@ -7,10 +7,11 @@
 
 namespace {
 
-// What the manager has before environment.d is read, as far as its files may name it.
+// What the user manager has when it reads environment.d: the login's names as this session has
+// them, and its own PATH.
 EnvPairs SessionBase()
 {
-    EnvPairs base;
+    EnvPairs base{{"PATH", SYSTEMD_USER_MANAGER_PATH}};
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" || name == "USER" || name == "LOGNAME" || name == "SHELL")
             base.emplace_back(name, value);

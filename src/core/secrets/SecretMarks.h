@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-// Judges every variable and entry of both sections with the detector and sets their secret;
-// the finding rules' secret-in-environment then warns of each variable that holds one (or has
-// an entry that is one).
+// Judges every variable and entry of both sections with the detector and sets their secret: a
+// name and a text decide it, so a view can mask a row before the file system has answered. The
+// finding rules' secret-in-environment then warns of each variable that holds one (or has an
+// entry that is one).
 void MarkSecrets(EnvTree& tree, const SecretDetector& detector = SecretDetector::Shipped());
 
 // The value as outputs show it: masked where it holds a secret, unless shown is wanted.
