@@ -320,6 +320,11 @@ TEST(SystemdBusPeers, RecordedAnswersAreReadAsTheBusMeantThem)
          SystemdEnvironment::FAILED,
          "the recording closed the connection before the D-Bus handshake was done",
          {}},
+        {"hello-then-hang-up",
+         SystemdEnvironment::FAILED,
+         "the session bus at the recording closed the connection before the systemd user manager "
+         "answered",
+         {}},
         {"rejected",
          SystemdEnvironment::FAILED,
          "the session bus at the recording did not let this user in: it said \"REJECTED "
