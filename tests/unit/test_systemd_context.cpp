@@ -221,7 +221,7 @@ TEST_F(SystemdContext, NoManagerOrNoBusIsSaidPlainlyAndAHangIsBounded)
     read = ReadSystemdManagerEnvironment(quick);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(read.outcome, SystemdEnvironment::FAILED);
-    EXPECT_NE(read.error.find("did not answer within 400 ms"), wxString::npos) << read.error;
+    EXPECT_EQ(read.error.utf8_string(), "the systemd user manager did not answer within 400 ms");
 }
 
 // A stopped bus takes connections into its queue and never answers: the deadline covers the
