@@ -1,6 +1,7 @@
 #include "platform/SystemdManagerBus.h"
 
 #include "platform/BusAddress.h"
+#include "platform/ErrorText.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/intl.h>
@@ -145,7 +146,7 @@ SystemdEnvironment ConnectFailure(const wxString& where, int error,
                              where, Milliseconds(timeout)));
     default:
         return Failed(wxString::Format(_("the session bus at %s cannot be reached: %s"), where,
-                                       wxSysErrorMsgStr(error)));
+                                       ErrnoText(error)));
     }
 }
 
@@ -162,8 +163,7 @@ SystemdEnvironment Broken(const wxString& where, int error, bool ready)
     if (!ready)
         return Failed(
             wxString::Format(_("what answers at %s does not keep to the D-Bus handshake"), where));
-    return Failed(
-        wxString::Format(_("the session bus at %s failed: %s"), where, wxSysErrorMsgStr(error)));
+    return Failed(wxString::Format(_("the session bus at %s failed: %s"), where, ErrnoText(error)));
 }
 
 // What the peer says first, looked at before sd-bus reads any of it.
@@ -257,12 +257,12 @@ SystemdEnvironment Ask(int socket, const wxString& where, Clock::time_point dead
     sd_bus* raw = nullptr;
     if (int r = sd_bus_new(&raw); r < 0) {
         ::close(socket);
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     }
     BusPtr bus(raw);
     if (int r = sd_bus_set_fd(bus.get(), socket, socket); r < 0) {
         ::close(socket);
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     }
     sd_bus_set_bus_client(bus.get(), 1);
     // Starting only sends the handshake's first line: the answers are waited for below.
@@ -274,11 +274,11 @@ SystemdEnvironment Ask(int socket, const wxString& where, Clock::time_point dead
                                            "/org/freedesktop/systemd1",
                                            "org.freedesktop.DBus.Properties", "Get");
     if (r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     MessagePtr request(call);
     r = sd_bus_message_append(call, "ss", "org.freedesktop.systemd1.Manager", "Environment");
     if (r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     // Asking must not start anything that calls itself the manager.
     sd_bus_message_set_auto_start(call, 0);
 
