@@ -12,16 +12,11 @@ namespace {
 // environment and may be of any length).
 constexpr size_t kShownAddress = 160;
 
-wxString ShownAddress(const std::string& address)
+wxString Shown(const std::string& text)
 {
-    if (address.size() <= kShownAddress)
-        return DecodeUtf8Lenient(address);
-    return DecodeUtf8Lenient(address.substr(0, kShownAddress)) + wxString::FromUTF8("\u2026");
-}
-
-wxString ShownPiece(const std::string& piece)
-{
-    return ShownAddress(piece);
+    if (text.size() <= kShownAddress)
+        return DecodeUtf8Lenient(text);
+    return DecodeUtf8Lenient(text.substr(0, kShownAddress)) + wxString::FromUTF8("\u2026");
 }
 
 int HexValue(char c)
@@ -55,7 +50,7 @@ bool ReadEntry(const std::string& text, Entry& entry, wxString& why)
 {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0) {
-        why = wxString::Format(_("\"%s\" has no transport before \":\""), ShownPiece(text));
+        why = wxString::Format(_("\"%s\" has no transport before \":\""), Shown(text));
         return false;
     }
     entry.transport = text.substr(0, colon);
@@ -67,12 +62,12 @@ bool ReadEntry(const std::string& text, Entry& entry, wxString& why)
         const std::string pair = text.substr(at, end - at);
         const size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0) {
-            why = wxString::Format(_("\"%s\" is not key=value"), ShownPiece(pair));
+            why = wxString::Format(_("\"%s\" is not key=value"), Shown(pair));
             return false;
         }
         const std::string key = pair.substr(0, equals);
         if (entry.Find(key.c_str())) {
-            why = wxString::Format(_("the key \"%s\" is given twice"), ShownPiece(key));
+            why = wxString::Format(_("the key \"%s\" is given twice"), Shown(key));
             return false;
         }
         std::string value;
@@ -105,7 +100,7 @@ const wxString& OnlySockets()
 // Why an entry of another transport than unix is not used.
 wxString OtherTransport(const std::string& transport)
 {
-    const wxString name = ShownPiece(transport);
+    const wxString name = Shown(transport);
     if (transport == "unixexec" || transport == "autolaunch" || transport == "x-machine-exec")
         return wxString::Format(_("the session bus address would start a program (transport "
                                   "\"%s\"); only socket addresses are used (%s)"),
@@ -154,8 +149,7 @@ bool UnixSocket(const Entry& entry, const std::string& runtimeDir, BusSocket& so
         socket.name = abstract ? *abstract : *path;
     }
     if (!socket.abstract && (socket.name.empty() || socket.name[0] != '/')) {
-        why =
-            wxString::Format(_("the socket path \"%s\" is not absolute"), ShownPiece(socket.name));
+        why = wxString::Format(_("the socket path \"%s\" is not absolute"), Shown(socket.name));
         return false;
     }
     if (!socket.abstract && socket.name.find('\0') != std::string::npos) {
@@ -165,7 +159,7 @@ bool UnixSocket(const Entry& entry, const std::string& runtimeDir, BusSocket& so
     // A path needs its terminating NUL in sun_path; an abstract name starts after a NUL.
     if (socket.name.size() + 1 > sizeof(sockaddr_un::sun_path)) {
         why = wxString::Format(_("the socket name \"%s\" is longer than a socket address holds"),
-                               ShownPiece(socket.name));
+                               Shown(socket.name));
         return false;
     }
     return true;
@@ -188,7 +182,7 @@ BusAddress ParseBusAddress(const std::string& address, const std::string& runtim
             if (!ReadEntry(address.substr(at, end - at), entry, why)) {
                 result.error =
                     wxString::Format(_("the session bus address \"%s\" is not a D-Bus address: %s"),
-                                     ShownAddress(address), why);
+                                     Shown(address), why);
                 return result;
             }
             entries.push_back(std::move(entry));
@@ -196,8 +190,8 @@ BusAddress ParseBusAddress(const std::string& address, const std::string& runtim
         at = end + 1;
     }
     if (entries.empty()) {
-        result.error = wxString::Format(_("the session bus address \"%s\" names no bus"),
-                                        ShownAddress(address));
+        result.error =
+            wxString::Format(_("the session bus address \"%s\" names no bus"), Shown(address));
         return result;
     }
     wxString firstError;

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
