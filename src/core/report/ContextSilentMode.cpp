@@ -43,11 +43,6 @@ EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::
     return std::move(snapshot.tree);
 }
 
-wxString LabelOf(const EnvTree& tree)
-{
-    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
-}
-
 } // namespace
 
 bool WantsContextReport(const wxCmdLineParser& parser)
@@ -84,7 +79,7 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     }
     if (!readable)
         return ENV_REPORT_FAILURE;
-    return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
+    return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
                               out);
 }

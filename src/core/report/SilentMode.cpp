@@ -52,7 +52,7 @@ EnvReportProgram ReportProgram()
         read = ReadProgramVersion(numbers);
     }
     if (read)
-        program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+        program.version = VersionNumbersText(numbers);
     return program;
 }
 
