@@ -166,12 +166,11 @@ CompletionValues CompletionValuesFor(const std::string& longName)
     else if (longName == "which")
         values.commands = true;
     else if (longName == "context" || longName == "compare") {
-        for (EnvContextKind kind : EnvContextKinds()) {
-            const std::string id = EnvContextKindId(kind);
-            if (kind == ENV_CONTEXT_PROCESS || kind == ENV_CONTEXT_FILE)
-                values.prefixes.push_back(id + ":");
+        for (const EnvContextRow& row : EnvContextRows()) {
+            if (row.argument == ENV_CONTEXT_NO_ARGUMENT)
+                values.words.push_back(row.id);
             else
-                values.words.push_back(id);
+                values.prefixes.push_back(std::string(row.id) + ":");
         }
     }
     return values;
