@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -674,6 +675,43 @@ TEST(ProcessContext, AReusedNumberAndAnOversizedEnvironmentGiveNothing)
     EXPECT_NE(read.error.find("larger than"), wxString::npos) << read.error;
 
     EXPECT_FALSE(ReadProcessInfo(78, options)) << "no such process";
+}
+
+TEST(EnvironBlock, EachTextSplitsAtItsFirstEquals)
+{
+    struct Case {
+        std::string block;
+        EnvPairs variables;
+        size_t withoutEquals;
+    };
+    const Case cases[] = {
+        {std::string("A=1\0B=x=y\0", 10), {{"A", "1"}, {"B", "x=y"}}, 0},
+        {std::string("noequals\0=empty name\0C=\0", 25), {{"", "empty name"}, {"C", ""}}, 1},
+        {std::string("\0\0A=1\0\0", 7), {{"A", "1"}}, 0},
+        {std::string("junk\0A=last without NUL", 24), {{"A", "last without NUL"}}, 1},
+        {std::string("a\0b\0c=", 6), {{"c", ""}}, 2},
+        {"", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.block));
+        size_t withoutEquals = 99;
+        EXPECT_EQ(SplitEnvironBlock(c.block, &withoutEquals), c.variables);
+        EXPECT_EQ(withoutEquals, c.withoutEquals);
+    }
+
+    // Texts without "=" are each looked at once, not searched to the end of the block: 2 Mi of
+    // them take a moment, not minutes (the bound is generous).
+    std::string block;
+    for (int i = 0; i < 2 * 1024 * 1024; ++i)
+        block += std::string("x\0", 2);
+    block += "LAST=1";
+    const auto start = std::chrono::steady_clock::now();
+    size_t withoutEquals = 0;
+    const EnvPairs variables = SplitEnvironBlock(block, &withoutEquals);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              30.0);
+    EXPECT_EQ(variables, EnvPairs({{"LAST", "1"}}));
+    EXPECT_EQ(withoutEquals, 2u * 1024 * 1024);
 }
 
 // A kernel thread has no environment: picking one says so, not that it ended. Its stat has
