@@ -35,6 +35,22 @@ wxString ParserMessage(const char* what)
     return message.empty() ? wxString(_("no detail given")) : message;
 }
 
+// The variables of one section of a report, and the entries that were no variable.
+struct ReportVariables {
+    EnvPairs pairs;
+    size_t leftOut = 0;
+};
+
+struct ReportSection {
+    bool isUser = false;
+    std::optional<ReportVariables> variables;
+};
+
+struct ReportVariable {
+    std::optional<std::string> name;
+    std::optional<std::string> value;
+};
+
 // Reads a report as a stream of events and keeps only what the context needs: the user, the
 // context's label and the variables of the User section. Nothing else is built, so the memory
 // is that of the names and values kept, and nesting deeper than any report has stops the
@@ -116,18 +132,6 @@ private:
         bool object = false;
         std::string key; // the key whose value is read now, in an object
     };
-    struct Variables {
-        EnvPairs pairs;
-        size_t leftOut = 0;
-    };
-    struct Section {
-        bool isUser = false;
-        std::optional<Variables> variables;
-    };
-    struct Variable {
-        std::optional<std::string> name;
-        std::optional<std::string> value;
-    };
 
     // The role of a value that starts now, from where it stands.
     Role ChildRole(bool object) const
@@ -169,11 +173,11 @@ private:
         if (role == SECTIONS)
             m_userSection.reset();
         else if (role == SECTION)
-            m_section = Section();
+            m_section = ReportSection();
         else if (role == VARIABLES)
             m_section.variables.emplace();
         else if (role == VARIABLE)
-            m_variable = Variable();
+            m_variable = ReportVariable();
         m_frames.push_back({role, object, std::string()});
         return true;
     }
@@ -234,9 +238,9 @@ private:
     std::vector<Frame> m_frames;
     std::optional<wxString> m_userId;
     std::optional<wxString> m_label;
-    std::optional<Variables> m_userSection;
-    Section m_section;   // the section being read
-    Variable m_variable; // the variable being read
+    std::optional<ReportVariables> m_userSection;
+    ReportSection m_section;   // the section being read
+    ReportVariable m_variable; // the variable being read
     std::optional<wxString> m_error;
     bool m_tooDeep = false;
 };
