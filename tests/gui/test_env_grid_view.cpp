@@ -1,6 +1,7 @@
 // What the environment grid tells a user on this machine: the description box of a row, a
 // collapsed list that has missing entries, Copy through the clipboard, bounded cells, the
 // colours of every kind, and the status text after a load.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
 #include "core/model/EnvCatalogue.h"
@@ -10,6 +11,7 @@
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -35,27 +37,19 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-class EnvGridViewTest : public ::testing::Test {
+class EnvGridViewTest : public GridViewFixture {
 protected:
+    EnvGridViewTest() : GridViewFixture("env grid") {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         m_options.userId = wxString("tester");
         m_options.rules = PATH_RULES_POSIX;
         m_there = m_tmp.MakeDir("there");
         m_gone = m_tmp / "gone";
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
-    }
 
-    const EnvTree* Fill() { return m_view->Fill(m_prefs, m_options); }
+    const EnvTree* Fill() { return testsupport::ShowSession(*m_view, m_prefs, m_options); }
 
     wxPGProperty* Variable(bool system, const wxString& label) const
     {
@@ -105,11 +99,6 @@ protected:
 
     TempDir m_tmp;
     std::string m_there, m_gone;
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 TEST_F(EnvGridViewTest, DescriptionOfAListRowAndOfItsEntries)
@@ -259,7 +248,7 @@ TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
         const char* name;
         std::string value;
         PrefKey<int32_t> text;
-        long colour;
+        int32_t colour;
     } kinds[] = {
         {"SLASH", m_there + "/", IE_COLOR_PATH_SLASH_TEXT, 0x010203},
         {"NOSLASH", m_there, IE_COLOR_PATH_TEXT, 0x040506},
@@ -615,4 +604,52 @@ TEST_F(EnvGridKeysTest, F6MovesBetweenTheRowsAndTheDescription)
     back.SetEventObject(box);
     EXPECT_TRUE(box->GetEventHandler()->ProcessEvent(back));
     EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == m_mgr->GetGrid(); }));
+}
+
+// A secret's row shows the mask and what it is, and its description says why; Ctrl+R reveals it
+// until the next load; Ctrl+C asks once before a secret reaches the clipboard.
+TEST_F(EnvGridKeysTest, ASecretIsMaskedUntilRevealedAndCopiedOnlyWhenAgreed)
+{
+    const std::string token = "ghp_Zq8mN3pR7sT1wY4zA6bC0dE5gH2jK9LxQwEr";
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("GITHUB_TOKEN", token), RegValue::Text("EDITOR", "vi")});
+    hive.System({});
+    Fill();
+    wxPGProperty* row = Variable(false, "GITHUB_TOKEN");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetValueAsString(),
+              wxString::FromUTF8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022 (GitHub token, "
+                                 "40 characters)"));
+    Click(row);
+    EXPECT_EQ(DescriptionBox().Find(token), wxNOT_FOUND) << DescriptionBox();
+    EXPECT_NE(DescriptionBox().Find("Masked: this value holds a secret (GitHub token"), wxNOT_FOUND)
+        << DescriptionBox();
+    m_mgr->GetGrid()->SetFocus();
+
+    // No: nothing is copied; yes: copied, and not asked again.
+    wxTheClipboard->Open();
+    wxTheClipboard->SetData(new wxTextDataObject("before"));
+    wxTheClipboard->Close();
+    wxString asked;
+    guitest::ExpectDialog(wxID_NO,
+                          [&](wxDialog*, const guitest::SeenDialog& seen) { asked = seen.title; });
+    Press('C', wxMOD_CONTROL);
+    EXPECT_EQ(asked, "Copy a secret");
+    EXPECT_EQ(Clipboard(), "before");
+    guitest::ExpectDialog(wxID_YES);
+    Press('C', wxMOD_CONTROL);
+    EXPECT_EQ(Clipboard(), wxString(token));
+    Press('C', wxMOD_CONTROL); // no dialog expected: the hook fails the test on one
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+
+    // A row without a secret reveals nothing and copies without asking.
+    EXPECT_FALSE(m_view->RevealRow(Variable(false, "EDITOR")));
+
+    ASSERT_TRUE(Press('R', wxMOD_CONTROL));
+    EXPECT_EQ(Variable(false, "GITHUB_TOKEN")->GetValueAsString(), wxString(token));
+    EXPECT_NE(DescriptionBox().Find(token), wxNOT_FOUND) << DescriptionBox();
+
+    // The next load masks it again.
+    Fill();
+    EXPECT_EQ(Variable(false, "GITHUB_TOKEN")->GetValueAsString().Find(token), wxNOT_FOUND);
 }

@@ -1,4 +1,5 @@
 #include "core/contexts/EnvContextReader.h"
+#include "core/model/Plural.h"
 
 #include "core/contexts/EnvSavedReader.h"
 #include "platform/LenientUtf8.h"
@@ -15,13 +16,15 @@ wxString LeftOutNote(size_t count)
 {
     return wxString::Format(wxPLURAL("%lu entry without \"=\" was left out.",
                                      "%lu entries without \"=\" were left out.",
-                                     static_cast<unsigned long>(count)),
+                                     PluralCount(count)),
                             static_cast<unsigned long>(count));
 }
 
+// What the user manager has when it reads environment.d: the login's names as this session has
+// them, and its own PATH.
 EnvPairs SessionBase()
 {
-    EnvPairs base;
+    EnvPairs base{{"PATH", SYSTEMD_USER_MANAGER_PATH}};
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" || name == "USER" || name == "LOGNAME" || name == "SHELL")
             base.emplace_back(name, value);
@@ -123,7 +126,7 @@ EnvContextData FromFile(const EnvContextSpec& spec, const EnvContextSources& sou
         data.notes.push_back(
             wxString::Format(wxPLURAL("%lu line or entry that was no NAME=value was left out.",
                                       "%lu lines or entries that were no NAME=value were left out.",
-                                      static_cast<unsigned long>(saved.leftOut)),
+                                      PluralCount(saved.leftOut)),
                              static_cast<unsigned long>(saved.leftOut)));
     return data;
 }
@@ -154,12 +157,9 @@ EnvContextData ReadEnvContext(const EnvContextSpec& spec, const EnvContextSource
     return data;
 }
 
-EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
-                        const EnvContextSources& sources, std::vector<wxString>* notes)
+EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+                        const EnvReadOptions& options)
 {
-    if (spec.kind == ENV_CONTEXT_SESSION)
-        return ReadEnvTree(options);
-    const EnvContextData data = ReadEnvContext(spec, sources);
     EnvReadOptions withUser = options;
     if (data.userId && !options.userId)
         withUser.userId = data.userId;
@@ -168,7 +168,21 @@ EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& option
     tree.contextId = EnvContextId(spec);
     tree.contextLabel = data.label;
     tree.contextError = data.ok ? wxString() : data.error;
+    return tree;
+}
+
+EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
+                        const EnvContextSources& sources, std::vector<wxString>* notes)
+{
+    if (spec.kind == ENV_CONTEXT_SESSION)
+        return ReadEnvTree(options);
+    const EnvContextData data = ReadEnvContext(spec, sources);
     if (notes)
         *notes = data.notes;
-    return tree;
+    return ContextTreeFrom(spec, data, options);
+}
+
+wxString ContextLabelOf(const EnvTree& tree)
+{
+    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
 }
