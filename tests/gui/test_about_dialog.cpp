@@ -244,10 +244,10 @@ TEST_F(AboutDialog, TheFactsStartNoProgram)
     wxSetEnv("PATH", path);
     SetOsReleasePathsForTests({});
 
-    std::vector<std::string> started;
+    std::vector<std::string> programs;
     for (const auto& entry : std::filesystem::directory_iterator(markers))
-        started.push_back(entry.path().filename().string());
-    EXPECT_TRUE(started.empty()) << "started: " << testing::PrintToString(started);
+        programs.push_back(entry.path().filename().string());
+    EXPECT_TRUE(programs.empty()) << "started: " << testing::PrintToString(programs);
     EXPECT_LT(seconds, 30.0) << "a generous bound: the os-release file is not read";
 }
 

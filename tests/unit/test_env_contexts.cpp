@@ -277,7 +277,7 @@ size_t ResidentBytes()
 }
 
 // The growth of the peak resident size while work runs in a child; SIZE_MAX when it failed.
-size_t PeakGrowth(const std::function<void()>& work)
+size_t PeakGrowthInChild(const std::function<void()>& work)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -346,7 +346,7 @@ TEST(SavedEnvironment, DeepNestingIsRefusedAndMemoryStaysNearTheFileSize)
     if (!MORLA_MEASURES_MEMORY)
         GTEST_SKIP() << "memory is not measured under the address sanitizer";
     for (const std::string* content : {&brackets, static_cast<const std::string*>(&large)}) {
-        const size_t growth = PeakGrowth([content] { ParseSavedEnvironment(*content); });
+        const size_t growth = PeakGrowthInChild([content] { ParseSavedEnvironment(*content); });
         ASSERT_NE(growth, SIZE_MAX) << "the child did not report";
         EXPECT_LE(growth, 4 * content->size() + 16 * 1024 * 1024)
             << "a file of " << content->size() << " bytes";

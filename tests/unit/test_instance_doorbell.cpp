@@ -62,7 +62,7 @@ TEST(InstanceDoorbellTest, AFloodRaisesAFewTimesASecondAtMost)
     size_t raised = 0;
     for (int i = 0; i < 2000; ++i) {
         ASSERT_TRUE(InstanceDoorbell::Ring("bell", dir.Path()));
-        raised += bell.TakeRings() ? 1 : 0;
+        raised += bell.TakeRings() ? 1u : 0u;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -77,7 +77,7 @@ TEST(InstanceDoorbellTest, AFloodRaisesAFewTimesASecondAtMost)
     raised = 0;
     for (int ms = 0; ms < 2000; ms += 10) {
         ASSERT_TRUE(InstanceDoorbell::Ring("timed", dir.Path()));
-        raised += timed.TakeRings(t0 + std::chrono::milliseconds(ms)) ? 1 : 0;
+        raised += timed.TakeRings(t0 + std::chrono::milliseconds(ms)) ? 1u : 0u;
     }
     EXPECT_EQ(raised, 2 * INSTANCE_RINGS_PER_SECOND);
     EXPECT_EQ(timed.DroppedRings(), 200 - raised);

@@ -462,7 +462,8 @@ unsigned long EntityCode(const std::wstring& entity)
     size_t first = hex ? 2 : 1;
     // Read as scanf's %x reads: a "0x" in front of the digits is passed over.
     if (hex && entity.size() > first + 2 && entity[first] == L'0' &&
-        (entity[first + 1] == L'x' || entity[first + 1] == L'X') && iswxdigit(entity[first + 2]))
+        (entity[first + 1] == L'x' || entity[first + 1] == L'X') &&
+        iswxdigit(static_cast<wint_t>(entity[first + 2])))
         first += 2;
     for (size_t i = first; i < entity.size(); ++i) {
         const wchar_t c = entity[i];
