@@ -42,7 +42,9 @@ const FindingRule kRules[] = {
      CheckWritableBeforeSystem},
     {EnvRule::SECRET_IN_ENVIRONMENT, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
      "the value (or an entry) holds a password, token or key: every program started from that "
-     "environment inherits it",
+     "environment inherits it; for this session, the message names the user's running programs "
+     "(number and name, at most 8, of at most 512 read) whose environment holds a variable of "
+     "that name too",
      CheckSecretInEnvironment},
 };
 // clang-format on
