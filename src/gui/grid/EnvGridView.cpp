@@ -142,8 +142,7 @@ void EnvGridView::CreateDescriptionText()
 void EnvGridView::OnDescriptionPlaced(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_descText)
-        m_descText->SetSize(m_descPlace->GetRect());
+    PlaceDescriptionText();
 }
 
 void EnvGridView::OnDescriptionShown(wxShowEvent& event)
@@ -153,6 +152,19 @@ void EnvGridView::OnDescriptionShown(wxShowEvent& event)
         m_descText->SetSize(m_descPlace->GetRect());
         m_descText->Show(event.IsShown());
     }
+}
+
+// A size event comes only when the manager gives its description text another size: when the
+// manager grows or shrinks with the box at the same height, the text only moves, and the
+// scrolling text would stay behind over the rows, where it takes the clicks meant for them.
+void EnvGridView::PlaceDescriptionText()
+{
+    if (!m_grid || !m_descText || !m_descPlace)
+        return;
+    if (m_descText->GetRect() != m_descPlace->GetRect())
+        m_descText->SetSize(m_descPlace->GetRect());
+    if (m_descText->IsShown() != m_descPlace->IsShown())
+        m_descText->Show(m_descPlace->IsShown());
 }
 
 const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& options)
@@ -646,6 +658,7 @@ void EnvGridView::MakeRoomForDescription()
     } else {
         m_descriptionSet = current;
     }
+    PlaceDescriptionText();
 }
 
 void EnvGridView::OnGridSize(wxSizeEvent& event)
@@ -812,7 +825,7 @@ void EnvGridView::OnGridCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const bool inDescription = m_descText && wxWindow::FindFocus() == m_descText;
     // F6 goes from the rows to the description box, to scroll through a long value from the
-    // keyboard, and back: Tab stays in the row's cell.
+    // keyboard, and back (so do Tab and Shift+Tab, which the window handles).
     if (key == WXK_F6 && event.GetModifiers() == wxMOD_NONE && m_descText &&
         (inDescription || m_descText->IsShown())) {
         if (inDescription)
@@ -823,6 +836,18 @@ void EnvGridView::OnGridCharHook(wxKeyEvent& event)
     }
     if (inDescription) {
         event.Skip(); // the description's own text, to select and copy from
+        return;
+    }
+    wxPropertyGrid* grid = m_grid->GetGrid();
+    if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && wxWindow::FindFocus() != grid &&
+        grid->IsDescendant(wxWindow::FindFocus())) {
+        // The grid ends the editor's edit, but would leave the keyboard in it: Up and Down
+        // would move in its text instead of through the rows.
+        event.Skip();
+        CallAfter([this] {
+            if (m_grid)
+                m_grid->GetGrid()->SetFocus();
+        });
         return;
     }
     if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT)) {

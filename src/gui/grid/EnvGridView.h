@@ -227,6 +227,8 @@ private:
     void ShowDescription(wxPGProperty* property);
     void SetDescriptionTexts(const wxString& caption, const wxString& text);
     void CreateDescriptionText();
+    // Puts the scrolling text where the manager has its description text, shown as that is.
+    void PlaceDescriptionText();
     void MakeRoomForDescription();
     int SmallestDescriptionHeight() const;
     // The description box's height the user wants: dragged, or a few lines at first.
