@@ -1,6 +1,7 @@
 // The View menu's environments and the comparison of two in the window: the marks and
 // descriptions of the grid, "Only differences", the process picker, and the main window's items
 // reading a login shell, a saved report, a process and a missing systemd user manager.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
 #include "core/report/EnvCompare.h"
@@ -9,6 +10,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +45,9 @@ bool Hidden(wxPGProperty* row)
     return row->HasFlag(wxPG_PROP_HIDDEN);
 }
 
-class CompareViewTest : public ::testing::Test {
+class CompareViewTest : public GridViewFixture {
 protected:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "compare", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
-    }
+    CompareViewTest() : GridViewFixture("compare") { m_prefs = g_iniPrefs; }
 
     // Shows first compared with second as the main window does.
     void ShowCompared(const EnvPairs& first, const EnvPairs& second)
@@ -78,11 +68,6 @@ protected:
     {
         return m_view->FindRow(false, name, entry);
     }
-
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs = g_iniPrefs;
 };
 
 TEST_F(CompareViewTest, RowsAreMarkedAndDescribedWithBothValues)
@@ -154,7 +139,7 @@ TEST_F(CompareViewTest, OnlyDifferencesHidesWhatIsTheSameAndANewLoadEndsTheCompa
     hive.User({RegValue::Text("SAME", "1")});
     hive.System({});
     EnvReadOptions options = hive.Options();
-    m_view->Fill(m_prefs, options);
+    testsupport::ShowSession(*m_view, m_prefs, options);
     EXPECT_FALSE(m_view->IsComparing());
     m_view->SetOnlyDifferences(true);
     ASSERT_NE(Row("SAME"), nullptr);

@@ -1,12 +1,14 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
-#include "support/MemoryPathProbe.h"
+#include "support/ShowSession.h"
+#include "support/WindowsDrivesProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +31,20 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-MemoryPathProbe WindowsDisk()
+WindowsDrivesProbe WindowsDisk()
 {
-    MemoryPathProbe probe("C:\\Work");
+    WindowsDrivesProbe probe("C:\\Work");
     probe.AddDir("C:\\Windows\\System32");
     probe.AddDir("D:\\Tools");
     return probe;
 }
 
-class EnvGrid : public ::testing::Test {
+class EnvGrid : public GridViewFixture {
 protected:
+    EnvGrid() : GridViewFixture("env grid", wxSize(700, 500), wxPGMAN_DEFAULT_STYLE) {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
             const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
             for (const PrefKey<int32_t> key : {keys.back, keys.text})
@@ -52,17 +52,11 @@ protected:
         }
         m_options.userId = wxString("tester");
     }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        guitest::PumpPending();
-    }
 
     void Fill(const PathProbe* probe = nullptr)
     {
         m_options.probe = probe;
-        m_view->Fill(m_prefs, m_options);
+        testsupport::ShowSession(*m_view, m_prefs, m_options);
     }
 
     wxPGProperty* Top() const
@@ -111,18 +105,12 @@ protected:
         std::ostringstream out;
         out << "pages " << m_mgr->GetPageCount() << '\n';
         for (size_t i = 0; i < m_mgr->GetPageCount(); ++i) {
-            wxPGProperty* root = m_mgr->GetPage(i)->GetRoot();
+            wxPGProperty* root = m_mgr->GetPage(static_cast<unsigned>(i))->GetRoot();
             for (unsigned j = 0; j < root->GetChildCount(); ++j)
                 Dump(root->Item(j), 0, out);
         }
         return out.str();
     }
-
-    wxWeakRef<wxFrame> m_frame;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view; // outlives the grid, as it may in the program
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 // The PATH of four entries, each followed by the separator: two existing directories, an
@@ -131,7 +119,7 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
 {
     TempDir tmp;
     const wxString a = tmp.MakeDir("a"), b = tmp.MakeDir("b"), gone = tmp / "missing";
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     struct Case {
         PathRules rules;
         const PathProbe* probe;
@@ -188,7 +176,7 @@ TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
                RegValue::Text("TWICE", "C:\\Windows;C:\\Windows"),
                RegValue::Text("WEB", "https://example.com;x")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     for (const char* name : {"ONE", "THREE"}) {
@@ -231,7 +219,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User(values);
     hive.System(values);
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     struct Expect {
@@ -374,7 +362,7 @@ TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("PATH", "C:\\Windows;;C:\\Nope;"), RegValue::Text("X", "C:\\Nope")});
     hive.System({RegValue::Text("PATH", "D:\\Tools"), RegValue::Text("W", "http://a")});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     const std::string first = DumpTree();
     Fill(&disk);
@@ -389,7 +377,7 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("W", "http://a"), RegValue::Text("M", "C:\\Missing")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     SetPrefLong(m_prefs, IE_COLOR_URL, 0x0000FF);
     SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00FF00 | 0x7F000000); // high bits ignored
@@ -428,7 +416,7 @@ TEST_F(EnvGrid, FillRunsNoPendingEvents)
     int pageCountWhenRun = -1;
     m_frame->CallAfter([&] {
         pageCountWhenRun = static_cast<int>(m_mgr->GetPageCount());
-        m_view->Fill(m_prefs, m_options);
+        testsupport::ShowSession(*m_view, m_prefs, m_options);
     });
     Fill();
     EXPECT_EQ(pageCountWhenRun, -1) << "a pending call ran during the fill";
@@ -438,7 +426,7 @@ TEST_F(EnvGrid, FillRunsNoPendingEvents)
     EXPECT_EQ(DumpTree(), expected);
 
     m_frame->Destroy(); // deleted by the toolkit when it next runs its pending work
-    const EnvTree* tree = m_view->Fill(m_prefs, m_options);
+    const EnvTree* tree = testsupport::ShowSession(*m_view, m_prefs, m_options);
     ASSERT_TRUE(m_frame) << "the window was destroyed during the fill";
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->user.variables.size(), 1u);
@@ -464,11 +452,11 @@ TEST_F(EnvGrid, FillAskedForDuringAFillIsNotNested)
                 inner = refill();
         }
     } log;
-    log.refill = [this] { return m_view->Fill(m_prefs, m_options); };
+    log.refill = [this] { return testsupport::ShowSession(*m_view, m_prefs, m_options); };
     const EnvTree* outer;
     {
         testsupport::ActiveTargetScope scope(&log);
-        outer = m_view->Fill(m_prefs, m_options);
+        outer = testsupport::ShowSession(*m_view, m_prefs, m_options);
     }
     EXPECT_EQ(log.asked, 1);
     EXPECT_EQ(log.inner, nullptr);
@@ -479,7 +467,7 @@ TEST_F(EnvGrid, FillAskedForDuringAFillIsNotNested)
 
     // The guard is let go: the next fill runs.
     LogCapture quiet;
-    EXPECT_NE(m_view->Fill(m_prefs, m_options), nullptr);
+    EXPECT_NE(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr);
 }
 
 // The view may outlive its grid: it then fills nothing and answers for no row.
@@ -494,7 +482,7 @@ TEST_F(EnvGrid, ViewOfAGridThatIsGoneDoesNothing)
     ASSERT_NE(m_view->TargetOf(row), nullptr);
     delete m_mgr;
     m_mgr = nullptr;
-    EXPECT_EQ(m_view->Fill(m_prefs, m_options), nullptr);
+    EXPECT_EQ(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr);
     EXPECT_EQ(m_view->Grid(), nullptr);
     EXPECT_EQ(m_view->FindRow(false, "A"), nullptr);
     int visited = 0;

@@ -1,12 +1,14 @@
 // Where a value comes from, in the window: the origin lines of the description box, the
 // "Where is this set?" item of a row's menu and its dialog (the places, the verdict, Copy
 // file:line, Escape), on a home and a system root of startup files.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "core/prefs/MorlaConfig.h"
 #include "gui/dialogs/whereset/WhereSetDlg.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 #include "support/LoginFilesFixture.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +26,31 @@ namespace {
 
 using envtest::ScopedFixedHive;
 
-class WhereSetTest : public ::testing::Test {
+class WhereSetTest : public GridViewFixture {
 protected:
+    WhereSetTest() : GridViewFixture("where", wxSize(800, 600)) {}
     void SetUp() override
     {
         m_home = wxString::FromUTF8(m_files.Home());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "where", wxDefaultPosition, wxSize(800, 600));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_view->SetStartupLocations(m_files.Locations());
-        m_frame->Show();
+        GridViewFixture::SetUp();
+        // As the main window answers the row menu's "Where is this set?".
+        m_view->SetOnRowAction(
+            [this](EnvGridView::RowAction action, const EnvGridView::RowTarget& target) {
+                if (action != EnvGridView::ROW_WHERE_SET || !m_view->Provenance())
+                    return;
+                WhereSetDlg dialog(m_frame, *m_view->Provenance(), *target.variable,
+                                   target.entry ? std::optional<size_t>(target.entryIndex)
+                                                : std::nullopt);
+                dialog.ShowModal();
+            });
         m_hive.User({RegValue::Text("PATH", m_files.Home() + "/.local/bin:/usr/bin:/snap/bin"),
                      RegValue::Text("ONLY_IN_BASHRC", "yes")});
         m_hive.System({RegValue::Text("PATH", "/usr/bin")});
         EnvReadOptions options = m_hive.Options();
         options.userId = wxString("ann");
-        ASSERT_NE(m_view->Fill(m_prefs, options), nullptr);
+        ASSERT_NE(testsupport::ShowSession(*m_view, m_prefs, options, m_files.Locations()),
+                  nullptr);
         ASSERT_NE(m_view->Provenance(), nullptr);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     wxPGProperty* Variable(const wxString& name) const { return m_view->FindRow(false, name); }
@@ -77,10 +81,6 @@ protected:
     testsupport::LoginFiles m_files;
     wxString m_home;
     ScopedFixedHive m_hive{PATH_RULES_POSIX};
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs;
 };
 
 TEST_F(WhereSetTest, DescriptionBoxShowsWhereRowsComeFrom)

@@ -1,4 +1,5 @@
 #include "core/findings/CommandSearchReport.h"
+#include "core/model/Plural.h"
 
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvDisplayText.h"
@@ -17,11 +18,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-unsigned long UL(size_t n)
-{
-    return static_cast<unsigned long>(n);
-}
 
 // Names and paths shown in one line: nothing in them may steer a terminal or break the line.
 wxString Shown(const wxString& text)
@@ -93,7 +89,7 @@ wxString CommandSearchHeadline(const CommandSearch& search)
             line << "; "
                  << wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it.",
                                               "%lu more copies on PATH are shadowed by it.",
-                                              UL(shadowed)),
+                                              PluralCount(shadowed)),
                                      UL(shadowed));
         else
             line << "; " << _("no other copy on PATH.");
@@ -111,7 +107,7 @@ wxString CommandSearchHeadline(const CommandSearch& search)
         line << " "
              << wxString::Format(wxPLURAL("(%lu holds it, but not as a program the shell runs)",
                                           "(%lu hold it, but not as a program the shell runs)",
-                                          UL(held)),
+                                          PluralCount(held)),
                                  UL(held));
     return line;
 }
@@ -232,14 +228,14 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
 wxString EntryCommandsLine(const EntryCommandCounts& counts)
 {
     wxString line = wxString::Format(
-        wxPLURAL("Provides %lu command", "Provides %lu commands", UL(counts.provided)),
+        wxPLURAL("Provides %lu command", "Provides %lu commands", PluralCount(counts.provided)),
         UL(counts.provided));
     if (counts.provided == 0)
         return line + ".";
     return line + "; " +
            wxString::Format(wxPLURAL("%lu of them is shadowed by an earlier entry of the list.",
                                      "%lu of them are shadowed by earlier entries of the list.",
-                                     UL(counts.shadowed)),
+                                     PluralCount(counts.shadowed)),
                             UL(counts.shadowed));
 }
 

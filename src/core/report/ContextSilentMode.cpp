@@ -1,4 +1,5 @@
 #include "core/report/ContextSilentMode.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
@@ -30,20 +31,16 @@ std::optional<EnvContextSpec> Parse(const wxCmdLineParser& parser, const char* o
 // Reads one context; what it left out and why it failed go to err.
 EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::ostream& err)
 {
-    EnvReadOptions options;
-    options.catalogue = &EnvCatalogue::Shipped();
-    std::vector<wxString> notes;
-    EnvTree tree = ReadContextTree(spec, options, sources, &notes);
-    for (const wxString& note : notes)
+    EnvLoadRequest request;
+    request.context = spec;
+    request.sources = sources;
+    EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+    const EnvTree& tree = snapshot.tree;
+    for (const wxString& note : snapshot.notes)
         err << "morla: " << EscapedUtf8(tree.contextLabel) << ": " << EscapedUtf8(note) << "\n";
     if (!tree.contextError.empty())
         err << "morla: " << EscapedUtf8(tree.contextError) << "\n";
-    return tree;
-}
-
-wxString LabelOf(const EnvTree& tree)
-{
-    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
+    return std::move(snapshot.tree);
 }
 
 } // namespace
@@ -82,7 +79,7 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     }
     if (!readable)
         return ENV_REPORT_FAILURE;
-    return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
+    return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
                               out);
 }

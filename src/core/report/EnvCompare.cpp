@@ -1,4 +1,5 @@
 #include "core/report/EnvCompare.h"
+#include "core/model/Plural.h"
 
 #include <wx/intl.h>
 
@@ -252,10 +253,10 @@ wxString EnvComparisonSummary(const EnvComparison& comparison, const wxString& f
     if (comparison.Differences() == 0)
         return wxString::Format(wxPLURAL("No differences: %lu variable the same",
                                          "No differences: %lu variables the same",
-                                         ul(comparison.same)),
+                                         PluralCount(comparison.same)),
                                 ul(comparison.same));
     return wxString::Format(
-               wxPLURAL("%lu difference", "%lu differences", ul(comparison.Differences())),
+               wxPLURAL("%lu difference", "%lu differences", PluralCount(comparison.Differences())),
                ul(comparison.Differences())) +
            ": " +
            wxString::Format(_("%lu only in %s, %lu only in %s, %lu different; %lu the same"),
