@@ -18,18 +18,17 @@ main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
 dismiss_tip
 wait_until 10 "the main window takes input" window_ready "$main"
 
-# Sends keys to the main window one at a time, as a hand types.
+# Sends keys to the main window one at a time, each handled before the next, as a hand types.
 keys() {
   local k
   for k in "$@"; do
     xdotool key --clearmodifiers "$k"
-    sleep 0.2
+    settle "$pid" "$k"
   done
 }
 # Sends the keys (ending with Ctrl+C) and prints what is on the clipboard then.
 copied_after() {
   keys "$@"
-  sleep 0.3
   clipboard_text
 }
 

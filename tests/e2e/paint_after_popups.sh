@@ -20,7 +20,7 @@ dismiss_tip
 wait_until 10 "the main window takes input" window_ready "$main"
 # A row selected, so that the selection does not move between two screenshots.
 xdotool key --clearmodifiers Down
-wait_until 10 "the program idle" program_idle "$pid"
+settle "$pid" Down
 
 # The window's part of the screen as x0 y0 x1 y1.
 window_box() {
@@ -63,19 +63,15 @@ shot after-tip
 xdotool windowminimize --sync "$main"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowmap --sync "$main"
 wait_until 10 "the main window takes input again" window_ready "$main"
-wait_until 10 "the program idle" program_idle "$pid"
+settle "$pid" "the window shown again"
 shot whole
 same_rows after-tip whole "$box" - "after the tip of the day"
 
 # The View menu (F10 opens File, Right twice goes to View), closed with Escape.
-xdotool key --clearmodifiers F10
-sleep 0.3
-xdotool key --clearmodifiers Right
-sleep 0.3
-xdotool key --clearmodifiers Right
-sleep 0.5
-xdotool key --clearmodifiers Escape
-wait_until 10 "the program idle after the menu" program_idle "$pid"
+for k in F10 Right Right Escape; do
+  xdotool key --clearmodifiers "$k"
+  settle "$pid" "$k in the menus"
+done
 shot after-menu
 same_rows whole after-menu "$box" - "after the View menu"
 
@@ -85,20 +81,18 @@ options=$(open_by_keys "$pid" "$main" "Options" alt+o s) || fail "Options > Setu
 xdotool windowfocus --sync "$options"
 for k in ctrl+Page_Down ctrl+Page_Down ctrl+Page_Down; do
   xdotool key --clearmodifiers "$k"
-  sleep 0.3
+  settle "$pid" "$k in the Options dialog"
 done
-wait_until 10 "the program idle on the Colors page" program_idle "$pid"
 shot options
-xdotool key --clearmodifiers Tab
-sleep 0.3
-xdotool key --clearmodifiers Tab
-sleep 0.3
-xdotool key --clearmodifiers space
+for k in Tab Tab space; do
+  xdotool key --clearmodifiers "$k"
+  settle "$pid" "$k on the Colors page"
+done
 chooser=$(wait_title_for 10 "^Pick a Colo") || fail "the colour button opened no chooser"
 xdotool windowfocus --sync "$chooser"
 xdotool key --clearmodifiers Escape
 window_gone "$pid" "Pick a Color"
-wait_until 10 "the program idle after the chooser" program_idle "$pid"
+settle "$pid" "the chooser closing"
 shot after-chooser
 same_rows options after-chooser "$box" "$(window_box "$options")" "after the colour chooser"
 xdotool windowfocus --sync "$options"
