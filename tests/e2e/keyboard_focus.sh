@@ -32,10 +32,11 @@ copied_after() {
   clipboard_text
 }
 
-# The top row, the User section, the first variable: three keys, none of them lost.
-got=$(copied_after Down Down Down ctrl+c)
+# The keyboard is on the top row: the User section, the first variable, two keys, none of them
+# lost.
+got=$(copied_after Down Down ctrl+c)
 [ "$got" = "first-value" ] ||
-  fail "after the tip, Down Down Down and Ctrl+C copied \"$got\", not the first variable's value"
+  fail "after the tip, Down Down and Ctrl+C copied \"$got\", not the first variable's value"
 
 # A dialog (Help > About: F10 opens the first menu, Left wraps to Help, Up to its last item)
 # and back: the same row has the keyboard.
@@ -68,4 +69,16 @@ got=$(copied_after F6 Down ctrl+c)
 [ "$got" = "second-value" ] || fail "F6 back, Down: copied \"$got\""
 
 exit_by_menu "$pid" "$main" ""
+
+# Without the tip, the first key is an accelerator: F1 opens the manual at once, the grid does
+# not take it for itself.
+printf 'PrefVersion=3\n[TipOfDay]\nShow=0\n' >"$INI"
+start_morla
+pid=$MORLA_PID
+main=$(window_titled "$pid" "$MAIN_TITLE") || fail "second start: no main window"
+wait_until 10 "second start: the main window takes input" window_ready "$main"
+settle "$pid" "the start"
+xdotool key --clearmodifiers F1
+wait_title_for 20 "^Help: Morla$" >/dev/null || fail "the first F1 opened no manual"
+exit_by_menu "$pid" "$main" "second start: "
 echo "keyboard_focus: passed"

@@ -230,9 +230,13 @@ private:
     // Reads the help book into the controller unless it holds it already; false (logged) when
     // the toolkit cannot read it.
     bool LoadHelpBook();
-    // The manual's window closes with Escape; hooked once per window the controller makes.
+    // The manual's window closes with Escape, opens at a size for reading with its contents
+    // open, and its search results are reached from the keyboard; once per window the
+    // controller makes.
     void HookHelpWindowKeys();
     void OnHelpWindowCharHook(wxKeyEvent& event);
+    // After a search in the manual's window: its list of results takes the keyboard.
+    void OnHelpSearched(wxCommandEvent& event);
     // Hands the view the grid's preferences and callbacks (MorlaFrameFind.cpp).
     void ConnectEnvView();
     // Keeps the toolbars out of the keyboard's way and follows the focus (MorlaFrameFocus.cpp).

@@ -114,6 +114,7 @@ EnvGridView::EnvGridView(wxPropertyGridManager* grid) : m_grid(grid)
     m_grid->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &EnvGridView::OnContextMenu, this);
     m_grid->Bind(wxEVT_PG_ITEM_COLLAPSED, &EnvGridView::OnRowFolded, this);
     m_grid->Bind(wxEVT_PG_ITEM_EXPANDED, &EnvGridView::OnRowFolded, this);
+    m_grid->GetGrid()->Bind(wxEVT_SET_FOCUS, &EnvGridView::OnGridFocused, this);
     CreateDescriptionText();
 }
 
@@ -666,6 +667,19 @@ void EnvGridView::OnGridSize(wxSizeEvent& event)
     // After the manager's own handler has laid itself out for the new size; queued on the
     // view, so it is dropped if the view goes first.
     CallAfter(&EnvGridView::MakeRoomForDescription);
+}
+
+void EnvGridView::OnGridFocused(wxFocusEvent& event)
+{
+    event.Skip();
+    // With no row selected, the grid takes the first key pressed (an accelerator such as F1
+    // included) to select its top row: the keyboard comes to the grid on a row.
+    wxPropertyGrid* grid = m_grid ? m_grid->GetGrid() : nullptr;
+    if (!grid || grid->GetSelection() || m_filling)
+        return;
+    wxPropertyGridIterator first = grid->GetIterator(wxPG_ITERATE_VISIBLE);
+    if (!first.AtEnd())
+        SelectRow(*first);
 }
 
 void EnvGridView::OnRowSelected(wxPropertyGridEvent& event)

@@ -21,6 +21,7 @@
 
 class EnvFilter;
 class wxContextMenuEvent;
+class wxFocusEvent;
 class wxMenu;
 class wxPGProperty;
 class wxPropertyGridEvent;
@@ -247,6 +248,7 @@ private:
     void OnGridCharHook(wxKeyEvent& event);
     void OnDescriptionPlaced(wxSizeEvent& event);
     void OnDescriptionShown(wxShowEvent& event);
+    void OnGridFocused(wxFocusEvent& event);
     void OnRowSelected(wxPropertyGridEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnRowFolded(wxPropertyGridEvent& event);
