@@ -7,6 +7,7 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/TextContrast.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
@@ -35,7 +36,13 @@ using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
 
-const wxColour kRed(255, 0, 0);
+// The red of a missing path's text as the grid draws it on the background.
+wxColour RedOn(const wxColour& background)
+{
+    const PrefRgb red =
+        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
+    return wxColour(red.red, red.green, red.blue);
+}
 
 class EnvGridViewTest : public GridViewFixture {
 protected:
@@ -173,7 +180,7 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         wxColour label;
     } cases[] = {
         {false, "BROKEN", ColourFromPref(0x00AA00)},
-        {true, "BROKEN", kRed},
+        {true, "BROKEN", RedOn(listBack)},
         {false, "FINE", listText},
         {true, "FINE", listText},
     };
@@ -188,7 +195,8 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         EXPECT_EQ(row->GetCell(1).GetBgCol(), listBack);
         // The entries keep their own colours.
         EXPECT_NE(row->Item(0)->GetCell(0).GetBgCol(), listBack);
-        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(), c.label == listText ? kRed : c.label);
+        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(),
+                  c.label == listText ? RedOn(listBack) : c.label);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
 #include "core/viewrules/RowNavigation.h"
+#include "core/viewrules/TextContrast.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/PlainStringProperty.h"
 #include "platform/LenientUtf8.h"
@@ -57,11 +58,19 @@ wxString EntryRowName(const wxString& variableRowName, size_t entry)
     return variableRowName + wxString::FromAscii(('_' + std::to_string(entry)).c_str());
 }
 
-// The colour of a missing path's text: the preference for the user's own variables, red for
-// the system's, which the user cannot mend alone.
-wxColour MissingText(const IniPrefs& prefs, bool isSystem)
+// Red text that reads on the background (see ReadableRed).
+wxColour RedOn(const wxColour& background)
 {
-    return isSystem ? *wxRED : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
+    const PrefRgb red =
+        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
+    return wxColour(red.red, red.green, red.blue);
+}
+
+// The colour of a missing path's text on its row's background: the preference for the user's
+// own variables, red for the system's, which the user cannot mend alone.
+wxColour MissingText(const IniPrefs& prefs, bool isSystem, const wxColour& background)
+{
+    return isSystem ? RedOn(background) : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
 }
 
 // A row with findings carries an icon in its name cell, so that it is seen without selecting
@@ -369,7 +378,9 @@ void EnvGridView::PaintVariable(const RowRecord& record, const IniPrefs& prefs)
     }
     case ENV_KIND_BAD_PATH:
         row->SetBackgroundColour(PrefColour(prefs, IE_COLOR_BAD_PATH), wxPG_RECURSE);
-        row->SetTextColour(MissingText(prefs, record.target.isSystem), wxPG_RECURSE);
+        row->SetTextColour(
+            MissingText(prefs, record.target.isSystem, PrefColour(prefs, IE_COLOR_BAD_PATH)),
+            wxPG_RECURSE);
         break;
     default:
         break;
@@ -389,14 +400,17 @@ void EnvGridView::PaintList(size_t at, const IniPrefs& prefs)
     for (size_t j = 0; j < variable.entries.size(); ++j) {
         wxPGProperty* entryRow = m_rows[at + 1 + j].property;
         if (variable.entries[j].kind == ENV_KIND_BAD_PATH) {
-            entryRow->SetTextColour(*wxRED, wxPG_RECURSE);
+            // On the grid's own background, light or dark as the desktop's theme has it.
+            entryRow->SetTextColour(RedOn(m_grid->GetGrid()->GetCellBackgroundColour()),
+                                    wxPG_RECURSE);
             missing = true;
         }
         MarkFindings(entryRow, variable.entries[j].findings, 0, m_errorIcon, m_warningIcon);
     }
     // A collapsed list must still show that something in it is missing.
     if (missing)
-        row->GetOrCreateCell(0).SetFgCol(MissingText(prefs, isSystem));
+        row->GetOrCreateCell(0).SetFgCol(
+            MissingText(prefs, isSystem, PrefColour(prefs, IE_COLOR_MULTI_PATH_BACK)));
     MarkFindings(row, variable.findings, EntriesWithFindings(variable), m_errorIcon, m_warningIcon);
 }
 
