@@ -420,7 +420,9 @@ TEST_F(EnvGridViewTest, EveryRowKnowsWhatItStandsFor)
     top->Item(1)->SetClientData(rows.data());
     for (wxPGProperty* row : {top, top->Item(0), top->Item(1), other}) {
         EXPECT_EQ(m_view->TargetOf(row), nullptr) << row->GetName();
-        EXPECT_EQ(m_view->Describe(row), "") << row->GetName();
+        // The top row and the sections are described for what they are, a row of another's
+        // not at all.
+        EXPECT_EQ(m_view->Describe(row).empty(), row == other) << row->GetName();
     }
 
     // Hiding is the view's to do; the next fill shows every row again.

@@ -124,4 +124,19 @@ TEST_F(WindowLayoutKeys, EscapeInTheFilterKeepsTheSelectedRowInView)
     EXPECT_FALSE(InView(frame()->EnvView().FindRow(false, "FILLER_0")));
 }
 
+TEST_F(WindowLayoutKeys, TheRowsAboveTheVariablesAreDescribedToo)
+{
+    const EnvGridView& view = frame()->EnvView();
+    wxPGProperty* top = Grid()->GetRoot()->Item(0);
+    ASSERT_EQ(top->GetChildCount(), 2u);
+    const wxString whole = view.Describe(top);
+    EXPECT_TRUE(whole.StartsWith("The environment shown: For user: ")) << whole;
+    EXPECT_NE(whole.Find(view.Summary()), wxNOT_FOUND) << whole;
+    EXPECT_EQ(view.Describe(top->Item(0)),
+              "Section: your own variables, in the environment shown.\n"
+              "61 variables, 1 error, 0 warnings.")
+        << view.Describe(top->Item(0)).ToStdString(); // FAR_DOWN is not there
+    EXPECT_TRUE(view.Describe(top->Item(1)).StartsWith("Section: the system's variables"));
+}
+
 } // namespace

@@ -270,7 +270,7 @@ void EnvGridView::ClearGrid()
 {
     m_commandCounts.clear(); // the directories are asked again for the fresh tree
     m_rows.clear();          // before the rows they point at go
-    m_systemRow = nullptr;
+    m_topRow = m_userRow = m_systemRow = nullptr;
     m_grid->Clear();
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
@@ -282,6 +282,7 @@ void EnvGridView::AppendRows(bool unclassified)
     wxPGProperty* top = page->Append(new wxStringProperty(
         _("Environment Variables"), wxS("EnvironmentVariables"), TopRowText(m_tree)));
     page->SetPropertyReadOnly(top, true, wxPG_DONT_RECURSE);
+    m_topRow = top;
     AppendSection(page, top, false, unclassified);
     AppendSection(page, top, true, unclassified);
 }
@@ -293,8 +294,7 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, boo
         page->AppendIn(top, new wxStringProperty(isSystem ? _("System") : _("User"),
                                                  isSystem ? wxS("System") : wxS("User")));
     page->SetPropertyReadOnly(sectionRow, true, wxPG_RECURSE);
-    if (isSystem)
-        m_systemRow = sectionRow;
+    (isSystem ? m_systemRow : m_userRow) = sectionRow;
     const EnvSection& section = isSystem ? m_tree.system : m_tree.user;
     // Rows keep the name of their place in the tree, whatever order they are shown in.
     for (const size_t i : EnvVariableOrder(section, m_sortByName)) {
@@ -472,8 +472,15 @@ void EnvGridView::SetRowShown(wxPGProperty* property, bool shown)
 wxString EnvGridView::Describe(const wxPGProperty* property) const
 {
     const RowTarget* target = TargetOf(property);
-    if (!target)
+    if (!target) {
+        // The rows above the variables tell what they hold as well.
+        if (property && property == m_topRow)
+            return wxString::Format(_("The environment shown: %s."), TopRowText(m_tree)) + "\n" +
+                   Summary() + ".";
+        if (property && (property == m_userRow || property == m_systemRow))
+            return DescribeSection(property == m_systemRow ? m_tree.system : m_tree.user);
         return wxString();
+    }
     if (target->entry)
         return ComparisonLines(*target) +
                DescribeEntry(*target->variable, target->entryIndex,

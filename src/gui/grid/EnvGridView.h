@@ -104,7 +104,8 @@ public:
     // Hides or shows a row with the rows below it; the next fill shows every row again.
     void SetRowShown(wxPGProperty* property, bool shown);
 
-    // The description of a row, as the description box shows it; empty for other rows.
+    // The description of a row, as the description box shows it: of a variable or an entry, of
+    // a section or the top row; empty for rows the view did not make.
     wxString Describe(const wxPGProperty* property) const;
     // The context menu of a row: "Copy value", "Copy NAME=value" and "Where is this set?",
     // enabled on variable and entry rows. The caller owns the menu.
@@ -273,6 +274,8 @@ private:
     bool m_onlyDifferences = false;
     std::vector<EnvVariableDiff> m_diffs;
     wxString m_firstName, m_secondName;
+    wxPGProperty* m_topRow = nullptr;
+    wxPGProperty* m_userRow = nullptr;
     wxPGProperty* m_systemRow = nullptr;
     // The description box height the user wants (dragged, or the first one made); the box
     // is lower only while the window is too small for it and the rows.
