@@ -186,6 +186,8 @@ protected:
     void OnMenuSortByName(wxCommandEvent& event) override;
     void OnUpdateSortByName(wxUpdateUIEvent& event) override;
     void OnMenuWhichCommand(wxCommandEvent& event) override;
+    // The Legend dialog (MorlaFrameLegend.cpp).
+    void OnMenuLegend(wxCommandEvent& event) override;
     void OnUpdateWhichCommand(wxUpdateUIEvent& event) override;
     void OnFilterText(wxCommandEvent& event) override;
     void OnFilterKeyDown(wxKeyEvent& event) override;

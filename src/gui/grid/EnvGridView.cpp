@@ -11,7 +11,6 @@
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
 #include "core/viewrules/RowNavigation.h"
-#include "core/viewrules/TextContrast.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/PlainStringProperty.h"
 #include "platform/LenientUtf8.h"
@@ -58,19 +57,11 @@ wxString EntryRowName(const wxString& variableRowName, size_t entry)
     return variableRowName + wxString::FromAscii(('_' + std::to_string(entry)).c_str());
 }
 
-// Red text that reads on the background (see ReadableRed).
-wxColour RedOn(const wxColour& background)
-{
-    const PrefRgb red =
-        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
-    return wxColour(red.red, red.green, red.blue);
-}
-
 // The colour of a missing path's text on its row's background: the preference for the user's
 // own variables, red for the system's, which the user cannot mend alone.
 wxColour MissingText(const IniPrefs& prefs, bool isSystem, const wxColour& background)
 {
-    return isSystem ? RedOn(background) : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
+    return isSystem ? ReadableRedOn(background) : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
 }
 
 // A row with findings carries an icon in its name cell, so that it is seen without selecting
@@ -401,7 +392,7 @@ void EnvGridView::PaintList(size_t at, const IniPrefs& prefs)
         wxPGProperty* entryRow = m_rows[at + 1 + j].property;
         if (variable.entries[j].kind == ENV_KIND_BAD_PATH) {
             // On the grid's own background, light or dark as the desktop's theme has it.
-            entryRow->SetTextColour(RedOn(m_grid->GetGrid()->GetCellBackgroundColour()),
+            entryRow->SetTextColour(ReadableRedOn(m_grid->GetGrid()->GetCellBackgroundColour()),
                                     wxPG_RECURSE);
             missing = true;
         }
