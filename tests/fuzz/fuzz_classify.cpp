@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckKind(entryKind);
             if (entryKind == ENV_KIND_MULTI || entryKind == ENV_KIND_URL)
                 std::abort();
-            variable.entries.push_back(EnvEntry{entry, entryKind, false, {}});
+            variable.entries.push_back(EnvEntry{entry, entryKind, false, {}, std::nullopt});
         }
         for (size_t i = 0; i < variable.entries.size(); ++i)
             DescribeEntry(variable, i);
