@@ -7,6 +7,7 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/TextContrast.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
@@ -35,7 +36,13 @@ using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
 
-const wxColour kRed(255, 0, 0);
+// The red of a missing path's text as the grid draws it on the background.
+wxColour RedOn(const wxColour& background)
+{
+    const PrefRgb red =
+        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
+    return wxColour(red.red, red.green, red.blue);
+}
 
 class EnvGridViewTest : public GridViewFixture {
 protected:
@@ -173,7 +180,7 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         wxColour label;
     } cases[] = {
         {false, "BROKEN", ColourFromPref(0x00AA00)},
-        {true, "BROKEN", kRed},
+        {true, "BROKEN", RedOn(listBack)},
         {false, "FINE", listText},
         {true, "FINE", listText},
     };
@@ -188,7 +195,8 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         EXPECT_EQ(row->GetCell(1).GetBgCol(), listBack);
         // The entries keep their own colours.
         EXPECT_NE(row->Item(0)->GetCell(0).GetBgCol(), listBack);
-        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(), c.label == listText ? kRed : c.label);
+        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(),
+                  c.label == listText ? RedOn(listBack) : c.label);
     }
 }
 
@@ -412,7 +420,9 @@ TEST_F(EnvGridViewTest, EveryRowKnowsWhatItStandsFor)
     top->Item(1)->SetClientData(rows.data());
     for (wxPGProperty* row : {top, top->Item(0), top->Item(1), other}) {
         EXPECT_EQ(m_view->TargetOf(row), nullptr) << row->GetName();
-        EXPECT_EQ(m_view->Describe(row), "") << row->GetName();
+        // The top row and the sections are described for what they are, a row of another's
+        // not at all.
+        EXPECT_EQ(m_view->Describe(row).empty(), row == other) << row->GetName();
     }
 
     // Hiding is the view's to do; the next fill shows every row again.
