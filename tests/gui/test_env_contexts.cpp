@@ -9,6 +9,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(CompareViewTest, OnlyDifferencesHidesWhatIsTheSameAndANewLoadEndsTheCompa
     hive.User({RegValue::Text("SAME", "1")});
     hive.System({});
     EnvReadOptions options = hive.Options();
-    m_view->Fill(m_prefs, options);
+    testsupport::ShowSession(*m_view, m_prefs, options);
     EXPECT_FALSE(m_view->IsComparing());
     m_view->SetOnlyDifferences(true);
     ASSERT_NE(Row("SAME"), nullptr);
