@@ -120,7 +120,7 @@ namespace fuzz {
 inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int randomStart)
 {
     std::minstd_rand random(randomStart);
-    if (random() % 4 != 0 || size + 4 > maxSize)
+    if (random() % 16 != 0 || size + 4 > maxSize)
         return LLVMFuzzerMutate(data, size, maxSize);
     static const uint16_t counts[] = {0, 1, 2, 16, 4096, 16383, 16384, 32768, 65535};
     const uint16_t count = random() % 2 ? counts[random() % (sizeof counts / sizeof counts[0])]

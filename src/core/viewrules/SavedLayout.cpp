@@ -70,9 +70,8 @@ enum Key : size_t {
     KEY_COUNT
 };
 constexpr std::array<Text, KEY_COUNT> kKeys = {
-    L"name",  L"caption", L"state", L"dir",    L"layer",  L"row",    L"pos",    L"prop",
-    L"bestw", L"besth",   L"minw",  L"minh",   L"maxw",   L"maxh",   L"floatx", L"floaty",
-    L"floatw", L"floath"};
+    L"name",  L"caption", L"state", L"dir",  L"layer", L"row",    L"pos",    L"prop",   L"bestw",
+    L"besth", L"minw",    L"minh",  L"maxw", L"maxh",  L"floatx", L"floaty", L"floatw", L"floath"};
 
 long long Clamp(long long value, long long lo, long long hi)
 {
@@ -156,12 +155,12 @@ bool StrictNumber(Text text, long long& value)
     return true;
 }
 
-void AppendNumber(std::wstring& out, long long value)
+void AppendNumber(wxString& out, long long value)
 {
     wchar_t digits[24];
     size_t at = sizeof digits / sizeof digits[0];
-    unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
     do {
         digits[--at] = static_cast<wchar_t>(L'0' + magnitude % 10);
         magnitude /= 10;
@@ -174,32 +173,72 @@ void AppendNumber(std::wstring& out, long long value)
 // A value as written into a layout. The pane manager does not escape backslashes: one that ends
 // the value would make an escape of the separator written after it and join the next item or
 // pane to the value. A space after it keeps them apart and is trimmed again on reading.
-void AppendEscaped(std::wstring& out, Text text)
+void AppendEscaped(wxString& out, Text text)
 {
-    for (const wchar_t c : text) {
-        if (c == kEscapedBar)
-            out += L"\\|";
-        else if (c == kEscapedSemicolon)
-            out += L"\\;";
-        else
-            out += c;
+    for (size_t from = 0;;) {
+        const size_t at = text.find_first_of(L"\a\b", from);
+        out.append(text.data() + from, (at == Text::npos ? text.length() : at) - from);
+        if (at == Text::npos)
+            break;
+        out.append(text[at] == kEscapedBar ? L"\\|" : L"\\;");
+        from = at + 1;
     }
     if (!text.empty() && text.back() == L'\\')
         out += L' ';
 }
 
 // The key a pane item names, lowered as the pane manager lowers it; KEY_COUNT for one it does
-// not know.
+// not know. Told apart by length and first letter before anything is compared.
 Key KeyOf(Text key)
 {
     constexpr size_t kLongest = 7; // "caption"
     if (key.length() < 3 || key.length() > kLongest)
         return KEY_COUNT;
     wchar_t lowered[kLongest];
-    for (size_t i = 0; i < key.length(); ++i)
+    lowered[0] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(key[0])));
+    size_t first = 0, last = 0;
+    switch (lowered[0]) {
+    case L'n':
+        first = last = KEY_NAME;
+        break;
+    case L'c':
+        first = last = KEY_CAPTION;
+        break;
+    case L's':
+        first = last = KEY_STATE;
+        break;
+    case L'd':
+        first = last = KEY_DIR;
+        break;
+    case L'l':
+        first = last = KEY_LAYER;
+        break;
+    case L'r':
+        first = last = KEY_ROW;
+        break;
+    case L'p':
+        first = KEY_POS;
+        last = KEY_PROP;
+        break;
+    case L'b':
+        first = KEY_BESTW;
+        last = KEY_BESTH;
+        break;
+    case L'm':
+        first = KEY_MINW;
+        last = KEY_MAXH;
+        break;
+    case L'f':
+        first = KEY_FLOATX;
+        last = KEY_FLOATH;
+        break;
+    default:
+        return KEY_COUNT;
+    }
+    for (size_t i = 1; i < key.length(); ++i)
         lowered[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(key[i])));
     const Text text(lowered, key.length());
-    for (size_t k = 0; k < KEY_COUNT; ++k) {
+    for (size_t k = first; k <= last; ++k) {
         if (kKeys[k] == text)
             return static_cast<Key>(k);
     }
@@ -214,27 +253,27 @@ struct Field {
     long long number;
 };
 
-// A pane's items are kept together with every other pane's, in one array: a layout of
-// thousands of panes costs no allocation per pane. Within a pane they are in key order, each
-// key once (the last item of a key wins, as with the pane manager).
+// A pane's items are kept together with every other pane's, in one array, and found through
+// the pane's slot per key: a layout of thousands of panes costs no allocation per pane, and no
+// search per item. Each key is there once (the last item of a key wins, as with the pane
+// manager).
 class Pane {
 public:
-    Pane(std::vector<Field>& fields, size_t first, size_t count)
-        : m_fields(&fields), m_first(first), m_count(count)
-    {
-    }
+    static constexpr uint32_t kAbsent = UINT32_MAX;
 
-    bool Has(Key key) const { return Find(key) != nullptr; }
-    Field* Find(Key key) const
+    explicit Pane(std::vector<Field>& fields) : m_fields(&fields) { m_slots.fill(kAbsent); }
+
+    bool Has(Key key) const { return m_slots[key] != kAbsent; }
+    Field* Find(Key key) const { return Has(key) ? &(*m_fields)[m_slots[key]] : nullptr; }
+    // Adds an item read from the text, or replaces the one of the same key.
+    void Read(Key key, Text text)
     {
-        for (size_t i = m_first; i < m_first + m_count; ++i) {
-            Field& field = (*m_fields)[i];
-            if (field.key == key)
-                return &field;
-            if (field.key > key)
-                break;
+        if (Field* field = Find(key)) {
+            field->text = text;
+            return;
         }
-        return nullptr;
+        m_slots[key] = static_cast<uint32_t>(m_fields->size());
+        m_fields->push_back(Field{key, false, text, 0});
     }
     long long Number(Key key, long long absent) const
     {
@@ -252,16 +291,16 @@ public:
     }
     void ClampField(Key key, long long lo, long long hi)
     {
-        if (Has(key))
-            Set(key, Clamp(Number(key, 0), lo, hi));
+        if (Field* field = Find(key)) {
+            field->number =
+                Clamp(field->isNumber ? field->number : LenientNumber(field->text), lo, hi);
+            field->isNumber = true;
+        }
     }
-    const Field* begin() const { return m_fields->data() + m_first; }
-    const Field* end() const { return begin() + m_count; }
 
 private:
     std::vector<Field>* m_fields;
-    size_t m_first;
-    size_t m_count;
+    std::array<uint32_t, KEY_COUNT> m_slots;
 };
 
 struct Dock {
@@ -287,10 +326,9 @@ Text NextPiece(Text text, wchar_t separator, size_t& pos)
     return piece;
 }
 
-// Adds the items of a pane part to fields, in key order; gives how many it added.
-size_t ReadPane(Text part, std::vector<Field>& fields)
+Pane ReadPane(Text part, std::vector<Field>& fields)
 {
-    const size_t first = fields.size();
+    Pane pane(fields);
     for (size_t pos = 0;;) {
         const Text item = NextPiece(part, L';', pos);
         const Text key = Trim(BeforeFirst(item, L'='));
@@ -299,19 +337,10 @@ size_t ReadPane(Text part, std::vector<Field>& fields)
             break;
         // Unknown keys would trip the pane manager's own check; they carry nothing it uses.
         const Key known = KeyOf(key);
-        if (known == KEY_COUNT)
-            continue;
-        const Text value = Trim(AfterFirst(item, L'='));
-        size_t at = first;
-        while (at < fields.size() && fields[at].key < known)
-            ++at;
-        if (at < fields.size() && fields[at].key == known)
-            fields[at].text = value;
-        else
-            fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(at),
-                          Field{known, false, value, 0});
+        if (known != KEY_COUNT)
+            pane.Read(known, Trim(AfterFirst(item, L'=')));
     }
-    return fields.size() - first;
+    return pane;
 }
 
 bool ReadDock(Text part, Dock& dock)
@@ -324,14 +353,18 @@ bool ReadDock(Text part, Dock& dock)
            StrictNumber(AfterFirst(part, L'='), dock.size);
 }
 
-void AppendPane(std::wstring& out, const Pane& pane)
+void AppendPane(wxString& out, const Pane& pane)
 {
     bool first = true;
-    for (const Field& field : pane) {
+    for (size_t k = 0; k < KEY_COUNT; ++k) {
+        const Field* written = pane.Find(static_cast<Key>(k));
+        if (!written)
+            continue;
+        const Field& field = *written;
         if (!first)
             out += L';';
         first = false;
-        out.append(kKeys[field.key]);
+        out.append(kKeys[field.key].data(), kKeys[field.key].length());
         out += L'=';
         if (field.isNumber)
             AppendNumber(out, field.number);
@@ -347,29 +380,26 @@ struct ParsedLayout {
     std::vector<Dock> docks;
 };
 
-// The escaped delimiters of text replaced by their stand-ins, left to right as the toolkit's
-// Replace does it: all of "\|" first, then all of "\;".
-std::wstring Replaced(Text text, wchar_t escaped, wchar_t standIn)
+// The escaped delimiters of text replaced by their stand-ins, as the toolkit's Replace gives
+// it for all of "\\|" and then all of "\\;": a backslash before "|" or ";" makes a pair with it,
+// and no pair of one kind makes or breaks one of the other.
+std::wstring WithStandIns(Text text)
 {
     std::wstring out;
     out.reserve(text.length());
     for (size_t from = 0;;) {
         size_t at = text.find(L'\\', from);
-        while (at != Text::npos && (at + 1 >= text.length() || text[at + 1] != escaped))
+        while (at != Text::npos && at + 1 < text.length() && text[at + 1] != L'|' &&
+               text[at + 1] != L';')
             at = text.find(L'\\', at + 1);
-        if (at == Text::npos) {
+        if (at == Text::npos || at + 1 >= text.length()) {
             out.append(text.substr(from));
             return out;
         }
         out.append(text.substr(from, at - from));
-        out += standIn;
+        out += text[at + 1] == L'|' ? kEscapedBar : kEscapedSemicolon;
         from = at + 2;
     }
-}
-
-std::wstring WithStandIns(Text text)
-{
-    return Replaced(Replaced(text, L'|', kEscapedBar), L';', kEscapedSemicolon);
 }
 
 // Splits the layout's parts (after "layout2|", stand-ins in place) into panes and docks.
@@ -387,8 +417,7 @@ void ParseParts(Text input, ParsedLayout& parsed)
                 parsed.docks.push_back(dock);
             continue;
         }
-        const size_t first = parsed.fields.size();
-        parsed.panes.emplace_back(parsed.fields, first, ReadPane(part, parsed.fields));
+        parsed.panes.push_back(ReadPane(part, parsed.fields));
     }
 }
 
@@ -512,11 +541,12 @@ std::vector<Dock> FitDockSizes(const std::vector<Dock>& docks, const std::set<Do
     return kept;
 }
 
-std::wstring WriteLayout(const std::vector<Pane>& panes, const std::vector<Dock>& docks,
-                         size_t sizeHint)
+wxString WriteLayout(const std::vector<Pane>& panes, const std::vector<Dock>& docks,
+                     size_t sizeHint)
 {
-    std::wstring layout = L"layout2|";
+    wxString layout;
     layout.reserve(sizeHint + 64);
+    layout.append(L"layout2|");
     for (const Pane& pane : panes) {
         // A pane with nothing the pane manager knows names no pane; written, it would be an
         // empty part, where the pane manager stops reading.
@@ -562,8 +592,8 @@ SavedLayoutCheck CheckSavedLayout(const wxString& saved, const wxString& centreP
         if (!SanitisePane(parsed.panes[i], i == centre, room, liveDocks))
             return result;
     }
-    result.layout = wxString(
-        WriteLayout(parsed.panes, FitDockSizes(parsed.docks, liveDocks, room), input.length()));
+    result.layout =
+        WriteLayout(parsed.panes, FitDockSizes(parsed.docks, liveDocks, room), input.length());
     result.usable = true;
     return result;
 }
