@@ -115,8 +115,9 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace fuzz {
 
-// A mutator for stretched inputs: now and then it puts a mark with a count that reaches the
-// limits somewhere in the input; otherwise it mutates as the fuzzer does.
+// A mutator for stretched inputs: one time in sixteen it puts a mark with a count that reaches
+// the limits somewhere in the input; otherwise it mutates as the fuzzer does. A stretched input
+// costs a thousand times a short one, and its mutations stay stretched.
 inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int randomStart)
 {
     std::minstd_rand random(randomStart);
