@@ -3,6 +3,7 @@
 #include "core/contexts/EnvContext.h"
 #include "core/contexts/EnvContextReader.h"
 #include "core/contexts/EnvSavedReader.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/contexts/ProcessListing.h"
 #include "core/report/EnvJsonReport.h"
 #include "core/sources/EnvironmentD.h"
@@ -211,6 +212,40 @@ TEST(SavedEnvironment, AReportComesBackAsItsUserSection)
     EXPECT_EQ(tree.user.variables[2].value, wxString::FromUTF8("caf\xEF\xBF\xBD"));
     ASSERT_EQ(tree.system.variables.size(), 1u) << "the System section is the system file's";
     EXPECT_EQ(tree.system.variables[0].name, "SYS");
+}
+
+// What was read on another thread (the window reads there) makes the same snapshot as a load
+// that reads itself, and is not read again: the file may be gone by then.
+TEST(SavedEnvironment, ASnapshotFromWhatWasReadAlreadyIsTheSameAndReadsNothing)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({RegValue::Text("SYS", "1")});
+    TempDir tmp;
+    const std::string path = tmp.MakeFile("saved.env", "PATH=/usr/bin:/bin\nno equals sign\n");
+    EnvLoadRequest request;
+    request.context.kind = ENV_CONTEXT_FILE;
+    request.context.path = path;
+    request.options = hive.Options();
+    const EnvSnapshot direct = LoadSnapshot(request);
+
+    request.read = ReadEnvContext(request.context, request.sources);
+    ASSERT_TRUE(request.read->ok) << request.read->error;
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    const EnvSnapshot fromRead = LoadSnapshot(request);
+    EXPECT_EQ(fromRead.tree.contextId, direct.tree.contextId);
+    EXPECT_EQ(fromRead.tree.contextLabel, direct.tree.contextLabel);
+    EXPECT_TRUE(fromRead.tree.contextError.empty()) << fromRead.tree.contextError;
+    EXPECT_EQ(fromRead.notes, direct.notes);
+    EXPECT_EQ(fromRead.notes.size(), 1u) << "the line without \"=\"";
+    ASSERT_EQ(fromRead.tree.user.variables.size(), 1u);
+    EXPECT_EQ(fromRead.tree.user.variables[0].kind, ENV_KIND_MULTI);
+    EXPECT_EQ(fromRead.tree.user.variables[0].entries.size(),
+              direct.tree.user.variables[0].entries.size());
+    ASSERT_EQ(fromRead.tree.system.variables.size(), 1u);
+
+    // Without it, the same request now finds no file.
+    request.read.reset();
+    EXPECT_FALSE(LoadSnapshot(request).tree.contextError.empty());
 }
 
 // The user's directory, /etc, /run, /usr/local/lib, /usr/lib and /lib below a fixture root;

@@ -155,12 +155,9 @@ EnvContextData ReadEnvContext(const EnvContextSpec& spec, const EnvContextSource
     return data;
 }
 
-EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
-                        const EnvContextSources& sources, std::vector<wxString>* notes)
+EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+                        const EnvReadOptions& options)
 {
-    if (spec.kind == ENV_CONTEXT_SESSION)
-        return ReadEnvTree(options);
-    const EnvContextData data = ReadEnvContext(spec, sources);
     EnvReadOptions withUser = options;
     if (data.userId && !options.userId)
         withUser.userId = data.userId;
@@ -169,7 +166,21 @@ EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& option
     tree.contextId = EnvContextId(spec);
     tree.contextLabel = data.label;
     tree.contextError = data.ok ? wxString() : data.error;
+    return tree;
+}
+
+EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
+                        const EnvContextSources& sources, std::vector<wxString>* notes)
+{
+    if (spec.kind == ENV_CONTEXT_SESSION)
+        return ReadEnvTree(options);
+    const EnvContextData data = ReadEnvContext(spec, sources);
     if (notes)
         *notes = data.notes;
-    return tree;
+    return ContextTreeFrom(spec, data, options);
+}
+
+wxString ContextLabelOf(const EnvTree& tree)
+{
+    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
 }

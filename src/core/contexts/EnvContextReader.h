@@ -46,6 +46,14 @@ struct EnvContextData {
 EnvContextData ReadEnvContext(const EnvContextSpec& spec,
                               const EnvContextSources& sources = EnvContextSources());
 
+// The tree of a context other than this session from what ReadEnvContext read of it, as
+// ReadContextTree makes it: a caller may read on one thread and build the tree on another.
+EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+                        const EnvReadOptions& options);
+
+// What a tree's context is called in reports and titles: its label, or "This session".
+wxString ContextLabelOf(const EnvTree& tree);
+
 // The tree of a context: this session as ReadEnvTree reads it, any other from its variables
 // (ReadEnvTreeFrom), labelled. When the context cannot be read, the tree has an empty User
 // section that is not opened and contextError says why; the System section is always read.

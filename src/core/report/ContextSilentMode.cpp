@@ -43,11 +43,6 @@ EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::
     return std::move(snapshot.tree);
 }
 
-wxString LabelOf(const EnvTree& tree)
-{
-    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
-}
-
 } // namespace
 
 bool WantsContextReport(const wxCmdLineParser& parser)
@@ -69,7 +64,8 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     const EnvTree tree = Read(firstSpec, sources, err);
     if (!second) {
         if (json)
-            return WriteEnvJsonReport(tree, out, program, options.failOn);
+            return WriteEnvJsonReport(tree, out, program, options.failOn, nullptr, nullptr,
+                                      options.showSecrets);
         const int status = WriteEnvReport(tree, out, options);
         WriteMissingSummary(tree, err);
         return status;
@@ -80,11 +76,12 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     const EnvComparison comparison = CompareEnvSections(tree.user, other.user);
     if (json) {
         const EnvJsonComparison compare{&other, readable ? &comparison : nullptr};
-        return WriteEnvJsonReport(tree, out, program, options.failOn, &compare);
+        return WriteEnvJsonReport(tree, out, program, options.failOn, &compare, nullptr,
+                                  options.showSecrets);
     }
     if (!readable)
         return ENV_REPORT_FAILURE;
-    return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
+    return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
-                              out);
+                              out, options.showSecrets);
 }

@@ -1,5 +1,7 @@
 #include "core/report/EnvCompareReport.h"
 
+#include "core/secrets/SecretMarks.h"
+
 #include "core/model/EnvDisplayText.h"
 #include "core/report/EnvTextReport.h"
 
@@ -12,11 +14,14 @@ std::string Position(size_t index)
     return std::to_string(index + 1);
 }
 
-void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, std::string& text)
+void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, bool showSecrets,
+                  std::string& text)
 {
     for (size_t k = 0; k < diff.entries.size() && k < shown.entries.size(); ++k) {
         const EnvEntryDiff& entry = diff.entries[k];
-        const std::string value = EscapedUtf8(shown.entries[k].text);
+        const std::string value = EscapedUtf8(
+            shown.secret ? ShownJudgedValue(shown.name, shown.entries[k].text, showSecrets)
+                         : ShownJudgedEntry(shown.entries[k].text, showSecrets));
         switch (entry.state) {
         case ENV_ENTRY_SAME:
             break;
@@ -38,7 +43,7 @@ void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, std::st
 
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out)
+                       const wxString& secondName, std::ostream& out, bool showSecrets)
 {
     std::string text =
         "--- " + EscapedUtf8(firstLabel) + "\n+++ " + EscapedUtf8(secondLabel) + "\n";
@@ -46,19 +51,22 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
         const EnvVariableDiff& diff = comparison.variables[k];
         const EnvVariable& shown = comparison.merged.variables[k];
         const std::string name = EscapedUtf8(shown.name);
+        const auto value = [&](const wxString& raw) {
+            return EscapedUtf8(ShownJudgedValue(shown.name, raw, showSecrets));
+        };
         switch (diff.state) {
         case ENV_DIFF_SAME:
             break;
         case ENV_DIFF_ONLY_FIRST:
-            text += "- " + name + "=" + EscapedUtf8(*diff.firstValue) + "\n";
+            text += "- " + name + "=" + value(*diff.firstValue) + "\n";
             break;
         case ENV_DIFF_ONLY_SECOND:
-            text += "+ " + name + "=" + EscapedUtf8(*diff.secondValue) + "\n";
+            text += "+ " + name + "=" + value(*diff.secondValue) + "\n";
             break;
         case ENV_DIFF_CHANGED:
-            text += "~ " + name + "\n    - " + EscapedUtf8(*diff.firstValue) + "\n    + " +
-                    EscapedUtf8(*diff.secondValue) + "\n";
-            WriteEntries(diff, shown, text);
+            text += "~ " + name + "\n    - " + value(*diff.firstValue) + "\n    + " +
+                    value(*diff.secondValue) + "\n";
+            WriteEntries(diff, shown, showSecrets, text);
             break;
         }
     }

@@ -17,8 +17,9 @@
 //       - [entry 3] <text>          removed (its place in the first list)
 //       ~ [entry 2 -> 4] <text>     moved
 //   <summary>
-// Names and values are escaped as the text report escapes them. Returns 0 when nothing differs,
-// 1 when something does, 2 when the output could not be written.
+// Names and values are escaped as the text report escapes them; a value that holds a secret is
+// masked, with its fingerprint, unless showSecrets. Returns 0 when nothing differs, 1 when
+// something does, 2 when the output could not be written.
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out);
+                       const wxString& secondName, std::ostream& out, bool showSecrets = false);
