@@ -64,16 +64,16 @@ std::vector<std::string> Summaries(const std::vector<StartupStatement>& statemen
     return out;
 }
 
-struct Case {
+struct ScanCase {
     const char* what;
     const char* script;
     std::vector<std::string> expected;
 };
 
-void Check(const std::vector<Case>& cases,
+void Check(const std::vector<ScanCase>& cases,
            std::vector<StartupStatement> (*scan)(const std::string&))
 {
-    for (const Case& c : cases)
+    for (const ScanCase& c : cases)
         EXPECT_EQ(Summaries(scan(c.script)), c.expected) << c.what << "\n" << c.script;
 }
 
