@@ -11,6 +11,9 @@
 #   share/applications/morla.desktop            the menu entry
 #   share/icons/hicolor/{48x48,scalable}/apps/  the icon, named morla as the menu entry says
 #   share/man/man1/morla.1.gz                   the manual page
+#   share/bash-completion/completions/morla,     the shell completions
+#   share/zsh/vendor-completions/_morla,
+#   share/fish/vendor_completions.d/morla.fish
 #   share/doc/morla/                            README, LICENSE, copyright, changelog
 include(GNUInstallDirs)
 
@@ -27,7 +30,18 @@ add_custom_command(
   COMMAND gzip -9 -n -c ${MORLA_PACKAGING_DIR}/changelog > ${MORLA_CHANGELOG_GZ}
   DEPENDS ${CMAKE_BINARY_DIR}/morla.1 ${MORLA_PACKAGING_DIR}/changelog
   COMMENT "Compressing the manual page and the changelog")
-add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ})
+# The shell completions, written from the program's option table by tools/morla_completions.
+set(MORLA_COMPLETIONS_DIR ${CMAKE_BINARY_DIR}/completions)
+set(MORLA_COMPLETION_FILES ${MORLA_COMPLETIONS_DIR}/morla ${MORLA_COMPLETIONS_DIR}/_morla
+                           ${MORLA_COMPLETIONS_DIR}/morla.fish)
+add_custom_command(
+  OUTPUT ${MORLA_COMPLETION_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MORLA_COMPLETIONS_DIR}
+  COMMAND morla_completions ${MORLA_COMPLETIONS_DIR}
+  DEPENDS morla_completions
+  COMMENT "Writing the shell completions")
+add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ}
+                                         ${MORLA_COMPLETION_FILES})
 
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS morla-gui RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/morla)
@@ -42,6 +56,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.png
 install(FILES ${MORLA_PACKAGING_DIR}/morla.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/morla.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Each shell's own place for the completions of installed programs.
+install(FILES ${MORLA_COMPLETIONS_DIR}/morla
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${MORLA_COMPLETIONS_DIR}/_morla
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${MORLA_COMPLETIONS_DIR}/morla.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${MORLA_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,72 +1,87 @@
-// A process's environment as the kernel keeps it in /proc/PID/environ, read through a /proc of
-// the target's own exactly as the process context reads it: split into NAME=value texts, each
-// kept in its order (a name given twice included), texts without "=" counted and left out.
+// A process's environment as /proc/PID/environ gives it, read through a /proc of the target's
+// own: every NAME=value text comes back whole and in order, each other text is counted, and
+// the block is walked once (stretched inputs reach blocks of many thousand texts).
 #include "FuzzSupport.h"
 #include "platform/EnvironBlock.h"
 #include "platform/ProcessTable.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
 
 namespace {
 
-// /proc/4242 with a stat line of a running process of this user, and the input as its environ.
-const ProcessTableOptions& FakeProc()
+constexpr size_t kLimit = 256 * 1024;
+
+const std::string& ProcRoot()
 {
-    static const ProcessTableOptions options = [] {
-        ProcessTableOptions o;
-        o.procRoot = fuzz::ScratchFile("proc");
-        ::mkdir(o.procRoot.c_str(), 0700);
-        ::mkdir((o.procRoot + "/4242").c_str(), 0700);
-        std::ofstream(o.procRoot + "/4242/stat")
-            << "4242 (fuzz) S 1 4242 4242 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 1000 0 0\n";
-        std::ofstream(o.procRoot + "/4242/cmdline") << "fuzz";
-        return o;
+    static const std::string root = [] {
+        const std::string dir = fuzz::ScratchFile("proc");
+        if (::mkdir(dir.c_str(), 0700) != 0 || ::mkdir((dir + "/77").c_str(), 0700) != 0)
+            std::abort();
+        const std::string stat = "77 (fuzzed) S 1 77 77 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 "
+                                 "5000 1000 10 0 0 0";
+        fuzz::WriteScratch(dir + "/77/stat", reinterpret_cast<const uint8_t*>(stat.data()),
+                           stat.size());
+        return dir;
     }();
-    return options;
+    return root;
 }
 
 } // namespace
 
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int randomStart)
+{
+    return fuzz::MutateStretched(data, size, maxSize, randomStart);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    const std::string block(reinterpret_cast<const char*>(data), size);
+    const std::string block = fuzz::Stretch(data, size, kLimit + 1);
+    fuzz::WriteScratch(ProcRoot() + "/77/environ", reinterpret_cast<const uint8_t*>(block.data()),
+                       block.size());
+    ProcessTableOptions options;
+    options.procRoot = ProcRoot();
+    options.environmentLimit = kLimit;
+    const ProcessEnvironment read = ReadProcessEnvironment(77, ::getuid(), 5000u, options);
+    if (block.size() > kLimit) {
+        // Too large: refused with a reason, nothing read.
+        if (read.ok || read.error.empty() || !read.variables.empty())
+            std::abort();
+        return 0;
+    }
+    if (!read.ok || !read.error.empty() || read.info.name != "fuzzed")
+        std::abort();
 
-    // Every text between NULs is a variable, a text without "=", or empty.
-    size_t texts = 0, empty = 0;
-    for (size_t start = 0; start < block.size();) {
+    // The texts between NULs, each either a variable or counted.
+    size_t texts = 0;
+    size_t start = 0;
+    std::string rebuilt;
+    while (start < block.size()) {
         size_t end = block.find('\0', start);
         if (end == std::string::npos)
             end = block.size();
-        ++(end == start ? empty : texts);
+        const std::string text = block.substr(start, end - start);
+        if (!text.empty()) {
+            ++texts;
+            if (text.find('=') != std::string::npos)
+                rebuilt += text + '\n';
+        }
         start = end + 1;
     }
-    size_t withoutEquals = 0;
-    const EnvPairs variables = SplitEnvironBlock(block, &withoutEquals);
-    if (variables.size() + withoutEquals != texts)
+    if (read.variables.size() + read.withoutEquals != texts)
         std::abort();
-    // Put back together, the variables are the block less what was left out, in order.
-    size_t at = 0;
-    for (const auto& [name, value] : variables) {
+    std::string fromRead;
+    for (const auto& [name, value] : read.variables) {
         if (name.find('=') != std::string::npos || name.find('\0') != std::string::npos ||
             value.find('\0') != std::string::npos)
             std::abort();
-        const std::string text = name + "=" + value;
-        at = block.find(text, at);
-        if (at == std::string::npos || (at > 0 && block[at - 1] != '\0'))
-            std::abort();
-        at += text.size();
-        if (at != block.size() && block[at] != '\0')
-            std::abort();
+        fromRead += name + '=' + value + '\n';
     }
-
-    const ProcessTableOptions& proc = FakeProc();
-    fuzz::WriteScratch(proc.procRoot + "/4242/environ", data, size);
-    const ProcessEnvironment read = ReadProcessEnvironment(4242, ::getuid(), std::nullopt, proc);
-    if (!read.ok || read.variables != variables || read.withoutEquals != withoutEquals)
+    // Values may hold a newline, so the joined forms are compared, not split again.
+    if (fromRead != rebuilt)
+        std::abort();
+    if (SplitEnvironBlock(block) != read.variables)
         std::abort();
     return 0;
 }

@@ -1,124 +1,165 @@
-// `--which NAME`: a command looked up on a PATH as the shell does it, over a file system made of
-// the input, then the suggestions when nothing runs. The places follow PATH's entries one for
-// one, the first runnable copy runs and the later ones are shadowed, suggestions are close,
-// runnable and few.
-//
-// Input lines: the name, PATH, HOME, then one line per file: "d" (a directory) or "x" (a
-// runnable file), "f" (a file that is not runnable) or "l" (a link), and the path; a link's
-// line gives its target after a tab.
+// The search behind --which and the Which command dialog, over a file system the input
+// describes: the name, the PATH, then one file a line ("dir/name", a trailing "*" for a program
+// the shell runs). Whatever PATH and the directories hold, the answer is whole and consistent:
+// one place per PATH entry, the first program runs and hides the later ones, close names are
+// within two edits, nearest first, and the text and JSON answers can be written.
 #include "FuzzSupport.h"
 #include "core/findings/CommandSearch.h"
+#include "core/findings/CommandSearchReport.h"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
-// The files the input lists, and nothing else.
-class InputFiles : public CommandFileProbe {
-public:
-    void Add(char kind, const wxString& path, const wxString& target)
-    {
-        Info& info = m_files[path];
-        info.present = true;
-        info.isLink = kind == 'l';
-        info.linkText = target;
-        info.isDirectory = kind == 'd';
-        info.executable = kind == 'x';
-        info.targetExists = kind != 'l' || m_files.count(target) != 0;
-        info.finalTarget = kind == 'l' ? target : path;
-        const size_t slash = path.rfind('/');
-        if (slash != wxString::npos && kind == 'x')
-            m_runnable[path.substr(0, slash == 0 ? 1 : slash)].insert(path.substr(slash + 1));
+// A directory's canonical name: no repeated "/", no "." step, no "/" at the end.
+wxString Canonical(const wxString& path)
+{
+    wxString out;
+    for (const wxString& step : wxSplit(path, '/', 0)) {
+        if (step.empty() || step == ".")
+            continue;
+        out << "/" << step;
     }
+    return out.empty() ? wxString("/") : out;
+}
+
+class DescribedProbe : public CommandFileProbe {
+public:
+    void AddFile(const wxString& path, bool executable)
+    {
+        const wxString directory = Canonical(path.BeforeLast('/'));
+        const wxString leaf = path.AfterLast('/');
+        if (leaf.empty())
+            return;
+        m_files[directory][leaf] = executable;
+        for (wxString d = directory; d != "/"; d = Canonical(d.BeforeLast('/')))
+            m_files[Canonical(d.BeforeLast('/'))][d.AfterLast('/')] = false;
+    }
+
     Info Inspect(const wxString& path) const override
     {
-        const auto it = m_files.find(path);
-        return it == m_files.end() ? Info() : it->second;
+        Info info;
+        const wxString canonical = Canonical(path);
+        if (m_files.count(canonical)) {
+            info.present = info.targetExists = info.isDirectory = true;
+            info.finalTarget = canonical;
+            return info;
+        }
+        const auto directory = m_files.find(Canonical(path.BeforeLast('/')));
+        if (directory == m_files.end())
+            return info;
+        const auto file = directory->second.find(path.AfterLast('/'));
+        if (file == directory->second.end())
+            return info;
+        info.present = info.targetExists = true;
+        info.executable = file->second;
+        info.finalTarget = canonical;
+        return info;
     }
+
     std::vector<wxString> ExecutableNames(const wxString& directory) const override
     {
-        const auto it = m_runnable.find(directory);
-        if (it == m_runnable.end())
-            return {};
-        return std::vector<wxString>(it->second.begin(), it->second.end());
+        std::vector<wxString> names;
+        const auto found = m_files.find(Canonical(directory));
+        if (found != m_files.end())
+            for (const auto& [name, executable] : found->second)
+                if (executable)
+                    names.push_back(name);
+        return names;
     }
+
+    std::vector<wxString> Names(const wxString& directory, size_t limit, bool& cut) const override
+    {
+        std::vector<wxString> names;
+        cut = false;
+        const auto found = m_files.find(Canonical(directory));
+        if (found == m_files.end())
+            return names;
+        for (const auto& entry : found->second) {
+            if (names.size() == limit) {
+                cut = true;
+                break;
+            }
+            names.push_back(entry.first);
+        }
+        namesRead += names.size();
+        return names;
+    }
+
+    mutable size_t namesRead = 0;
 
 private:
-    std::map<wxString, Info> m_files;
-    std::map<wxString, std::set<wxString>> m_runnable;
+    std::map<wxString, std::map<wxString, bool>> m_files;
 };
-
-std::vector<wxString> Lines(const uint8_t* data, size_t size)
-{
-    const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
-    std::vector<wxString> lines;
-    size_t start = 0;
-    while (start <= text.length() && lines.size() < 2000) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == wxString::npos ? wxString::npos : end - start));
-        if (end == wxString::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    const std::vector<wxString> lines = Lines(data, size);
-    if (lines.size() < 3)
+    const wxString input = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
+    const wxArrayString lines = wxSplit(input, '\n', 0);
+    if (lines.size() < 2)
         return 0;
-    const wxString& name = lines[0];
-    const wxString& searchPath = lines[1];
-    const wxString& home = lines[2];
-    InputFiles files;
-    for (size_t i = 3; i < lines.size(); ++i) {
-        if (lines[i].length() < 2)
-            continue;
-        const wxString rest = lines[i].substr(1);
-        files.Add(static_cast<char>(lines[i][0].GetValue()), rest.BeforeFirst('\t'),
-                  rest.AfterFirst('\t'));
+    const wxString name = lines[0];
+    const wxString searchPath = lines[1];
+    DescribedProbe probe;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        wxString file = lines[i];
+        const bool executable = file.EndsWith("*", &file);
+        if (file.StartsWith("/"))
+            probe.AddFile(file, executable);
     }
     if (CommandNameProblem(name))
-        return 0; // refused before any search, with a message
+        return 0;
 
-    const CommandSearch search = SearchCommand(name, searchPath, home, files);
-    const std::vector<wxString> entries = SplitSearchPath(searchPath);
-    if (search.places.size() != entries.size())
+    const CommandSearch search = SearchCommand(name, searchPath, "/home/fuzz", probe);
+    if (search.places.size() != SplitSearchPath(searchPath).size())
         std::abort();
-    std::optional<size_t> runs;
+    bool earlierRuns = false;
     for (size_t i = 0; i < search.places.size(); ++i) {
         const CommandPlace& place = search.places[i];
-        if (place.entry != entries[i] || place.directory != SearchDirectory(entries[i], home) ||
-            place.path != CommandPathIn(place.directory, name))
+        const bool runnable = place.file.present && place.file.executable;
+        const CommandRole expected = !place.file.present ? COMMAND_ABSENT
+                                     : !runnable         ? COMMAND_NOT_EXECUTABLE
+                                     : earlierRuns       ? COMMAND_SHADOWED
+                                                         : COMMAND_RUNS;
+        if (place.role != expected || (expected == COMMAND_RUNS && search.winner != i))
             std::abort();
-        if (place.role == COMMAND_RUNS && runs)
-            std::abort(); // one copy runs
-        if (place.role == COMMAND_RUNS)
-            runs = i;
-        if (place.role == COMMAND_SHADOWED && !runs)
-            std::abort(); // shadowed only by an earlier one
-        if ((place.role == COMMAND_RUNS || place.role == COMMAND_SHADOWED) != place.file.executable)
-            std::abort();
+        earlierRuns = earlierRuns || runnable;
     }
-    if (runs != search.winner)
+    if (search.Found() != earlierRuns)
         std::abort();
-    if (search.Found() && !search.suggestions.empty())
+
+    if (search.Found() && (!search.suggestions.empty() || search.suggestionsCut))
         std::abort();
-    if (search.suggestions.size() > COMMAND_SUGGESTION_LIMIT)
+    if (search.suggestions.size() > COMMAND_SUGGESTION_LIMIT ||
+        probe.namesRead > COMMAND_SUGGESTION_NAME_BUDGET)
         std::abort();
-    size_t last = 0;
+    std::set<wxString> seen;
+    size_t lastDistance = 0;
     for (const CommandSuggestion& suggestion : search.suggestions) {
-        if (suggestion.distance > COMMAND_SUGGESTION_DISTANCE || suggestion.distance < last ||
-            suggestion.name == name ||
-            CommandEditDistance(suggestion.name, name, COMMAND_SUGGESTION_DISTANCE) !=
-                suggestion.distance)
+        const size_t distance =
+            CommandEditDistance(name, suggestion.name, COMMAND_SUGGESTION_DISTANCE);
+        if (suggestion.name == name || suggestion.distance != distance || distance == 0 ||
+            distance > COMMAND_SUGGESTION_DISTANCE || distance < lastDistance ||
+            !seen.insert(suggestion.name).second || !probe.Inspect(suggestion.path).executable ||
+            CommandEditDistance(suggestion.name, name, COMMAND_SUGGESTION_DISTANCE) != distance)
             std::abort();
-        last = suggestion.distance;
+        lastDistance = distance;
     }
+
+    if (CommandSearchText(search).empty() || CommandSearchHeadline(search).empty())
+        std::abort();
+    std::ostringstream out;
+    WriteCommandSearchJson(search, out);
+    const nlohmann::json answer = nlohmann::json::parse(out.str(), nullptr, false);
+    if (answer.is_discarded() || answer["entries"].size() != search.places.size() ||
+        answer["suggestions_cut"] != search.suggestionsCut)
+        std::abort();
     return 0;
 }

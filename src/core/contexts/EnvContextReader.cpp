@@ -20,9 +20,11 @@ wxString LeftOutNote(size_t count)
                             static_cast<unsigned long>(count));
 }
 
+// What the user manager has when it reads environment.d: the login's names as this session has
+// them, and its own PATH.
 EnvPairs SessionBase()
 {
-    EnvPairs base;
+    EnvPairs base{{"PATH", SYSTEMD_USER_MANAGER_PATH}};
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" || name == "USER" || name == "LOGNAME" || name == "SHELL")
             base.emplace_back(name, value);
@@ -66,7 +68,12 @@ EnvContextData FromSystemd(const EnvContextSources& sources)
         break;
     }
     case SystemdEnvironment::NO_MANAGER:
-        data.error = _("No systemd user manager is running in this session");
+        // Which of the ways of having none it was: no bus, nothing listening, no manager on it.
+        data.error = manager.error.empty()
+                         ? wxString(_("No systemd user manager is running in this session"))
+                         : wxString::Format(_("No systemd user manager is running in this "
+                                              "session: %s"),
+                                            manager.error);
         break;
     case SystemdEnvironment::FAILED:
         data.error =

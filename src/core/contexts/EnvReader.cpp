@@ -4,7 +4,9 @@
 
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
+#include "core/model/EnvDisplayText.h"
 #include "core/model/MemoPathProbe.h"
+#include "core/sources/SystemEnvFile.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/LenientUtf8.h"
 #include "platform/PathProbe.h"
@@ -172,6 +174,10 @@ EnvSection ReadSection(bool isSystem)
 
     EnvSection section;
     section.isSystem = isSystem;
+    // Links the reader of the system file in wherever sections are read; it sets itself
+    // before main.
+    if (isSystem)
+        SystemEnvFile::UseForTheHive();
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                isSystem ? REG_SYSTEM_ENV_KEY : REG_USER_ENV_KEY);
@@ -245,6 +251,9 @@ void EnvTreeLoad::Prepare(EnvTree& tree)
 {
     PrepareSection(tree.user, m_options, *m_memo);
     PrepareSection(tree.system, m_options, *m_memo);
+    // Once the lists are split: the entries are judged too.
+    if (m_options.classify)
+        MarkSecrets(tree);
     m_memo->StartAsking();
 }
 
@@ -258,7 +267,7 @@ void EnvTreeLoad::Finish(EnvTree& tree)
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, *m_memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);
-        MarkSecrets(tree);
+        AddSecretFindings(tree);
     }
     m_memo.reset(); // its threads are done; a reload asks again
 }
@@ -315,7 +324,8 @@ wxString TopRowText(const EnvTree& tree)
         text << " - " << tree.contextLabel;
     if (!tree.contextError.empty())
         text << ": " << tree.contextError;
-    return text;
+    // The user and the label may come from a saved file: shown as any cell's text is.
+    return EnvCellText(text);
 }
 
 bool HasMissingPath(const EnvVariable& variable)

@@ -59,7 +59,10 @@ void WhichCommandDlg::LookUp(const wxString& name)
 void WhichCommandDlg::ShowAnswer()
 {
     const CommandSearch& search = *m_answer;
-    m_staticHeadline->SetLabel(CommandSearchHeadline(search));
+    wxString headline = CommandSearchHeadline(search);
+    if (search.suggestionsCut)
+        headline << "\n" << CommandSuggestionCutNote(search);
+    m_staticHeadline->SetLabel(headline);
     for (size_t i = 0; i < search.places.size(); ++i) {
         const long row = m_listPlaces->InsertItem(
             static_cast<long>(i), wxString::Format("%lu", static_cast<unsigned long>(i + 1)));
