@@ -4,6 +4,7 @@
 #include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
@@ -35,6 +36,7 @@ namespace {
 using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
+using namespace std::string_literals;
 
 // The red of a missing path's text as the grid draws it on the background.
 wxColour RedOn(const wxColour& background)
@@ -248,6 +250,43 @@ TEST_F(EnvGridViewTest, RowsWithFindingsAreMarkedAndExplained)
     EXPECT_NE(m_view->Describe(path->Item(2)).Find("warning [empty-entry]"), wxNOT_FOUND);
     EXPECT_EQ(m_view->Describe(fine).Find("["), wxNOT_FOUND) << "no finding on a fine row";
     EXPECT_EQ(m_view->Summary(), "3 variables, 1 error, 3 warnings");
+}
+
+// A saved environment that gives a name twice: a row for each, in its place, each with its own
+// value and a warning that says which one it is.
+TEST_F(EnvGridViewTest, ANameGivenTwiceHasARowForEach)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    EnvLoadRequest request;
+    request.options = m_options;
+    request.context.kind = ENV_CONTEXT_FILE;
+    request.context.path =
+        m_tmp.MakeFile("dump.env", "PATH=/usr/bin\0LANG=C\0PATH="s + m_there + '\0');
+    EnvSnapshotLoad load(std::move(request));
+    ASSERT_NE(m_view->ShowSnapshot(load, m_prefs), nullptr);
+
+    wxPGProperty* user = m_mgr->GetPage(0)->GetRoot()->Item(0)->Item(0);
+    ASSERT_EQ(user->GetChildCount(), 3u);
+    wxPGProperty* first = user->Item(0);
+    wxPGProperty* second = user->Item(2);
+    EXPECT_EQ(first->GetLabel(), "PATH");
+    EXPECT_EQ(user->Item(1)->GetLabel(), "LANG");
+    EXPECT_EQ(second->GetLabel(), "PATH");
+    EXPECT_NE(first->GetName(), second->GetName()) << "the grid needs unique row names";
+    EXPECT_EQ(first->GetValueAsString(), "/usr/bin");
+    EXPECT_EQ(second->GetValueAsString(), m_there);
+    EXPECT_TRUE(first->GetCell(0).GetBitmap().IsOk());
+    EXPECT_TRUE(second->GetCell(0).GetBitmap().IsOk());
+    EXPECT_NE(m_view->Describe(first).Find("warning [duplicate-variable]: This name is set 2 times "
+                                           "in this environment; this is the first."),
+              wxNOT_FOUND)
+        << m_view->Describe(first);
+    EXPECT_NE(m_view->Describe(second).Find("this is the last. Programs that read it with "
+                                            "getenv(), and zsh, take the first"),
+              wxNOT_FOUND)
+        << m_view->Describe(second);
+    EXPECT_EQ(m_view->Summary(), "3 variables, 0 errors, 2 warnings");
 }
 
 TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
