@@ -225,9 +225,11 @@ TEST(EnvFindingsSessions, EachRuleOfTheTableFindsOnlyUnderItsOwnIdAndSeverity)
          {"gnome-wayland.env", "kde-x11.env", "minimal-wm.env", "ssh-login.env", "container.env"}) {
         SCOPED_TRACE(session);
         ScopedFixedHive hive(PATH_RULES_POSIX);
-        // The sessions hold no secret of their own.
+        // The sessions hold no secret and no name given twice of their own.
         std::vector<RegValue> values = LoadSession(session).values;
         values.push_back(RegValue::Text("DEPLOY_API_TOKEN", "q8Jd2LwX9vTz4RkP7mNc"));
+        values.push_back(RegValue::Text("GIVEN_TWICE", "1"));
+        values.push_back(RegValue::Text("GIVEN_TWICE", "2"));
         hive.User(values);
         hive.System({});
         EnvReadOptions options = hive.Options();

@@ -135,10 +135,10 @@ TEST(FindingRules, TheSchemaTheHelpBookTheReadmeAndTheManualNameEveryRule)
     EXPECT_EQ(MarkdownRows(SourceFile("README.md"), "| rule id | severity | when |"), Expected())
         << "README.md";
 
-    // The manual page names each rule in its paragraph on findings.
+    // The manual page names each rule in its list of them.
     const std::string manual = SourceFile("packaging/morla.1.in");
     const size_t begin = manual.find("The rule ids are");
-    const size_t end = manual.find("Finding lines are", begin);
+    const size_t end = manual.find("(warnings);", begin);
     ASSERT_NE(end, std::string::npos);
     std::istringstream lines(manual.substr(begin, end - begin));
     std::set<std::string> named;

@@ -40,6 +40,12 @@ const FindingRule kRules[] = {
     {EnvRule::WRITABLE_BEFORE_SYSTEM, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
      "a PATH directory others can write to, before a system directory",
      CheckWritableBeforeSystem},
+    {EnvRule::DUPLICATE_VARIABLE, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
+     "a name set more than once in one environment (a process's, a saved one, this session's "
+     "start environment): every occurrence is shown, and the message says which one it is and "
+     "which one programs take: getenv() and zsh the first, bash and dash the last, the dynamic "
+     "loader the last LD_PRELOAD and LD_LIBRARY_PATH and every LD_AUDIT",
+     CheckDuplicateVariable},
     {EnvRule::SECRET_IN_ENVIRONMENT, ENV_SEVERITY_WARNING, ENV_SEVERITY_WARNING,
      "the value (or an entry) holds a password, token or key: every program started from that "
      "environment inherits it; for this session, the message names the user's running programs "

@@ -34,4 +34,5 @@ void CheckNotADirectory(const FindingRule& rule, JudgedSection& section);
 void CheckNotSearchable(const FindingRule& rule, JudgedSection& section);
 void CheckDuplicateEntry(const FindingRule& rule, JudgedSection& section);
 void CheckWritableBeforeSystem(const FindingRule& rule, JudgedSection& section);
+void CheckDuplicateVariable(const FindingRule& rule, JudgedSection& section);
 void CheckSecretInEnvironment(const FindingRule& rule, JudgedSection& section);
