@@ -20,7 +20,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // Names and paths shown in one line: nothing in them may steer a terminal or break the line.
-wxString OneLine(const wxString& text)
+wxString Shown(const wxString& text)
 {
     return EscapeControls(text);
 }
@@ -46,11 +46,10 @@ wxString LinkText(const CommandFileProbe::Info& file)
     if (!file.isLink)
         return wxString();
     if (!file.targetExists)
-        return wxString::Format(_("a link to %s, which leads nowhere"), OneLine(file.linkText));
+        return wxString::Format(_("a link to %s, which leads nowhere"), Shown(file.linkText));
     if (file.finalTarget.empty() || file.finalTarget == file.linkText)
-        return wxString::Format(_("a link to %s"), OneLine(file.linkText));
-    return wxString::Format(_("a link to %s (%s)"), OneLine(file.linkText),
-                            OneLine(file.finalTarget));
+        return wxString::Format(_("a link to %s"), Shown(file.linkText));
+    return wxString::Format(_("a link to %s (%s)"), Shown(file.linkText), Shown(file.finalTarget));
 }
 
 std::optional<wxString> EnvValue(const char* name)
@@ -81,10 +80,10 @@ CommandSearchPlace SearchPlaceOf(const EnvSection& section)
 
 wxString CommandSearchHeadline(const CommandSearch& search)
 {
-    const wxString name = OneLine(search.name);
+    const wxString name = Shown(search.name);
     if (search.Found()) {
         const CommandPlace& winner = search.places[*search.winner];
-        wxString line = wxString::Format(_("%s runs %s"), name, OneLine(winner.path));
+        wxString line = wxString::Format(_("%s runs %s"), name, Shown(winner.path));
         const size_t shadowed = search.Count(COMMAND_SHADOWED);
         if (shadowed > 0)
             line << "; "
@@ -153,11 +152,10 @@ wxString CommandPlaceState(const CommandSearch& search, size_t index)
 wxString CommandPlaceLabel(const CommandPlace& place)
 {
     if (place.entry.empty())
-        return OneLine(place.path) + " " + _("(an empty entry: the current directory)");
+        return Shown(place.path) + " " + _("(an empty entry: the current directory)");
     if (place.directory != place.entry)
-        return OneLine(place.path) + " " +
-               wxString::Format(_("(written %s)"), OneLine(place.entry));
-    return OneLine(place.path);
+        return Shown(place.path) + " " + wxString::Format(_("(written %s)"), Shown(place.entry));
+    return Shown(place.path);
 }
 
 wxString CommandSuggestionLine(const CommandSearch& search)
@@ -166,7 +164,7 @@ wxString CommandSuggestionLine(const CommandSearch& search)
     for (const CommandSuggestion& suggestion : search.suggestions) {
         if (!line.empty())
             line << ", ";
-        line << OneLine(suggestion.name) << " (" << OneLine(suggestion.path) << ")";
+        line << Shown(suggestion.name) << " (" << Shown(suggestion.path) << ")";
     }
     return line;
 }
@@ -185,7 +183,7 @@ wxString CommandSearchText(const CommandSearch& search)
     wxString text = CommandSearchHeadline(search) + "\n";
     if (search.defaultPath)
         text << wxString::Format(_("PATH is not set: searched the usual default, %s."),
-                                 OneLine(search.searchPath))
+                                 Shown(search.searchPath))
              << "\n";
     for (size_t i = 0; i < search.places.size(); ++i)
         text << wxString::Format("  %lu. ", UL(i + 1)) << CommandPlaceLabel(search.places[i])
@@ -256,7 +254,7 @@ wxString EntryCommandsLine(const EntryCommandCounts& counts)
 int RunCommandSearch(const wxString& name, bool json, std::ostream& out, std::ostream& err)
 {
     if (const std::optional<wxString> problem = CommandNameProblem(name)) {
-        err << "morla: --which: " << OneLine(*problem).utf8_str() << "\n";
+        err << "morla: --which: " << Shown(*problem).utf8_str() << "\n";
         return ENV_REPORT_FAILURE;
     }
     const std::optional<wxString> path = EnvValue("PATH");
