@@ -87,6 +87,7 @@ status=0
 run "$MORLA" -s --context "pid:$child" >/dev/null 2>"$E2E_ROOT/err" || status=$?
 [ "$status" -eq 2 ] || fail "a process that has ended: status $status"
 grep -q "There is no process $child" "$E2E_ROOT/err" || fail "$(cat "$E2E_ROOT/err")"
+[ "$(wc -l <"$E2E_ROOT/err")" -eq 1 ] || fail "a process that has ended: $(cat "$E2E_ROOT/err")"
 
 # No systemd user manager: a plain sentence and status 2, in text and in JSON.
 for format in text json; do
@@ -96,6 +97,8 @@ for format in text json; do
   [ "$status" -eq 2 ] || fail "$format without a manager: status $status"
   grep -q 'No systemd user manager is running in this session' "$E2E_ROOT/err" ||
     fail "$format: $(cat "$E2E_ROOT/err")"
+  # No count of paths for an environment that was never read.
+  ! grep -q 'not found' "$E2E_ROOT/err" || fail "$format: a count after the failure: $(cat "$E2E_ROOT/err")"
 done
 validate "$E2E_ROOT/out"
 

@@ -69,7 +69,10 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
         if (json)
             return WriteEnvJsonReport(tree, out, program, options.failOn);
         const int status = WriteEnvReport(tree, out, options);
-        WriteMissingSummary(tree, err);
+        // A context that could not be read has no paths to count: a count would read as a
+        // verdict on an environment never seen.
+        if (tree.user.opened)
+            WriteMissingSummary(tree, err);
         return status;
     }
 

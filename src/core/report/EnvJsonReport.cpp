@@ -14,6 +14,28 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// Every finding of a section in one flat list, in the grid's order (a variable's own, then its
+// entries'), so that a tool finds those of list entries without walking the tree.
+void AddFlatFindings(const char* section, const EnvSection& variables, json& list)
+{
+    for (const EnvVariable& variable : variables.variables) {
+        const auto add = [&](const EnvFinding& finding, const json& entry) {
+            list.push_back({{"section", section},
+                            {"variable", ShownUtf8(variable.name)},
+                            {"entry", entry},
+                            {"rule", finding.rule},
+                            {"severity", EnvSeverityId(finding.severity)},
+                            {"message", ShownUtf8(finding.message)}});
+        };
+        for (const EnvFinding& finding : variable.findings)
+            add(finding, nullptr);
+        for (size_t e = 0; e < variable.entries.size(); ++e) {
+            for (const EnvFinding& finding : variable.entries[e].findings)
+                add(finding, e + 1);
+        }
+    }
+}
+
 json Findings(const std::vector<EnvFinding>& findings)
 {
     json list = json::array();
@@ -252,6 +274,9 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
     // itself cannot be written, which no report can tell.
     const int status =
         compare ? ComparisonStatus(tree, *compare) : EnvReportStatusOf(tree, failOn, true);
+    json findings = json::array();
+    AddFlatFindings("user", tree.user, findings);
+    AddFlatFindings("system", tree.system, findings);
     json report = {
         {"schema_version", ENV_JSON_SCHEMA_VERSION},
         {"program", {{"name", ShownUtf8(program.name)}, {"version", ShownUtf8(program.version)}}},
@@ -259,6 +284,7 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
         {"context", Context(tree)},
         {"sections", json::array({Section("user", tree.user, provenance),
                                   Section("system", tree.system, provenance)})},
+        {"findings", std::move(findings)},
         {"summary",
          {{"variables", tree.user.variables.size() + tree.system.variables.size()},
           {"errors", counts.errors},
