@@ -143,8 +143,11 @@ void MyFrame::OpenWhichCommand(bool isSystem, std::optional<size_t> entry)
     if (!m_envView->IsFilled())
         return;
     const EnvTree& tree = ReportedTree();
-    WhichCommandDlg dlg(this, SearchPlaceOf(isSystem ? tree.system : tree.user),
-                        isSystem ? _("System") : _("User"), entry);
+    CommandSearchPlace place = SearchPlaceOf(isSystem ? tree.system : tree.user);
+    // The aliases and functions of the startup files, as the last load read them.
+    if (const EnvProvenance* provenance = m_envView->Provenance())
+        place.scan = &provenance->Scan();
+    WhichCommandDlg dlg(this, place, isSystem ? _("System") : _("User"), entry);
     dlg.ShowModal();
 }
 
