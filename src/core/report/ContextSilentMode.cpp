@@ -2,6 +2,7 @@
 
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
+#include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvCompare.h"
 #include "core/report/EnvCompareReport.h"
 
@@ -78,14 +79,20 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
 
     const EnvTree other = Read(*second, sources, err);
     const bool readable = tree.user.opened && tree.system.opened && other.user.opened;
-    const EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    // What the startup files set comes first, with their places; what only how an environment
+    // is started explains, after.
+    const EnvProvenance provenance =
+        EnvProvenance::Read(sources.startupFiles.value_or(StartupLocations::FromEnvironment()),
+                            &EnvCatalogue::Shipped());
+    GroupComparison(comparison, &provenance);
     if (json) {
-        const EnvJsonComparison compare{&other, readable ? &comparison : nullptr};
+        const EnvJsonComparison compare{&other, readable ? &comparison : nullptr, &provenance};
         return WriteEnvJsonReport(tree, out, program, options.failOn, &compare);
     }
     if (!readable)
         return ENV_REPORT_FAILURE;
     return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
-                              out);
+                              out, &provenance);
 }

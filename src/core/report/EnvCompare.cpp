@@ -1,5 +1,7 @@
 #include "core/report/EnvCompare.h"
 
+#include "core/provenance/EnvProvenance.h"
+
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -215,6 +217,66 @@ EnvComparison CompareEnvSections(const EnvSection& first, const EnvSection& seco
     return comparison;
 }
 
+void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance)
+{
+    std::vector<size_t> startup, launch;
+    comparison.fromStartupFiles = 0;
+    comparison.fromLaunch = 0;
+    for (size_t k = 0; k < comparison.variables.size(); ++k) {
+        EnvVariableDiff& diff = comparison.variables[k];
+        const EnvVariable& variable = comparison.merged.variables[k];
+        diff.origin = ENV_ORIGIN_NONE;
+        diff.launch.reset();
+        diff.places.clear();
+        if (diff.state == ENV_DIFF_SAME) {
+            startup.push_back(k);
+            continue;
+        }
+        if (provenance)
+            diff.places = provenance->Explain(variable).places;
+        // A name the files set is the files' doing, whatever the table says of it.
+        const std::optional<LaunchSource> source =
+            diff.places.empty() ? LaunchSourceOf(variable.name) : std::nullopt;
+        if (source) {
+            diff.origin = ENV_ORIGIN_LAUNCH;
+            diff.launch = source;
+            launch.push_back(k);
+            ++comparison.fromLaunch;
+        } else {
+            diff.origin = ENV_ORIGIN_STARTUP_FILES;
+            startup.push_back(k);
+            ++comparison.fromStartupFiles;
+        }
+    }
+    std::vector<EnvVariableDiff> variables;
+    std::vector<EnvVariable> merged;
+    variables.reserve(comparison.variables.size());
+    merged.reserve(comparison.variables.size());
+    for (const std::vector<size_t>* group : {&startup, &launch}) {
+        for (const size_t k : *group) {
+            variables.push_back(std::move(comparison.variables[k]));
+            merged.push_back(std::move(comparison.merged.variables[k]));
+        }
+    }
+    comparison.variables = std::move(variables);
+    comparison.merged.variables = std::move(merged);
+    comparison.launchFrom = startup.size();
+    comparison.grouped = true;
+}
+
+const char* EnvDiffOriginId(EnvDiffOrigin origin)
+{
+    switch (origin) {
+    case ENV_ORIGIN_STARTUP_FILES:
+        return "startup-files";
+    case ENV_ORIGIN_LAUNCH:
+        return "launch";
+    case ENV_ORIGIN_NONE:
+        break;
+    }
+    return nullptr;
+}
+
 const char* EnvDiffStateId(EnvDiffState state)
 {
     switch (state) {
@@ -254,10 +316,15 @@ wxString EnvComparisonSummary(const EnvComparison& comparison, const wxString& f
                                          "No differences: %lu variables the same",
                                          ul(comparison.same)),
                                 ul(comparison.same));
+    wxString origins;
+    if (comparison.grouped)
+        origins = wxString::Format(_("%lu set or changed by startup files, %lu from how each "
+                                     "environment is started; "),
+                                   ul(comparison.fromStartupFiles), ul(comparison.fromLaunch));
     return wxString::Format(
                wxPLURAL("%lu difference", "%lu differences", ul(comparison.Differences())),
                ul(comparison.Differences())) +
-           ": " +
+           ": " + origins +
            wxString::Format(_("%lu only in %s, %lu only in %s, %lu different; %lu the same"),
                             ul(comparison.onlyFirst), firstName, ul(comparison.onlySecond),
                             secondName, ul(comparison.changed), ul(comparison.same));

@@ -1,7 +1,10 @@
 #include "core/report/EnvCompareReport.h"
 
 #include "core/model/EnvDisplayText.h"
+#include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvTextReport.h"
+
+#include <wx/intl.h>
 
 #include <string>
 
@@ -36,9 +39,27 @@ void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, std::st
 
 } // namespace
 
+wxString StartupGroupHeading(size_t count)
+{
+    return wxString::Format(_("Set or changed by startup files (%lu)"),
+                            static_cast<unsigned long>(count));
+}
+
+wxString LaunchGroupHeading(size_t count)
+{
+    return wxString::Format(_("From how each environment is started (%lu)"),
+                            static_cast<unsigned long>(count));
+}
+
+wxString LaunchLine(LaunchSource source)
+{
+    return wxString::Format(_("from %s"), LaunchSourceText(source));
+}
+
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out)
+                       const wxString& secondName, std::ostream& out,
+                       const EnvProvenance* provenance)
 {
     std::string text =
         "--- " + EscapedUtf8(firstLabel) + "\n+++ " + EscapedUtf8(secondLabel) + "\n";
@@ -46,6 +67,10 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
         const EnvVariableDiff& diff = comparison.variables[k];
         const EnvVariable& shown = comparison.merged.variables[k];
         const std::string name = EscapedUtf8(shown.name);
+        if (comparison.grouped && k == 0 && comparison.fromStartupFiles > 0)
+            text += "# " + EscapedUtf8(StartupGroupHeading(comparison.fromStartupFiles)) + "\n";
+        if (comparison.grouped && k == comparison.launchFrom && comparison.fromLaunch > 0)
+            text += "# " + EscapedUtf8(LaunchGroupHeading(comparison.fromLaunch)) + "\n";
         switch (diff.state) {
         case ENV_DIFF_SAME:
             break;
@@ -60,6 +85,15 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
                     EscapedUtf8(*diff.secondValue) + "\n";
             WriteEntries(diff, shown, text);
             break;
+        }
+        if (diff.origin == ENV_ORIGIN_LAUNCH && diff.launch) {
+            text += "    " + EscapedUtf8(LaunchLine(*diff.launch)) + "\n";
+        } else if (diff.origin == ENV_ORIGIN_STARTUP_FILES && provenance) {
+            for (const size_t place : diff.places)
+                text += "    @ " + EscapedUtf8(provenance->PlaceLine(place)) + "\n";
+            if (diff.places.empty())
+                text +=
+                    "    @ " + EscapedUtf8(_("Not set in any startup file Morla reads.")) + "\n";
         }
     }
     text += EscapedUtf8(EnvComparisonSummary(comparison, firstName, secondName)) + "\n";

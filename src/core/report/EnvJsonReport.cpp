@@ -226,16 +226,28 @@ json Comparison(const EnvJsonComparison& compare)
                                    {"first_position", Position(entry.firstIndex)},
                                    {"second_position", Position(entry.secondIndex)}});
             }
-            variables.push_back({{"name", ShownUtf8(shown.name)},
-                                 {"status", EnvDiffStateId(diff.state)},
-                                 {"first", Value(diff.firstValue)},
-                                 {"second", Value(diff.secondValue)},
-                                 {"entries", entries}});
+            json item = {{"name", ShownUtf8(shown.name)},
+                         {"status", EnvDiffStateId(diff.state)},
+                         {"first", Value(diff.firstValue)},
+                         {"second", Value(diff.secondValue)},
+                         {"entries", entries}};
+            if (comparison->grouped) {
+                const char* origin = EnvDiffOriginId(diff.origin);
+                item["origin"] = origin ? json(origin) : json();
+                item["started_by"] = diff.launch ? json(LaunchSourceId(*diff.launch)) : json();
+                item["places"] =
+                    compare.provenance ? Places(*compare.provenance, diff.places) : json::array();
+            }
+            variables.push_back(std::move(item));
         }
         summary = {{"only_first", comparison->onlyFirst},
                    {"only_second", comparison->onlySecond},
                    {"different", comparison->changed},
                    {"same", comparison->same}};
+        if (comparison->grouped) {
+            summary["from_startup_files"] = comparison->fromStartupFiles;
+            summary["from_launch"] = comparison->fromLaunch;
+        }
     }
     return {{"with", compare.second ? Context(*compare.second) : json()},
             {"variables", variables},

@@ -146,13 +146,16 @@ const EnvTree* MyFrame::LoadContextEnv(bool reread)
     }
 
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    // What the startup files set first; what only how each was started explains after, folded.
+    GroupComparison(comparison, m_envView->Provenance());
     tree.user = std::move(comparison.merged);
     tree.contextLabel = label;
     m_contextStatus = EnvComparisonSummary(comparison, firstName, secondName);
-    const EnvTree* shown = m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+    const EnvTree* shown = m_envView->ShowComparedTree(
+        std::move(tree), PATH_RULES_POSIX, Prefs(), std::move(comparison.variables),
+        comparison.launchFrom, firstName, secondName);
     if (!shown)
         return nullptr;
-    m_envView->ShowComparison(std::move(comparison.variables), firstName, secondName);
     m_envView->SetOnlyDifferences(m_onlyDifferences);
     return shown;
 }
