@@ -388,6 +388,12 @@ TEST_F(CommandSearchTree, TheShellsOwnWordComesBeforeThePathFiles)
     EXPECT_FALSE(shopt.Runs());
     EXPECT_EQ(CommandSearchHeadline(shopt), "shopt: not found in any of the 2 directories of PATH");
 
+    // A shell whose builtins are not in the table: the answer says it searched PATH only.
+    place.shell = IdentifyShell("/usr/bin/fish");
+    EXPECT_NE(CommandSearchText(SearchCommandIn("cd", place, CommandFileProbe::System()))
+                  .Find("Morla does not know the builtins of fish: only PATH was searched."),
+              wxNOT_FOUND);
+
     std::ostringstream out;
     place.shell = IdentifyShell("/bin/bash");
     WriteCommandSearchJson(SearchCommandIn("echo", place, CommandFileProbe::System()), out);

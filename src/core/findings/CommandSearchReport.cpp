@@ -252,6 +252,11 @@ wxString CommandSearchText(const CommandSearch& search)
     wxString text = CommandSearchHeadline(search) + "\n";
     for (size_t i = 0; i < search.words.size(); ++i)
         text << "  " << ShellWordPlace(search, i) << "\n";
+    if (search.shell.kind == SHELL_UNKNOWN && !search.shell.name.empty())
+        text << wxString::Format(_("Morla does not know the builtins of %s: only PATH was "
+                                   "searched."),
+                                 Shown(search.shell.name))
+             << "\n";
     if (search.defaultPath)
         text << wxString::Format(_("PATH is not set: searched the usual default, %s."),
                                  Shown(search.searchPath))
