@@ -27,6 +27,17 @@
 
 namespace {
 
+// A load of this session as the window makes it.
+const EnvTree* ShowSession(EnvGridView& view, const IniPrefs& prefs,
+                           const EnvReadOptions& options = EnvReadOptions())
+{
+    EnvLoadRequest request;
+    request.options = options;
+    request.provenanceFrom = StartupLocations::FromEnvironment();
+    EnvSnapshotLoad load(std::move(request));
+    return view.ShowSnapshot(load, prefs);
+}
+
 constexpr int kEntriesPerVariable = 5;
 constexpr int kDirectories = 64;
 
@@ -75,7 +86,7 @@ private:
 void MakeHive(int n, bool distinct)
 {
     std::vector<RegValue> values;
-    values.reserve(n);
+    values.reserve(static_cast<size_t>(n));
     int k = 0;
     for (int i = 0; i < n; ++i) {
         std::string value;
@@ -162,7 +173,7 @@ void BM_FillVsRows(benchmark::State& state)
     for (auto _ : state) {
         probe.Reset();
         auto start = std::chrono::steady_clock::now();
-        g_view->Fill(g_prefs, options);
+        ShowSession(*g_view, g_prefs, options);
         fill += Seconds(start);
         probeSeconds += probe.Seconds();
         queries = probe.Queries();

@@ -21,6 +21,17 @@
 
 namespace {
 
+// A load of this session as the window makes it.
+const EnvTree* ShowSession(EnvGridView& view, const IniPrefs& prefs,
+                           const EnvReadOptions& options = EnvReadOptions())
+{
+    EnvLoadRequest request;
+    request.options = options;
+    request.provenanceFrom = StartupLocations::FromEnvironment();
+    EnvSnapshotLoad load(std::move(request));
+    return view.ShowSnapshot(load, prefs);
+}
+
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point start)
@@ -78,14 +89,14 @@ int main(int argc, char** argv)
                                                            wxDefaultSize, wxPG_DESCRIPTION);
     auto view = std::make_unique<EnvGridView>(mgr);
     frame->Show();
-    view->Fill(prefs);
+    ShowSession(*view, prefs);
     Settle(frame);
     Report("start (window + first fill)", {Ms(start)});
 
     std::vector<double> reload;
     for (int i = 0; i < (smoke ? 1 : 5); ++i) {
         start = Clock::now();
-        view->Fill(prefs);
+        ShowSession(*view, prefs);
         Settle(frame);
         reload.push_back(Ms(start));
     }

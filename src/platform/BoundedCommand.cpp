@@ -1,4 +1,5 @@
 #include "platform/BoundedCommand.h"
+#include "platform/ErrorText.h"
 
 #include <wx/log.h>
 
@@ -112,7 +113,7 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
     BoundedCommandResult result;
     Pipe out, err;
     if (!out.Ok() || !err.Ok()) {
-        result.startError = wxSysErrorMsgStr(errno);
+        result.startError = ErrnoText(errno);
         return result;
     }
 
@@ -149,7 +150,7 @@ BoundedCommandResult RunBoundedCommand(const std::string& program,
     out.CloseWrite();
     err.CloseWrite();
     if (spawned != 0) {
-        result.startError = wxSysErrorMsgStr(spawned);
+        result.startError = ErrnoText(spawned);
         return result;
     }
     result.started = true;

@@ -1,4 +1,5 @@
 #include "platform/ProcessTable.h"
+#include "platform/ErrorText.h"
 
 #include "platform/EnvironBlock.h"
 #include "platform/LenientUtf8.h"
@@ -190,10 +191,10 @@ ProcessEnvironment ReadProcessEnvironment(long pid, uid_t uid,
         else if (error == EACCES || error == EPERM)
             result.error =
                 wxString::Format(_("The environment of process %ld (%s) cannot be read: %s."), pid,
-                                 NameOf(*before), wxSysErrorMsgStr(error));
+                                 NameOf(*before), ErrnoText(error));
         else
             result.error = wxString::Format(_("The environment of process %ld cannot be read: %s."),
-                                            pid, wxSysErrorMsgStr(error));
+                                            pid, ErrnoText(error));
         return result;
     }
     if (tooLarge) {

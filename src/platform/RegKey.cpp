@@ -28,7 +28,7 @@ RegValue RegValue::MultiText(const wxString& name, const std::vector<std::string
 RegValue RegValue::Dword(const wxString& name, uint32_t number)
 {
     std::string data(4, '\0');
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         data[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
     return RegValue{name, REG_DWORD, data};
 }
@@ -230,7 +230,7 @@ bool RegKey::QueryValue(const wxString& name, long* number) const
         return false;
     }
     unsigned long bits = 0;
-    for (int i = 3; i >= 0; --i)
+    for (size_t i = 4; i-- > 0;)
         bits = (bits << 8) | static_cast<unsigned char>(value->data[i]);
     if (number)
         *number = static_cast<long>(bits);

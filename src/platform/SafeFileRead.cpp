@@ -1,4 +1,5 @@
 #include "platform/SafeFileRead.h"
+#include "platform/ErrorText.h"
 
 #include "platform/LenientUtf8.h"
 
@@ -69,12 +70,12 @@ int OpenRegularFile(const wxString& path, unsigned long long limit, wxString& re
     // Opening without blocking: a FIFO with no writer would otherwise wait for one forever.
     Fd fd(::open(bytes.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
-        reason = wxSysErrorMsgStr(errno);
+        reason = ErrnoText(errno);
         return -1;
     }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) {
-        reason = wxSysErrorMsgStr(errno);
+        reason = ErrnoText(errno);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -110,7 +111,7 @@ bool ReadRegularFile(const wxString& path, size_t limit, std::string& content, w
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            reason = wxSysErrorMsgStr(errno);
+            reason = ErrnoText(errno);
             content.clear();
             return false;
         }

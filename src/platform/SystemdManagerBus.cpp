@@ -1,4 +1,5 @@
 #include "platform/SystemdManagerBus.h"
+#include "platform/ErrorText.h"
 
 #include "platform/LenientUtf8.h"
 
@@ -95,20 +96,19 @@ SystemdEnvironment ReadSystemdManagerEnvironment(const SystemdBusOptions& option
 
     sd_bus* raw = nullptr;
     if (int r = sd_bus_new(&raw); r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     BusPtr bus(raw);
     int r = sd_bus_set_address(bus.get(), address.c_str());
     if (r < 0)
         return Failed(wxString::Format(_("the session bus address \"%s\" cannot be used: %s"),
-                                       DecodeUtf8Lenient(address), wxSysErrorMsgStr(-r)));
+                                       DecodeUtf8Lenient(address), ErrnoText(-r)));
     sd_bus_set_bus_client(bus.get(), 1);
     sd_bus_set_method_call_timeout(bus.get(), Microseconds(options.timeout));
     r = sd_bus_start(bus.get());
     if (r < 0) {
         if (IsNoPeer(-r))
             return NoManager();
-        return Failed(
-            wxString::Format(_("the session bus cannot be reached: %s"), wxSysErrorMsgStr(-r)));
+        return Failed(wxString::Format(_("the session bus cannot be reached: %s"), ErrnoText(-r)));
     }
 
     sd_bus_message* call = nullptr;
@@ -116,11 +116,11 @@ SystemdEnvironment ReadSystemdManagerEnvironment(const SystemdBusOptions& option
                                        "/org/freedesktop/systemd1",
                                        "org.freedesktop.DBus.Properties", "Get");
     if (r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     MessagePtr request(call);
     r = sd_bus_message_append(call, "ss", "org.freedesktop.systemd1.Manager", "Environment");
     if (r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     // Asking must not start anything that calls itself the manager.
     sd_bus_message_set_auto_start(call, 0);
 
@@ -130,13 +130,13 @@ SystemdEnvironment ReadSystemdManagerEnvironment(const SystemdBusOptions& option
     r = sd_bus_call_async(bus.get(), nullptr, call, OnReply, &pending,
                           Microseconds(deadline - Clock::now()));
     if (r < 0)
-        return IsNoPeer(-r) ? NoManager() : Failed(wxSysErrorMsgStr(-r));
+        return IsNoPeer(-r) ? NoManager() : Failed(ErrnoText(-r));
     while (!pending.done) {
         r = sd_bus_process(bus.get(), nullptr);
         if (r < 0)
-            return IsNoPeer(-r) ? NoManager()
-                                : Failed(wxString::Format(_("the session bus failed: %s"),
-                                                          wxSysErrorMsgStr(-r)));
+            return IsNoPeer(-r)
+                       ? NoManager()
+                       : Failed(wxString::Format(_("the session bus failed: %s"), ErrnoText(-r)));
         if (pending.done || r > 0)
             continue;
         if (Clock::now() >= deadline)
@@ -144,7 +144,7 @@ SystemdEnvironment ReadSystemdManagerEnvironment(const SystemdBusOptions& option
                                            static_cast<long>(options.timeout.count())));
         r = sd_bus_wait(bus.get(), Microseconds(deadline - Clock::now()));
         if (r < 0 && r != -EINTR)
-            return IsNoPeer(-r) ? NoManager() : Failed(wxSysErrorMsgStr(-r));
+            return IsNoPeer(-r) ? NoManager() : Failed(ErrnoText(-r));
     }
 
     sd_bus_message* reply = pending.reply.get();
@@ -173,7 +173,7 @@ SystemdEnvironment ReadSystemdManagerEnvironment(const SystemdBusOptions& option
     while ((r = sd_bus_message_read_basic(reply, SD_BUS_TYPE_STRING, &text)) > 0)
         result.assignments.emplace_back(text);
     if (r < 0)
-        return Failed(wxSysErrorMsgStr(-r));
+        return Failed(ErrnoText(-r));
     result.outcome = SystemdEnvironment::OK;
     return result;
 }

@@ -59,8 +59,8 @@ wxString DownloadAddressFor(const wxString& checkAddress)
     rest.Trim(true).Trim(false);
     wxString scheme = "http";
     // Without a scheme the transfer library asks by HTTP, and so does the link.
-    const int schemeEnd = rest.Find("://");
-    if (schemeEnd != wxNOT_FOUND) {
+    const size_t schemeEnd = rest.find("://");
+    if (schemeEnd != wxString::npos) {
         scheme = rest.Left(schemeEnd).Lower();
         rest = rest.Mid(schemeEnd + 3);
     }
@@ -69,15 +69,15 @@ wxString DownloadAddressFor(const wxString& checkAddress)
 
     size_t authorityEnd = rest.find_first_of("/?#");
     wxString authority = authorityEnd == wxString::npos ? rest : rest.Left(authorityEnd);
-    const int at = authority.Find('@', true);
-    if (at != wxNOT_FOUND)
+    const size_t at = authority.rfind('@');
+    if (at != wxString::npos)
         authority = authority.Mid(at + 1);
 
     wxString host;
     wxString port;
     if (authority.StartsWith("[")) {
-        const int close = authority.Find(']');
-        if (close == wxNOT_FOUND)
+        const size_t close = authority.find(']');
+        if (close == wxString::npos)
             return BuiltInDownloadAddress();
         host = authority.Left(close + 1);
         const wxString inner = host.Mid(1, host.length() - 2);
@@ -93,9 +93,9 @@ wxString DownloadAddressFor(const wxString& checkAddress)
                 return BuiltInDownloadAddress();
         }
     } else {
-        const int colon = authority.Find(':');
-        host = colon == wxNOT_FOUND ? authority : authority.Left(colon);
-        if (colon != wxNOT_FOUND) {
+        const size_t colon = authority.find(':');
+        host = colon == wxString::npos ? authority : authority.Left(colon);
+        if (colon != wxString::npos) {
             port = authority.Mid(colon + 1);
             if (!NormalizePort(port))
                 return BuiltInDownloadAddress();

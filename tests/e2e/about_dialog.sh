@@ -35,14 +35,14 @@ wait_until 10 "the main window takes input" window_ready "$main"
 
 dlg=$(open_about "$pid" "$main") || fail "About did not open from the Help menu"
 xdotool windowfocus --sync "$dlg"
-sleep 0.3
+settle "$pid" "the dialog's focus"
 # The notebook has the focus: three pages on from Developers is License, and the focus moves
 # into the page, the licence text. Tab goes on to OK, and Return presses it.
 xdotool key --clearmodifiers ctrl+Next ctrl+Next ctrl+Next
-sleep 0.3
+settle "$pid" "the page keys"
 read -r shownW shownH < <(window_size "$dlg")
 xdotool key --clearmodifiers Tab
-sleep 0.2
+settle "$pid" "Tab"
 xdotool key --clearmodifiers Return
 window_gone "$pid" "About Morla"
 kill -0 "$pid" 2>/dev/null || fail "morla ended with the dialog"
@@ -65,9 +65,9 @@ read -r w h < <(window_size "$dlg")
 [ "$w" = "$((shownW + 200))" ] && [ "$h" = "$((shownH + 100))" ] ||
   fail "opened at ${w}x${h}, stored $((shownW + 200))x$((shownH + 100))"
 xdotool windowfocus --sync "$dlg"
-sleep 0.3
+settle "$pid" "the dialog's focus"
 xdotool key --clearmodifiers ctrl+Next
-sleep 0.2
+settle "$pid" "the page key"
 xdotool key --clearmodifiers Escape
 window_gone "$pid" "About Morla"
 exit_by_accelerator "$pid" "$main" || fail "run 2 ended with an error"

@@ -37,18 +37,18 @@ done
 wait_until 20 "the title names both environments" title_is "$compared"
 if [ -n "${E2E_SHOTS:-}" ]; then
   mkdir -p "$E2E_SHOTS"
-  sleep 0.5
+  settle "$pid" "the comparison"
   import -window root "$E2E_SHOTS/contexts-compare.png"
 fi
 
 # Only differences, from the keyboard, and back; the window stays and answers.
 send_keys "$main" alt+v
-sleep 0.3
+settle "$pid" "the View menu"
 xdotool key --clearmodifiers d
-sleep 0.5
+settle "$pid" "Only differences"
 [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/contexts-only-differences.png"
 send_keys "$main" alt+v
-sleep 0.3
+settle "$pid" "the View menu"
 xdotool key --clearmodifiers d
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 title_is "$compared" || fail "title: $(xdotool getwindowname "$main")"

@@ -22,11 +22,12 @@ xdotool windowmove --sync "$main" 400 100
 xdotool windowsize --sync "$main" 600 450
 
 "$python" "$(dirname "$0")/tools/drag_source.py" "${dropped[@]}" >"$E2E_ROOT/source.out" 2>&1 &
-PIDS+=("$!")
+source_pid=$!
+PIDS+=("$source_pid")
 source_win=$(wait_title "^morla-drag-source$") || true
 [ -n "$source_win" ] || fail "the drag source did not come up"
 xdotool windowmove --sync "$source_win" 0 0
-sleep 1
+settle "$source_pid" "its move"
 
 # Press on the source, move over the grid in small steps (the drag starts after a few pixels
 # and the target learns of the drag from motion), release there.
@@ -35,9 +36,10 @@ for x in $(seq 70 20 700); do
   xdotool mousemove --sync "$x" 300
   sleep 0.03
 done
-sleep 0.5
+settle "$pid" "the drag over the grid"
 xdotool mouseup 1
-sleep 1.5
+settle "$source_pid" "the drop"
+settle "$pid" "the drop"
 
 exit_by_accelerator "$pid" "$main" || fail "morla ended with an error"
 log="$DATA_DIR/MorlaLog.txt"

@@ -324,6 +324,14 @@ program_idle() {
   [ "$a" = "$b" ]
 }
 
+# Waits (bounded) until pid's main loop waits for input again with nothing left to do, so that
+# what was sent to it before (keys, a resize, a drop) has been handled. Where a test would
+# otherwise pause for a fixed time after sending something, it settles.
+settle() {
+  local pid="$1" what="${2:-what it was sent}"
+  wait_until 10 "process $pid to handle $what" program_idle "$pid"
+}
+
 # Sends pid the signal; the program must end with status 0, the size $size x 480 saved in the
 # INI and the lock gone.
 end_by_signal() {

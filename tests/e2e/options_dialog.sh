@@ -101,7 +101,8 @@ pid=$MORLA_PID
 main=$(find_window "$pid" "morla - Taldrove")
 [ -n "$main" ] || fail "no main window in run 2"
 xdotool windowsize --sync "$main" 800 600
-sleep 1.5
+wait_until 10 "the window at 800x600" window_size_is "$main" 800 600
+settle "$pid" "the resize"
 count=$(pixels_of "$main" "$colour" run2)
 [ "$count" -gt 500 ] || fail "run 2 shows $count pixels of the new colour $colour"
 old=$(pixels_of "$main" "$(pref_to_hex $DEFAULT_PATH_BACK)" run2-old)
@@ -110,7 +111,7 @@ dlg=$(open_options "$pid" "$main") || fail "Options did not open in run 2"
 xdotool windowfocus --sync "$dlg"
 key Escape
 window_gone "$pid" "Options"
-sleep 0.5
+settle "$pid" "the dialog's end"
 after=$(pixels_of "$main" "$colour" run2-cancel)
 [ "$after" -gt 500 ] || fail "after Cancel only $after pixels of $colour"
 [ "$(pixels_of "$main" "$(pref_to_hex $DEFAULT_PATH_BACK)" run2-cancel-old)" -le "$old" ] ||

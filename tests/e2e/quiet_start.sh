@@ -48,15 +48,15 @@ main=$(window_titled "$pid" "$MAIN_TITLE") || fail "no main window"
 dismiss_tip
 wait_until 10 "the main window takes input" window_ready "$main"
 xdotool key --clearmodifiers ctrl+f
-sleep 0.3
+settle "$pid" "Ctrl+F"
 xdotool type --delay 20 LS_COLORS
 # Down selects the first row the filter leaves, Return goes to the grid with it.
 xdotool key --clearmodifiers Down Return
-sleep 0.3
+settle "$pid" "the filter's keys"
 
 # Smaller than the window allows: it stops at its minimum. Then large again.
 xdotool windowsize --sync "$main" 420 300 || true
-sleep 1
+settle "$pid" "the resize"
 read -r minW minH < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { sub("x", " ", $2); print $2 }')
 xdotool windowsize --sync "$main" 900 700
 wait_until 10 "the window at 900x700" window_size_is "$main" 900 700

@@ -70,9 +70,9 @@ dlg=$(window_titled "$pid" "Check for Updates") || fail "no update dialog at sta
 # the checkbox, Space) and leaves the dialog with Escape, which closes it like the close box.
 xdotool windowfocus --sync "$dlg"
 xdotool key --clearmodifiers shift+Tab
-sleep 0.2
+settle "$pid" "Shift+Tab"
 xdotool key --clearmodifiers space
-sleep 0.2
+settle "$pid" "Space"
 xdotool key --clearmodifiers Escape
 window_gone "$pid" "Check for Updates"
 kill -0 "$pid" 2>/dev/null || fail "morla ended with the dialog"
@@ -102,7 +102,7 @@ menu_check_for_updates "$main"
 # A failure is told as one: an error box, and no "No newer version found!" after it.
 window_titled "$pid" "Error" >/dev/null || fail "no error box after a failed check"
 dismiss_box "^Error$" Return
-sleep 0.5
+settle "$pid" "the error box's end"
 ! window_titled "$pid" "MyBupNoUpdateDlg" 1 >/dev/null ||
   fail "the no-update dialog was shown after a failed check"
 

@@ -30,7 +30,7 @@ dlg=$(open_by_keys "$pid" "$main" "Where is this set?" Home Down Down Menu w) ||
   fail "the row menu opened no window titled \"Where is this set?\""
 xdotool windowfocus --sync "$dlg"
 xdotool key --clearmodifiers Return
-sleep 1
+settle "$pid" "Return"
 window_titled "$pid" "Where is this set?" 1 >/dev/null ||
   fail "Return closed the dialog: the list did not have the keyboard"
 xdotool windowfocus --sync "$dlg"

@@ -35,12 +35,13 @@ inline IniPrefs DefaultPrefs()
 // Background and text of pair k, each different from every other colour of the table.
 inline long PairBack(int k)
 {
-    return PrefFromRgb(static_cast<unsigned char>(10 + 40 * k), 100 + k, 200 - k);
+    return PrefFromRgb(static_cast<unsigned char>(10 + 40 * k), static_cast<unsigned char>(100 + k),
+                       static_cast<unsigned char>(200 - k));
 }
 inline long PairText(int k)
 {
     return PrefFromRgb(static_cast<unsigned char>(250 - 20 * k), static_cast<unsigned char>(7 * k),
-                       60 + k);
+                       static_cast<unsigned char>(60 + k));
 }
 inline IniPrefs DistinctColours()
 {
@@ -105,7 +106,7 @@ inline void Select(wxChoice* choice, int k)
     wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
     event.SetEventObject(choice);
     event.SetInt(k);
-    event.SetString(choice->GetString(k));
+    event.SetString(choice->GetString(static_cast<unsigned>(k)));
     choice->GetEventHandler()->ProcessEvent(event);
 }
 

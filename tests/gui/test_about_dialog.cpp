@@ -241,7 +241,7 @@ TEST_F(AboutDialog, AmpersandInTheApplicationNameIsShown)
 
 TEST_F(AboutDialog, ThePageChosenIsKeptOnOkOnly)
 {
-    auto choose = [](int page) {
+    auto choose = [](size_t page) {
         return [page](MorlaAboutDlg& dlg) { dlg.NotebookData()->SetSelection(page); };
     };
     int opened = -1;

@@ -9,6 +9,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,12 @@ protected:
         EnvComparison comparison = CompareEnvSections(tree.user, other.user);
         GroupComparison(comparison, nullptr);
         tree.user = std::move(comparison.merged);
-        ASSERT_NE(m_view->ShowComparedTree(std::move(tree), PATH_RULES_POSIX, m_prefs,
-                                           std::move(comparison.variables), comparison.launchFrom,
-                                           "This session", "Login shell"),
+        EnvSnapshot snapshot;
+        snapshot.tree = std::move(tree);
+        ASSERT_NE(m_view->ShowComparedSnapshot(std::move(snapshot), PATH_RULES_POSIX, m_prefs,
+                                               std::move(comparison.variables),
+                                               comparison.launchFrom, "This session",
+                                               "Login shell"),
                   nullptr);
     }
 
@@ -157,7 +161,7 @@ TEST_F(CompareViewTest, OnlyDifferencesHidesWhatIsTheSameAndANewLoadEndsTheCompa
     hive.User({RegValue::Text("SAME", "1")});
     hive.System({});
     EnvReadOptions options = hive.Options();
-    m_view->Fill(m_prefs, options);
+    testsupport::ShowSession(*m_view, m_prefs, options);
     EXPECT_FALSE(m_view->IsComparing());
     m_view->SetOnlyDifferences(true);
     ASSERT_NE(Row("SAME"), nullptr);
@@ -246,9 +250,18 @@ TEST_F(CompareViewTest, WhatComesFromHowEachIsStartedIsFoldedAfterTheRest)
     EXPECT_EQ(Row("TERM")->GetParent(), m_view->LaunchGroupRow());
     EXPECT_TRUE(m_view->LaunchGroupRow()->IsExpanded());
 
-    // A comparison in which nothing comes from how each was started has no group.
+    // A comparison in which nothing comes from how each was started has no group, nor has a
+    // plain tree shown after a grouped one.
     ShowCompared({{"A", "1"}}, {{"A", "2"}});
     EXPECT_EQ(m_view->LaunchGroupRow(), nullptr);
+    ShowCompared({{"DISPLAY", ":0"}}, {});
+    ASSERT_NE(m_view->LaunchGroupRow(), nullptr);
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    m_view->ShowSnapshot(EnvSnapshot{ReadEnvTreeFrom({{"DISPLAY", ":0"}}, hive.Options()), {}, {}},
+                         PATH_RULES_POSIX, m_prefs);
+    EXPECT_EQ(m_view->LaunchGroupRow(), nullptr);
+    EXPECT_EQ(Row("DISPLAY")->GetParent(), m_mgr->GetPropertyByName("EnvironmentVariables.User"));
 }
 
 TEST(ProcessPicker, TheFilterNarrowsTheListAndTheOnlyRowIsTaken)

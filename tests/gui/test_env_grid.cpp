@@ -7,6 +7,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 #include "support/MemoryPathProbe.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
     void Fill(const PathProbe* probe = nullptr)
     {
         m_options.probe = probe;
-        m_view->Fill(m_prefs, m_options);
+        testsupport::ShowSession(*m_view, m_prefs, m_options);
     }
 
     wxPGProperty* Top() const
@@ -111,7 +112,7 @@ protected:
         std::ostringstream out;
         out << "pages " << m_mgr->GetPageCount() << '\n';
         for (size_t i = 0; i < m_mgr->GetPageCount(); ++i) {
-            wxPGProperty* root = m_mgr->GetPage(i)->GetRoot();
+            wxPGProperty* root = m_mgr->GetPage(static_cast<unsigned>(i))->GetRoot();
             for (unsigned j = 0; j < root->GetChildCount(); ++j)
                 Dump(root->Item(j), 0, out);
         }
@@ -428,7 +429,7 @@ TEST_F(EnvGrid, FillRunsNoPendingEvents)
     int pageCountWhenRun = -1;
     m_frame->CallAfter([&] {
         pageCountWhenRun = static_cast<int>(m_mgr->GetPageCount());
-        m_view->Fill(m_prefs, m_options);
+        testsupport::ShowSession(*m_view, m_prefs, m_options);
     });
     Fill();
     EXPECT_EQ(pageCountWhenRun, -1) << "a pending call ran during the fill";
@@ -438,7 +439,7 @@ TEST_F(EnvGrid, FillRunsNoPendingEvents)
     EXPECT_EQ(DumpTree(), expected);
 
     m_frame->Destroy(); // deleted by the toolkit when it next runs its pending work
-    const EnvTree* tree = m_view->Fill(m_prefs, m_options);
+    const EnvTree* tree = testsupport::ShowSession(*m_view, m_prefs, m_options);
     ASSERT_TRUE(m_frame) << "the window was destroyed during the fill";
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->user.variables.size(), 1u);
@@ -464,11 +465,11 @@ TEST_F(EnvGrid, FillAskedForDuringAFillIsNotNested)
                 inner = refill();
         }
     } log;
-    log.refill = [this] { return m_view->Fill(m_prefs, m_options); };
+    log.refill = [this] { return testsupport::ShowSession(*m_view, m_prefs, m_options); };
     const EnvTree* outer;
     {
         testsupport::ActiveTargetScope scope(&log);
-        outer = m_view->Fill(m_prefs, m_options);
+        outer = testsupport::ShowSession(*m_view, m_prefs, m_options);
     }
     EXPECT_EQ(log.asked, 1);
     EXPECT_EQ(log.inner, nullptr);
@@ -479,7 +480,7 @@ TEST_F(EnvGrid, FillAskedForDuringAFillIsNotNested)
 
     // The guard is let go: the next fill runs.
     LogCapture quiet;
-    EXPECT_NE(m_view->Fill(m_prefs, m_options), nullptr);
+    EXPECT_NE(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr);
 }
 
 // The view may outlive its grid: it then fills nothing and answers for no row.
@@ -494,7 +495,7 @@ TEST_F(EnvGrid, ViewOfAGridThatIsGoneDoesNothing)
     ASSERT_NE(m_view->TargetOf(row), nullptr);
     delete m_mgr;
     m_mgr = nullptr;
-    EXPECT_EQ(m_view->Fill(m_prefs, m_options), nullptr);
+    EXPECT_EQ(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr);
     EXPECT_EQ(m_view->Grid(), nullptr);
     EXPECT_EQ(m_view->FindRow(false, "A"), nullptr);
     int visited = 0;

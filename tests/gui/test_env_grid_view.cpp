@@ -10,6 +10,7 @@
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
         guitest::PumpPending();
     }
 
-    const EnvTree* Fill() { return m_view->Fill(m_prefs, m_options); }
+    const EnvTree* Fill() { return testsupport::ShowSession(*m_view, m_prefs, m_options); }
 
     wxPGProperty* Variable(bool system, const wxString& label) const
     {
@@ -259,7 +260,7 @@ TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
         const char* name;
         std::string value;
         PrefKey<int32_t> text;
-        long colour;
+        int32_t colour;
     } kinds[] = {
         {"SLASH", m_there + "/", IE_COLOR_PATH_SLASH_TEXT, 0x010203},
         {"NOSLASH", m_there, IE_COLOR_PATH_TEXT, 0x040506},

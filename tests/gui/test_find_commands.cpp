@@ -6,10 +6,12 @@
 #include "core/prefs/MorlaConfig.h"
 #include "core/report/SilentMode.h"
 #include "core/viewrules/CollapsedLists.h"
+#include "gui/dialogs/whereset/WhereSetDlg.h"
 #include "gui/dialogs/which/WhichCommandDlg.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -89,7 +92,7 @@ protected:
         guitest::PumpPending();
     }
 
-    void Fill() { ASSERT_NE(m_view->Fill(m_prefs, m_options), nullptr); }
+    void Fill() { ASSERT_NE(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr); }
     std::vector<std::string> Shown() const { return ShownRows(m_mgr, *m_view); }
     wxPGProperty* Row(const char* name, std::optional<size_t> entry = std::nullopt) const
     {
@@ -561,6 +564,50 @@ TEST_F(FindCommands, SaveReportWritesWhatSilentModePrints)
     EXPECT_TRUE(message.StartsWith("Cannot save the report to " + tmp / "missing/report.json"))
         << message;
     EXPECT_FALSE(wxFileName::Exists(tmp / "missing"));
+}
+
+// What is saved is the load the grid shows: a startup file edited since then reaches the report
+// only with a reload.
+TEST_F(FindCommands, SaveReportWritesTheLoadShownNotTheFilesAsTheyAreNow)
+{
+    TempDir tmp;
+    const std::string shown = Silent({"--format", "json"});
+    const char* homeDir = std::getenv("HOME");
+    ASSERT_NE(homeDir, nullptr);
+    std::ofstream(std::string(homeDir) + "/.profile") << "export EDITOR=vi\n";
+    const std::string edited = Silent({"--format", "json"});
+    ASSERT_NE(edited, shown) << "the edit changes where EDITOR is set";
+
+    frame()->SetReportFileChooser([&](wxWindow*) {
+        return MyFrame::ReportFileChoice{tmp / "shown.json", REPORT_FORMAT_JSON};
+    });
+    Command(ID_TOOL_SAVE);
+    EXPECT_EQ(testsupport::ReadFile(tmp / "shown.json"), shown);
+
+    Command(ID_MENU_RELOAD);
+    frame()->SetReportFileChooser([&](wxWindow*) {
+        return MyFrame::ReportFileChoice{tmp / "reloaded.json", REPORT_FORMAT_JSON};
+    });
+    Command(ID_TOOL_SAVE);
+    EXPECT_EQ(testsupport::ReadFile(tmp / "reloaded.json"), edited);
+}
+
+// The row menu's "Where is this set?" reaches the main window, which opens the dialog for the
+// row, as "Which command..." does.
+TEST_F(FindCommands, WhereIsThisSetOpensFromTheMainWindowForARow)
+{
+    wxPGProperty* path = frame()->EnvView().FindRow(false, "PATH");
+    ASSERT_NE(path, nullptr);
+    std::vector<wxString> titles;
+    for (wxPGProperty* row : {path, path->Item(1)}) {
+        guitest::ExpectDialog(wxID_CANCEL, [&](wxDialog* dialog, const guitest::SeenDialog& seen) {
+            titles.push_back(seen.title);
+            EXPECT_NE(dynamic_cast<WhereSetDlg*>(dialog), nullptr);
+        });
+        EXPECT_TRUE(frame()->EnvView().ShowWhereSet(row)) << row->GetLabel();
+    }
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+    EXPECT_EQ(titles, (std::vector<wxString>{"Where is this set?", "Where is this set?"}));
 }
 
 TEST_F(FindCommands, WhichCommandOpensFromTheViewMenuAndFromAPathEntry)

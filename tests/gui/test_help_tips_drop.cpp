@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                             p, testsupport::Book(
                                    {{"index.html", testsupport::Nested("<b>", "</b>", 100000)}}));
                     }}),
-    [](const ::testing::TestParamInfo<HostileBook>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<HostileBook>& param) {
+        std::string name = param.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';

@@ -176,8 +176,8 @@ TEST_F(MainWindowTables, MenuBar)
 
     // Each mnemonic opens or picks one thing: unique among the titles and within each menu.
     auto mnemonic = [](const wxString& label) {
-        const int at = label.Find('&');
-        return at == wxNOT_FOUND ? wxString() : label.Mid(at + 1, 1).Lower();
+        const size_t at = label.find('&');
+        return at == wxString::npos ? wxString() : label.Mid(at + 1, 1).Lower();
     };
     std::set<wxString> titles;
     for (size_t m = 0; m < bar->GetMenuCount(); ++m) {

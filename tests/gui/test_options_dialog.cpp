@@ -163,7 +163,7 @@ protected:
     void OnColourChangedText(wxColourPickerEvent& e) override { Count(8, e); }
 
 private:
-    void Count(int slot, wxEvent& e)
+    void Count(size_t slot, wxEvent& e)
     {
         ++calls[slot];
         e.Skip();
@@ -580,8 +580,8 @@ TEST_F(OptionsDialog, PreviewShowsEveryPairInItsColoursAndFont)
     ASSERT_EQ(d.TextCtrlPreview()->GetNumberOfLines(), 6) << "five lines and the empty last";
     for (int k = 0; k < 5; ++k) {
         const wxString line = d.TextCtrlPreview()->GetLineText(k);
-        const wxString label = d.ChoiceEntries()->GetString(k);
-        EXPECT_EQ(line, label + wxString(' ', width - label.length())) << k;
+        const wxString label = d.ChoiceEntries()->GetString(static_cast<unsigned>(k));
+        EXPECT_EQ(line, label + wxString(' ', static_cast<size_t>(width) - label.length())) << k;
         for (const bool lineEnd : {false, true}) {
             const PreviewStyle style = PreviewLineStyle(*d.TextCtrlPreview(), k, lineEnd);
             EXPECT_EQ(style.back, PairBack(k)) << k << " end " << lineEnd;
@@ -608,7 +608,9 @@ TEST_F(OptionsDialog, PreviewKeepsEveryLabelWholeWhenNarrow)
     ASSERT_LT(d.GetClientSize().GetWidth() / d.TextCtrlPreview()->GetCharWidth(), 10);
     d.RepaintPreview();
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(d.TextCtrlPreview()->GetLineText(k), d.ChoiceEntries()->GetString(k)) << k;
+        EXPECT_EQ(d.TextCtrlPreview()->GetLineText(k),
+                  d.ChoiceEntries()->GetString(static_cast<unsigned>(k)))
+            << k;
 }
 
 TEST_F(OptionsDialog, PreviewReportsAChoiceThatDoesNotMatchThePairs)

@@ -66,10 +66,10 @@ protected:
                               const wxString& value)
     {
         const wxString start = "name=" + pane + ";";
-        const int at = layout.Find(start);
-        EXPECT_NE(at, wxNOT_FOUND);
-        const int keyAt = layout.find(";" + key + "=", at);
-        EXPECT_NE(keyAt, wxNOT_FOUND);
+        const size_t at = layout.find(start);
+        EXPECT_NE(at, wxString::npos);
+        const size_t keyAt = layout.find(";" + key + "=", at);
+        EXPECT_NE(keyAt, wxString::npos);
         const size_t valueAt = keyAt + key.length() + 2;
         const size_t valueEnd = layout.find_first_of(";|", valueAt);
         return layout.replace(valueAt, valueEnd - valueAt, value);
@@ -141,8 +141,8 @@ TEST_F(StartupRepairs, RestoreBringsDamagedNumbersIntoRangeAndRefusesAFloatingGr
 TEST_F(StartupRepairs, AHugeSavedLogDockLeavesTheGridRoom)
 {
     wxString layout = BuiltLayout();
-    const int dockAt = layout.Find("dock_size(3,0,0)=");
-    ASSERT_NE(dockAt, wxNOT_FOUND);
+    const size_t dockAt = layout.find("dock_size(3,0,0)=");
+    ASSERT_NE(dockAt, wxString::npos);
     const size_t valueAt = dockAt + wxStrlen("dock_size(3,0,0)=");
     layout.replace(valueAt, layout.find('|', valueAt) - valueAt, "100000");
     WriteLayout(WithField(layout, "logPanel", "minh", "100000"));

@@ -7,6 +7,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
 #include "support/LoginFilesFixture.h"
+#include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,24 @@ protected:
         m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxPG_DESCRIPTION);
         m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_view->SetStartupLocations(m_files.Locations());
+        // As the main window answers the row menu's "Where is this set?".
+        m_view->SetOnRowAction(
+            [this](EnvGridView::RowAction action, const EnvGridView::RowTarget& target) {
+                if (action != EnvGridView::ROW_WHERE_SET || !m_view->Provenance())
+                    return;
+                WhereSetDlg dialog(m_frame, *m_view->Provenance(), *target.variable,
+                                   target.entry ? std::optional<size_t>(target.entryIndex)
+                                                : std::nullopt);
+                dialog.ShowModal();
+            });
         m_frame->Show();
         m_hive.User({RegValue::Text("PATH", m_files.Home() + "/.local/bin:/usr/bin:/snap/bin"),
                      RegValue::Text("ONLY_IN_BASHRC", "yes")});
         m_hive.System({RegValue::Text("PATH", "/usr/bin")});
         EnvReadOptions options = m_hive.Options();
         options.userId = wxString("ann");
-        ASSERT_NE(m_view->Fill(m_prefs, options), nullptr);
+        ASSERT_NE(testsupport::ShowSession(*m_view, m_prefs, options, m_files.Locations()),
+                  nullptr);
         ASSERT_NE(m_view->Provenance(), nullptr);
     }
     void TearDown() override

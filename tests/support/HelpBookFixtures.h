@@ -27,14 +27,14 @@ inline std::string Zip(const Entries& entries)
         }
         zip.Close();
     }
-    std::string bytes(out.GetLength(), '\0');
+    std::string bytes(static_cast<size_t>(out.GetLength()), '\0');
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
 }
 
 inline void Put32(std::string& bytes, size_t at, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 

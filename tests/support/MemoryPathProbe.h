@@ -37,7 +37,7 @@ public:
     // Adds a file given by absolute path, with its directory.
     void AddFile(const wxString& absolutePath)
     {
-        const int cut = absolutePath.Find('\\', true);
+        const size_t cut = absolutePath.rfind('\\');
         AddDir(absolutePath.Left(cut == 2 ? 3 : cut));
         if (auto key = Resolve(absolutePath))
             m_files.insert(*key);

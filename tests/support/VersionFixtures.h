@@ -52,7 +52,7 @@ inline Bytes Concat(Bytes a, const Bytes& b)
 
 inline void PutU32(Bytes& bytes, size_t at, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         bytes.at(at + i) = static_cast<unsigned char>(v >> (8 * i));
 }
 

@@ -90,7 +90,14 @@ TEST(AboutFacts, VersionLineOfThisBuild)
 
     const wxString line =
         VersionLine("Version:", numbers.major, numbers.minor, numbers.build, date);
-    EXPECT_TRUE(line.StartsWith("Version: 0.0 - Build: 44 - ")) << Text(line);
+    // The numbers the build stamped in, from the project's version (major.minor.patch).
+    EXPECT_EQ(numbers.major, MORLA_VERSION_MAJOR);
+    EXPECT_EQ(numbers.minor, MORLA_VERSION_MINOR);
+    EXPECT_EQ(numbers.build, MORLA_VERSION_PATCH);
+    const std::string start = "Version: " + std::to_string(MORLA_VERSION_MAJOR) + "." +
+                              std::to_string(MORLA_VERSION_MINOR) +
+                              " - Build: " + std::to_string(MORLA_VERSION_PATCH) + " - ";
+    EXPECT_TRUE(line.StartsWith(start)) << Text(line);
     EXPECT_TRUE(Matches(line, "- [A-Z][a-z]+ [1-9][0-9]?, 20[0-9][0-9]$")) << Text(line);
     EXPECT_EQ(Text(CopyrightYearSpan(year)), "2016 - " + Text(year));
 }

@@ -226,7 +226,8 @@ TEST_F(EnvReport, AReportOfManyPiecesIsWholeAndInOrder)
     std::string expected = "Environment Variables: For user: alice\n  User\n";
     for (int i = 0; i < 6000; ++i) {
         const std::string name = "VARIABLE_" + std::to_string(i);
-        const std::string value = "value " + std::to_string(i) + std::string(i % 97, '.');
+        const std::string value =
+            "value " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '.');
         values.push_back(RegValue::Text(name, value));
         expected += "    [text] " + name + "=" + value + "\n";
     }

@@ -48,7 +48,7 @@ std::string ReadFile(const std::filesystem::path& file)
 }
 
 // The text of an HTML fragment as shown: tags dropped, the entities the pages use decoded.
-std::string Shown(const std::string& html)
+std::string VisibleText(const std::string& html)
 {
     std::string text = std::regex_replace(html, std::regex("<[^>]*>"), "");
     const std::pair<const char*, const char*> entities[] = {
@@ -81,7 +81,7 @@ protected:
             Collect(page, html, "entry-example", m_entries);
             const std::regex list("<tt class=\"example-list\">([\\s\\S]*?)</tt>");
             for (std::sregex_iterator it(html.begin(), html.end(), list), end; it != end; ++it)
-                m_lists.push_back({page, Shown((*it)[1]), "multiple entries"});
+                m_lists.push_back({page, VisibleText((*it)[1]), "multiple entries"});
         }
         for (int k = ENV_KIND_PATH_SLASH; k <= ENV_KIND_PLAIN; ++k) {
             const EnvKind kind = static_cast<EnvKind>(k);
@@ -101,7 +101,7 @@ protected:
             for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c)
                 texts.push_back((*c)[1]);
             ASSERT_GE(texts.size(), 2u) << page << ": " << cells;
-            into.push_back({page, Shown(texts[0]), Collapsed(Shown(texts[1]))});
+            into.push_back({page, VisibleText(texts[0]), Collapsed(VisibleText(texts[1]))});
         }
     }
 

@@ -165,8 +165,8 @@ TEST(PathMemoThreads, ThreadsFollowTheProcessorsThisProcessMayUse)
     cpu_set_t mine;
     CPU_ZERO(&mine);
     ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    std::vector<size_t> allowed;
+    for (size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (CPU_ISSET(cpu, &mine))
             allowed.push_back(cpu);
     }
@@ -181,7 +181,8 @@ TEST(PathMemoThreads, ThreadsFollowTheProcessorsThisProcessMayUse)
                 CPU_SET(allowed[i], &narrow);
             if (sched_setaffinity(0, sizeof narrow, &narrow) != 0)
                 _exit(90);
-            const unsigned expected = count <= 1 ? 1u : std::min<unsigned>(count - 1, 4u);
+            const unsigned expected =
+                count <= 1 ? 1u : static_cast<unsigned>(std::min<size_t>(count - 1, 4));
             _exit(UsableProcessors() == count && MemoPathProbe::DefaultThreads() == expected ? 0
                                                                                              : 1);
         }

@@ -1,5 +1,7 @@
 // The report process's heap: one stretch reserved up front and backed by huge pages where the
-// kernel has them. Checked in a child process, which may change its allocator's settings.
+// kernel has them. Checked in a child process, which may change its allocator's settings; the
+// stretch itself in a fresh one, since the heap of a test binary that has run other tests has
+// free room of its own that the stretch would partly take instead of growing.
 #include "platform/ReportHeap.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,33 @@ int InChild(int (*check)())
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
+constexpr const char* kFreshChild = "MORLA_TEST_REPORT_HEAP_FRESH";
+
+// Runs check in a new process of this test binary that runs nothing but the current test: the
+// test calls RunFreshCheck first, which in that process performs the check and exits.
+int InFreshProcess()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kFreshChild, "1", 1);
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+void RunFreshCheck(int (*check)())
+{
+    const char* fresh = std::getenv(kFreshChild);
+    if (fresh && *fresh)
+        _exit(check());
+}
+
 TEST(ReportHeap, AStretchOfTheHeapIsReservedInHugePages)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -61,7 +90,7 @@ TEST(ReportHeap, AStretchOfTheHeapIsReservedInHugePages)
 #endif
     if (!KernelOffersHugePages())
         GTEST_SKIP() << "this kernel offers no transparent huge pages";
-    const int failed = InChild([] {
+    RunFreshCheck([] {
         int failures = 0;
         const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
         if (!ReserveReportHeap(32u << 20))
@@ -80,8 +109,9 @@ TEST(ReportHeap, AStretchOfTheHeapIsReservedInHugePages)
         std::free(block);
         return failures;
     });
-    EXPECT_EQ(failed, 0) << "50: refused; bits: 1 heap not grown, 2 block not on the heap, "
-                            "4 no huge-page advice on its mapping";
+    EXPECT_EQ(InFreshProcess(), 0)
+        << "50: refused; 101: not started; bits: 1 heap not grown, 2 block not on the heap, "
+           "4 no huge-page advice on its mapping";
 }
 
 // Refused, and the heap left as it was: too small to hold a huge page, or so large that the

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"nulBytesBeforeMarker", "\0\0ab\0Latest Version: 1.2.3<br>"s, true, 1, 2, 3},
         ReplyCase{"invalidUtf8Around", "\xff\xfe\xc3Latest Version: 3.4.5<br>\xc3\x28\xa0", true, 3,
                   4, 5}),
-    [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
 
 TEST(ParseUpdateReply, MegabytesWithoutTag)
 {

@@ -1,4 +1,5 @@
 #include "core/contexts/EnvContextReader.h"
+#include "core/model/Plural.h"
 
 #include "core/contexts/EnvSavedReader.h"
 #include "platform/LenientUtf8.h"
@@ -15,7 +16,7 @@ wxString LeftOutNote(size_t count)
 {
     return wxString::Format(wxPLURAL("%lu entry without \"=\" was left out.",
                                      "%lu entries without \"=\" were left out.",
-                                     static_cast<unsigned long>(count)),
+                                     PluralCount(count)),
                             static_cast<unsigned long>(count));
 }
 
@@ -123,7 +124,7 @@ EnvContextData FromFile(const EnvContextSpec& spec, const EnvContextSources& sou
         data.notes.push_back(
             wxString::Format(wxPLURAL("%lu line or entry that was no NAME=value was left out.",
                                       "%lu lines or entries that were no NAME=value were left out.",
-                                      static_cast<unsigned long>(saved.leftOut)),
+                                      PluralCount(saved.leftOut)),
                              static_cast<unsigned long>(saved.leftOut)));
     return data;
 }

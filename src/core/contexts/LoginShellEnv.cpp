@@ -1,4 +1,6 @@
 #include "core/contexts/LoginShellEnv.h"
+#include "core/model/Plural.h"
+#include "platform/ErrorText.h"
 
 #include "platform/LenientUtf8.h"
 
@@ -55,9 +57,9 @@ wxString LastErrorLine(const std::string& errors)
 wxString Seconds(std::chrono::milliseconds time)
 {
     if (time.count() % 1000 == 0)
-        return wxString::Format(
-            wxPLURAL("%ld second", "%ld seconds", static_cast<long>(time.count() / 1000)),
-            static_cast<long>(time.count() / 1000));
+        return wxString::Format(wxPLURAL("%ld second", "%ld seconds",
+                                         PluralCount(static_cast<size_t>(time.count() / 1000))),
+                                static_cast<long>(time.count() / 1000));
     return wxString::Format(_("%ld ms"), static_cast<long>(time.count()));
 }
 
@@ -82,7 +84,7 @@ bool UsableShell(const std::string& shell, wxString& why)
     struct stat st;
     if (::stat(shell.c_str(), &st) != 0) {
         why = wxString::Format(_("the shell \"%s\" cannot be found: %s"), Shown(shell),
-                               wxSysErrorMsgStr(errno));
+                               ErrnoText(errno));
         return false;
     }
     if (!S_ISREG(st.st_mode) || ::access(shell.c_str(), X_OK) != 0) {

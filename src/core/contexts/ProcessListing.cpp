@@ -31,6 +31,8 @@ wxString ProcessStartText(unsigned long long startTicks, long long bootTime, lon
 {
     if (bootTime <= 0 || ticksPerSecond <= 0)
         return "?";
-    const long long seconds = bootTime + static_cast<long long>(startTicks / ticksPerSecond);
+    const long long seconds =
+        bootTime +
+        static_cast<long long>(startTicks / static_cast<unsigned long long>(ticksPerSecond));
     return wxDateTime(static_cast<time_t>(seconds)).Format("%Y-%m-%d %H:%M:%S");
 }

@@ -82,8 +82,8 @@ size_t CommandEditDistance(const wxString& a, const wxString& b, size_t limit)
     const size_t m = b.length();
     if ((n > m ? n - m : m - n) > limit)
         return limit + 1;
-    const std::wstring s = a.ToStdWstring();
-    const std::wstring t = b.ToStdWstring();
+    const std::wstring& s = a.ToStdWstring();
+    const std::wstring& t = b.ToStdWstring();
     // Three rows of the table: the one before the previous for the swaps.
     std::vector<size_t> before(m + 1), previous(m + 1), current(m + 1);
     for (size_t j = 0; j <= m; ++j)

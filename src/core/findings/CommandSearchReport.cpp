@@ -1,4 +1,5 @@
 #include "core/findings/CommandSearchReport.h"
+#include "core/model/Plural.h"
 
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvDisplayText.h"
@@ -18,11 +19,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-unsigned long UL(size_t n)
-{
-    return static_cast<unsigned long>(n);
-}
 
 // Names and paths shown in one line: nothing in them may steer a terminal or break the line.
 wxString Shown(const wxString& text)
@@ -108,25 +104,29 @@ wxString CopiesText(const CommandSearch& search)
     const size_t copies = search.Copies();
     const size_t others = copies > 0 ? copies - 1 : 0;
     size_t again = 0;
-    for (const CommandPlace& place : search.places)
-        again += place.sameAs ? 1 : 0;
+    for (const CommandPlace& place : search.places) {
+        if (place.sameAs)
+            ++again;
+    }
     if (others == 0) {
         if (again == 0)
             return _("no other copy on PATH.");
         return wxString::Format(
             wxPLURAL("no other copy on PATH (%lu more entry reaches the same file).",
-                     "no other copy on PATH (%lu more entries reach the same file).", UL(again)),
+                     "no other copy on PATH (%lu more entries reach the same file).",
+                     PluralCount(again)),
             UL(again));
     }
-    wxString text =
-        wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it",
-                                  "%lu more copies on PATH are shadowed by it", UL(others)),
-                         UL(others));
+    wxString text = wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it",
+                                              "%lu more copies on PATH are shadowed by it",
+                                              PluralCount(others)),
+                                     UL(others));
     if (again == 0)
         return text + ".";
     return text + " " +
            wxString::Format(wxPLURAL("(%lu more entry reaches a file already counted).",
-                                     "(%lu more entries reach files already counted).", UL(again)),
+                                     "(%lu more entries reach files already counted).",
+                                     PluralCount(again)),
                             UL(again));
 }
 
@@ -181,7 +181,7 @@ wxString CommandSearchHeadline(const CommandSearch& search)
         line << " "
              << wxString::Format(wxPLURAL("(%lu holds it, but not as a program the shell runs)",
                                           "(%lu hold it, but not as a program the shell runs)",
-                                          UL(held)),
+                                          PluralCount(held)),
                                  UL(held));
     return line;
 }
@@ -330,14 +330,14 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
 wxString EntryCommandsLine(const EntryCommandCounts& counts)
 {
     wxString line = wxString::Format(
-        wxPLURAL("Provides %lu command", "Provides %lu commands", UL(counts.provided)),
+        wxPLURAL("Provides %lu command", "Provides %lu commands", PluralCount(counts.provided)),
         UL(counts.provided));
     if (counts.provided == 0)
         return line + ".";
     return line + "; " +
            wxString::Format(wxPLURAL("%lu of them is shadowed by an earlier entry of the list.",
                                      "%lu of them are shadowed by earlier entries of the list.",
-                                     UL(counts.shadowed)),
+                                     PluralCount(counts.shadowed)),
                             UL(counts.shadowed));
 }
 

@@ -435,7 +435,7 @@ size_t EntriesWithFindings(const EnvVariable& variable)
 {
     size_t count = 0;
     for (const EnvEntry& entry : variable.entries)
-        count += entry.findings.empty() ? 0 : 1;
+        count += entry.findings.empty() ? 0u : 1u;
     return count;
 }
 

@@ -1,4 +1,5 @@
 #include "core/model/EnvDisplayText.h"
+#include "core/model/Plural.h"
 
 #include "core/contexts/EnvReader.h"
 #include "core/findings/EnvFindings.h"
@@ -32,11 +33,6 @@ void AppendEscaped(wxString& out, wxUniChar c)
     } else {
         out << c;
     }
-}
-
-unsigned long UL(size_t n)
-{
-    return static_cast<unsigned long>(n);
 }
 
 bool BeginsWithTilde(const wxString& text)
@@ -75,7 +71,7 @@ wxString ValueBlock(const wxString& heading, const wxString& text)
     if (leftOut > 0) {
         block << " "
               << wxString::Format(wxPLURAL("(%lu more character not shown)",
-                                           "(%lu more characters not shown)", UL(leftOut)),
+                                           "(%lu more characters not shown)", PluralCount(leftOut)),
                                   UL(leftOut));
     }
     return block + ":\n" + shown;
@@ -125,7 +121,8 @@ void AppendEscapedUtf8(std::string& out, const wxString& text)
         return;
 #endif
     out.reserve(out.size() + text.length() - plain);
-    for (wxString::const_iterator it = text.begin() + plain; it != text.end(); ++it) {
+    for (wxString::const_iterator it = text.begin() + static_cast<ptrdiff_t>(plain);
+         it != text.end(); ++it) {
         const wxUniChar c = *it;
         const wxUint32 code = c.GetValue();
         if (code >= 0x20 && code < 0x7F) {
@@ -185,7 +182,7 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wx
         const size_t count = variable.entries.size();
         text << "\n"
              << wxString::Format(wxPLURAL("%lu entry, separated by \"%s\".",
-                                          "%lu entries, separated by \"%s\".", UL(count)),
+                                          "%lu entries, separated by \"%s\".", PluralCount(count)),
                                  UL(count), wxString(ListSeparator(rules)));
         text << "\n";
         if (missing == 0)
@@ -195,7 +192,7 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wx
                                               "this machine.",
                                               "%lu entries are paths that do not exist on this "
                                               "machine.",
-                                              UL(missing)),
+                                              PluralCount(missing)),
                                      UL(missing));
         if (tilde)
             text << "\n" << TildeLine();
@@ -205,7 +202,7 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wx
                  << wxString::Format(wxPLURAL("%lu entry has findings: select it to read them.",
                                               "%lu entries have findings: select them to read "
                                               "them.",
-                                              UL(flagged)),
+                                              PluralCount(flagged)),
                                      UL(flagged));
     } else {
         const wxString existence = ExistenceLine(variable.kind, variable.isFile);
@@ -271,13 +268,13 @@ wxString EnvFindingSummary(const EnvTree& tree)
 {
     const EnvFindingCounts counts = CountFindings(tree);
     const size_t variables = tree.user.variables.size() + tree.system.variables.size();
-    return wxString::Format(wxPLURAL("%lu variable", "%lu variables", UL(variables)),
+    return wxString::Format(wxPLURAL("%lu variable", "%lu variables", PluralCount(variables)),
                             UL(variables)) +
            ", " +
-           wxString::Format(wxPLURAL("%lu error", "%lu errors", UL(counts.errors)),
+           wxString::Format(wxPLURAL("%lu error", "%lu errors", PluralCount(counts.errors)),
                             UL(counts.errors)) +
            ", " +
-           wxString::Format(wxPLURAL("%lu warning", "%lu warnings", UL(counts.warnings)),
+           wxString::Format(wxPLURAL("%lu warning", "%lu warnings", PluralCount(counts.warnings)),
                             UL(counts.warnings));
 }
 

@@ -18,8 +18,8 @@ enum : unsigned char { PATH_FREE, PATH_TAKEN, PATH_ANSWERED };
 // read only once the state says answered. The lock and the condition serve a reader that
 // waits for a worker.
 struct MemoPathProbe::Ahead {
-    explicit Ahead(const PathProbe& probe, const std::vector<wxString>& distinct)
-        : probe(probe), paths(distinct), answers(paths.size()), states(paths.size())
+    explicit Ahead(const PathProbe& fileSystem, const std::vector<wxString>& distinct)
+        : probe(fileSystem), paths(distinct), answers(paths.size()), states(paths.size())
     {
     }
 
@@ -125,7 +125,7 @@ size_t MemoPathProbe::Misses() const
     size_t asked = m_details.size();
     if (m_ahead) {
         for (const auto& state : m_ahead->states)
-            asked += state.load() == PATH_ANSWERED ? 1 : 0;
+            asked += state.load() == PATH_ANSWERED ? 1u : 0u;
     }
     return asked;
 }

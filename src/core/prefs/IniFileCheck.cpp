@@ -1,4 +1,6 @@
 #include "core/prefs/IniFileCheck.h"
+#include "core/model/Plural.h"
+#include "platform/ErrorText.h"
 
 #include "platform/SafeFileRead.h"
 
@@ -16,11 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-unsigned long UL(size_t n)
-{
-    return static_cast<unsigned long>(n);
-}
 
 // The INI library skips white space as the C library classifies it in a UTF-8 locale: the
 // ASCII controls and the Unicode spaces. Returns the length in bytes of such a character at
@@ -363,7 +360,7 @@ IniFileCheck CheckIniFile(const wxString& path)
             check.state = INI_FILE_MISSING;
         } else {
             check.state = INI_FILE_UNREADABLE;
-            check.reason = wxSysErrorMsgStr(errno);
+            check.reason = ErrnoText(errno);
         }
         return check;
     }

@@ -1,4 +1,5 @@
 #include "core/report/ContextSilentMode.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
@@ -31,15 +32,16 @@ std::optional<EnvContextSpec> Parse(const wxCmdLineParser& parser, const char* o
 // Reads one context; what it left out and why it failed go to err.
 EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::ostream& err)
 {
-    EnvReadOptions options;
-    options.catalogue = &EnvCatalogue::Shipped();
-    std::vector<wxString> notes;
-    EnvTree tree = ReadContextTree(spec, options, sources, &notes);
-    for (const wxString& note : notes)
+    EnvLoadRequest request;
+    request.context = spec;
+    request.sources = sources;
+    EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+    const EnvTree& tree = snapshot.tree;
+    for (const wxString& note : snapshot.notes)
         err << "morla: " << EscapedUtf8(tree.contextLabel) << ": " << EscapedUtf8(note) << "\n";
     if (!tree.contextError.empty())
         err << "morla: " << EscapedUtf8(tree.contextError) << "\n";
-    return tree;
+    return std::move(snapshot.tree);
 }
 
 wxString LabelOf(const EnvTree& tree)

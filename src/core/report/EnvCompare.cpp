@@ -1,4 +1,5 @@
 #include "core/report/EnvCompare.h"
+#include "core/model/Plural.h"
 
 #include "core/provenance/EnvProvenance.h"
 
@@ -314,7 +315,7 @@ wxString EnvComparisonSummary(const EnvComparison& comparison, const wxString& f
     if (comparison.Differences() == 0)
         return wxString::Format(wxPLURAL("No differences: %lu variable the same",
                                          "No differences: %lu variables the same",
-                                         ul(comparison.same)),
+                                         PluralCount(comparison.same)),
                                 ul(comparison.same));
     wxString origins;
     if (comparison.grouped)
@@ -322,7 +323,7 @@ wxString EnvComparisonSummary(const EnvComparison& comparison, const wxString& f
                                      "environment is started; "),
                                    ul(comparison.fromStartupFiles), ul(comparison.fromLaunch));
     return wxString::Format(
-               wxPLURAL("%lu difference", "%lu differences", ul(comparison.Differences())),
+               wxPLURAL("%lu difference", "%lu differences", PluralCount(comparison.Differences())),
                ul(comparison.Differences())) +
            ": " + origins +
            wxString::Format(_("%lu only in %s, %lu only in %s, %lu different; %lu the same"),

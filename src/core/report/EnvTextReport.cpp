@@ -1,4 +1,6 @@
 #include "core/report/EnvTextReport.h"
+#include "core/contexts/EnvSnapshotLoad.h"
+#include "core/model/Plural.h"
 
 #include "core/contexts/EnvReader.h"
 #include "core/findings/EnvFindings.h"
@@ -161,21 +163,19 @@ void WriteMissingSummary(const EnvTree& tree, std::ostream& err)
 {
     const unsigned long missing = CountMissingPaths(tree.user) + CountMissingPaths(tree.system);
     err << EscapedUtf8(wxString::Format(
-               wxPLURAL("%lu path not found", "%lu paths not found", missing), missing))
+               wxPLURAL("%lu path not found", "%lu paths not found", PluralCount(missing)),
+               missing))
         << "\n";
     err.flush();
 }
 
 int RunSilent(std::ostream& out, std::ostream& err, const EnvReportOptions& options)
 {
-    EnvReadOptions read;
-    read.catalogue = &EnvCatalogue::Shipped();
-    const EnvTree tree = ReadEnvTree(read);
-    std::optional<EnvProvenance> provenance;
+    EnvLoadRequest request;
     if (options.provenance)
-        provenance =
-            EnvProvenance::Read(StartupLocations::FromEnvironment(), &EnvCatalogue::Shipped());
-    const int status = WriteEnvReport(tree, out, options, provenance ? &*provenance : nullptr);
-    WriteMissingSummary(tree, err);
+        request.provenanceFrom = StartupLocations::FromEnvironment();
+    const EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+    const int status = WriteEnvReport(snapshot.tree, out, options, snapshot.provenance.get());
+    WriteMissingSummary(snapshot.tree, err);
     return status;
 }

@@ -24,16 +24,17 @@ ReportFormat ReportFormatFor(const wxString& path, ReportFormat chosen)
     return chosen;
 }
 
-std::string ReportContent(const EnvTree& tree, ReportFormat format, const EnvReportProgram& program)
+std::string ReportContent(const EnvSnapshot& snapshot, ReportFormat format,
+                          const EnvReportProgram& program)
 {
     std::ostringstream out;
-    if (format == REPORT_FORMAT_JSON) {
-        // As silent mode writes it: with where the startup files set each value.
-        const EnvProvenance provenance =
-            EnvProvenance::Read(StartupLocations::FromEnvironment(), &EnvCatalogue::Shipped());
-        WriteEnvJsonReport(tree, out, program, ENV_FAIL_ON_ERROR, nullptr, &provenance);
-    } else
-        WriteEnvReport(tree, out);
+    if (format == REPORT_FORMAT_JSON)
+        // As silent mode writes it: with where the startup files set each value, as the
+        // snapshot shown has it rather than as the files say by now.
+        WriteEnvJsonReport(snapshot.tree, out, program, ENV_FAIL_ON_ERROR, nullptr,
+                           snapshot.provenance.get());
+    else
+        WriteEnvReport(snapshot.tree, out);
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 // writes, and written so that a reader never sees half a file.
 #pragma once
 
+#include "core/model/EnvSnapshot.h"
 #include "core/report/EnvJsonReport.h"
 
 #include <wx/string.h>
@@ -18,9 +19,9 @@ enum ReportFormat {
 // than the one the user agreed to replace.
 ReportFormat ReportFormatFor(const wxString& path, ReportFormat chosen);
 
-// What "morla -s" (text) or "morla -s --format json" writes on standard output for tree, with
-// the default --fail-on level.
-std::string ReportContent(const EnvTree& tree, ReportFormat format,
+// What "morla -s" (text) or "morla -s --format json" writes on standard output for the
+// snapshot, with the default --fail-on level; the JSON with the snapshot's provenance.
+std::string ReportContent(const EnvSnapshot& snapshot, ReportFormat format,
                           const EnvReportProgram& program);
 
 // Writes content to path through a temporary file in the same directory that then replaces

@@ -1,4 +1,5 @@
 #include "core/report/SilentMode.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 
 #include "core/app/MorlaCmdLine.h"
 #include "core/app/ProgramVersion.h"
@@ -57,12 +58,11 @@ EnvReportProgram ReportProgram()
 
 int WriteJson(std::ostream& out, EnvFailOn failOn)
 {
-    EnvReadOptions options;
-    options.catalogue = &EnvCatalogue::Shipped();
-    const EnvTree tree = ReadEnvTree(options);
-    const EnvProvenance provenance =
-        EnvProvenance::Read(StartupLocations::FromEnvironment(), options.catalogue);
-    return WriteEnvJsonReport(tree, out, ReportProgram(), failOn, nullptr, &provenance);
+    EnvLoadRequest request;
+    request.provenanceFrom = StartupLocations::FromEnvironment();
+    const EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+    return WriteEnvJsonReport(snapshot.tree, out, ReportProgram(), failOn, nullptr,
+                              snapshot.provenance.get());
 }
 
 } // namespace

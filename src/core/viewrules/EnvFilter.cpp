@@ -1,4 +1,5 @@
 #include "core/viewrules/EnvFilter.h"
+#include "core/model/Plural.h"
 
 #include "platform/CaseFold.h"
 
@@ -56,7 +57,7 @@ const EnvFilterMatch& EnvFilter::Match(bool isSystem, size_t variable) const
 wxString EnvFilter::StatusText() const
 {
     return wxString::Format(wxPLURAL("%lu of %lu variables matches", "%lu of %lu variables match",
-                                     static_cast<unsigned long>(m_matching)),
+                                     PluralCount(m_matching)),
                             static_cast<unsigned long>(m_matching),
                             static_cast<unsigned long>(m_total));
 }

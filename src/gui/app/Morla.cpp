@@ -91,10 +91,10 @@ struct StartingScope {
 
 } // namespace
 
-bool MyApp::Initialize(int& argc, wxChar** argv)
+bool MyApp::Initialize(int& argCount, wxChar** args)
 {
     ToolkitEnvironment::BeforeStart();
-    const bool started = wxApp::Initialize(argc, argv);
+    const bool started = wxApp::Initialize(argCount, args);
     ToolkitEnvironment::AfterStart();
     LaunchTrace::Mark("toolkit-started");
     return started;

@@ -35,7 +35,7 @@ public:
     ~MyApp() override;
 
     // The toolkit's own start (the display opened), with the environment it should see.
-    bool Initialize(int& argc, wxChar** argv) override;
+    bool Initialize(int& argCount, wxChar** args) override;
     bool OnInit() override;
     int OnExit() override;
     // Closes the main window when a signal came before the main loop started.

@@ -355,7 +355,13 @@ void MyFrame::ShowEnv(bool reread)
     m_envView->SetSortByName(PrefBool(Prefs(), IE_SORT_BY_NAME));
     m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
     const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
-    const EnvTree* tree = thisSession ? m_envView->Fill(Prefs()) : LoadContextEnv(reread);
+    const EnvTree* tree = nullptr;
+    if (thisSession) {
+        EnvSnapshotLoad load(LoadRequest(m_shownContext));
+        tree = m_envView->ShowSnapshot(load, Prefs());
+    } else {
+        tree = LoadContextEnv(reread);
+    }
     if (!tree)
         return;
     SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()

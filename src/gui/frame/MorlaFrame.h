@@ -14,6 +14,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/ProgramVersion.h"
 #include "core/contexts/EnvContextReader.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/report/ReportFile.h"
 #include "gui/frame/MorlaBaseFrame.h"
 
@@ -121,6 +122,9 @@ public:
     // Opens "Which command" on the PATH of a section; entry (in that PATH's order) is shown
     // selected.
     void OpenWhichCommand(bool isSystem, std::optional<size_t> entry = std::nullopt);
+    // "Where is this set?" for a variable of the grid or one of its entries: the dialog of its
+    // places.
+    void OpenWhereSet(const EnvVariable& variable, std::optional<size_t> entry = std::nullopt);
     // The environment the grid shows and, when comparing, the one it is compared with
     // (MorlaFrameContexts.cpp). Not stored: each start shows this session.
     const EnvContextSpec& ShownContext() const { return m_shownContext; }
@@ -138,9 +142,9 @@ public:
     {
         m_chooseSavedReport = std::move(chooser);
     }
-    // The tree a saved report holds: the one shown, or while comparing the first environment
-    // as it was read (not the merged rows of the comparison).
-    const EnvTree& ReportedTree() const;
+    // The snapshot a saved report holds: the one shown, or while comparing the first
+    // environment as it was read (not the merged rows of the comparison).
+    EnvSnapshot ReportedSnapshot() const;
 
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }
@@ -235,6 +239,9 @@ private:
     const EnvTree* LoadContextEnv(bool reread);
     struct ContextTrees;
     ContextTrees ReadContextTrees();
+    // What a load of the context asks for: the shipped catalogue, the sources the tests may
+    // have pointed elsewhere, and provenance from this session's startup files.
+    EnvLoadRequest LoadRequest(const EnvContextSpec& spec) const;
     // A context of the kind, asking which process or file where needed; nullopt when cancelled.
     std::optional<EnvContextSpec> AskContext(EnvContextKind kind);
     std::optional<EnvContextSpec> PickProcess();
@@ -254,8 +261,8 @@ private:
     struct ContextTrees {
         EnvContextSpec shown;
         std::optional<EnvContextSpec> compared;
-        EnvTree first;
-        std::optional<EnvTree> second;
+        EnvSnapshot first;
+        std::optional<EnvSnapshot> second;
     };
     std::optional<ContextTrees> m_contextTrees;
     std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();

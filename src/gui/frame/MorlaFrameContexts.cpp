@@ -79,11 +79,19 @@ void MyFrame::CompareWith(const std::optional<EnvContextSpec>& spec)
     UpdateTitle(ContextTitle());
 }
 
+EnvLoadRequest MyFrame::LoadRequest(const EnvContextSpec& spec) const
+{
+    EnvLoadRequest request;
+    request.context = spec;
+    request.options.catalogue = &EnvCatalogue::Shipped();
+    request.sources = *m_contextSources;
+    request.provenanceFrom = StartupLocations::FromEnvironment();
+    return request;
+}
+
 MyFrame::ContextTrees MyFrame::ReadContextTrees()
 {
-    ContextTrees trees{m_shownContext, m_comparedContext, EnvTree(), std::nullopt};
-    EnvReadOptions options;
-    options.catalogue = &EnvCatalogue::Shipped();
+    ContextTrees trees{m_shownContext, m_comparedContext, EnvSnapshot(), std::nullopt};
     // The login shell may take its time (at most its limit): say what is going on meanwhile.
     std::unique_ptr<wxBusyCursor> busy;
     if (RunsStartupFiles(m_shownContext) ||
@@ -93,21 +101,20 @@ MyFrame::ContextTrees MyFrame::ReadContextTrees()
         if (m_statusBar)
             m_statusBar->Update();
     }
-    std::vector<wxString> notes;
-    trees.first = ReadContextTree(m_shownContext, options, *m_contextSources, &notes);
-    LogNotes(trees.first, notes);
+    trees.first = LoadSnapshot(LoadRequest(m_shownContext));
+    LogNotes(trees.first.tree, trees.first.notes);
     if (m_comparedContext) {
-        trees.second = ReadContextTree(*m_comparedContext, options, *m_contextSources, &notes);
-        LogNotes(*trees.second, notes);
+        trees.second = LoadSnapshot(LoadRequest(*m_comparedContext));
+        LogNotes(trees.second->tree, trees.second->notes);
     }
     return trees;
 }
 
-const EnvTree& MyFrame::ReportedTree() const
+EnvSnapshot MyFrame::ReportedSnapshot() const
 {
     if (m_comparedContext && m_contextTrees)
         return m_contextTrees->first;
-    return m_envView->Tree();
+    return m_envView->Snapshot();
 }
 
 void MyFrame::SetOnlyDifferences(bool only)
@@ -125,13 +132,14 @@ const EnvTree* MyFrame::LoadContextEnv(bool reread)
                                                    EnvContextId(*m_comparedContext));
     if (reread || !cached)
         m_contextTrees = ReadContextTrees();
-    EnvTree tree = m_contextTrees->first;
+    EnvSnapshot snapshot = m_contextTrees->first;
+    EnvTree& tree = snapshot.tree;
     if (!m_comparedContext || !m_contextTrees->second) {
         m_contextStatus = tree.contextError;
-        return m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+        return m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
     }
 
-    const EnvTree& other = *m_contextTrees->second;
+    const EnvTree& other = m_contextTrees->second->tree;
     const wxString firstName = ShortName(m_shownContext);
     const wxString secondName = ShortName(*m_comparedContext);
     const wxString label =
@@ -142,17 +150,18 @@ const EnvTree* MyFrame::LoadContextEnv(bool reread)
             tree.contextError = other.contextError;
         tree.contextLabel = label;
         m_contextStatus = tree.contextError;
-        return m_envView->ShowTree(std::move(tree), PATH_RULES_POSIX, Prefs());
+        return m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
     }
 
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
     // What the startup files set first; what only how each was started explains after, folded.
-    GroupComparison(comparison, m_envView->Provenance());
+    GroupComparison(comparison,
+                    snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance());
     tree.user = std::move(comparison.merged);
     tree.contextLabel = label;
     m_contextStatus = EnvComparisonSummary(comparison, firstName, secondName);
-    const EnvTree* shown = m_envView->ShowComparedTree(
-        std::move(tree), PATH_RULES_POSIX, Prefs(), std::move(comparison.variables),
+    const EnvTree* shown = m_envView->ShowComparedSnapshot(
+        std::move(snapshot), PATH_RULES_POSIX, Prefs(), std::move(comparison.variables),
         comparison.launchFrom, firstName, secondName);
     if (!shown)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "core/findings/CommandSearchReport.h"
 #include "core/prefs/MorlaConfig.h"
 #include "core/viewrules/CollapsedLists.h"
+#include "gui/dialogs/whereset/WhereSetDlg.h"
 #include "gui/dialogs/which/WhichCommandDlg.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvGridView.h"
@@ -20,7 +21,13 @@ void MyFrame::ConnectEnvView()
     m_envView->SetOnFoldChanged([this](const CollapsedLists& lists) {
         SetPrefString(Prefs(), IE_COLLAPSED_LISTS, lists.ToText());
     });
-    m_envView->SetOnWhichCommand([this](const EnvGridView::RowTarget& target) {
+    m_envView->SetOnRowAction([this](EnvGridView::RowAction action,
+                                     const EnvGridView::RowTarget& target) {
+        if (action == EnvGridView::ROW_WHERE_SET) {
+            OpenWhereSet(*target.variable,
+                         target.entry ? std::optional<size_t>(target.entryIndex) : std::nullopt);
+            return;
+        }
         std::optional<size_t> entry;
         if (target.entry) {
             // The grid's entries and the shell's walk through PATH differ only in empty
@@ -142,13 +149,27 @@ void MyFrame::OpenWhichCommand(bool isSystem, std::optional<size_t> entry)
 {
     if (!m_envView->IsFilled())
         return;
-    const EnvTree& tree = ReportedTree();
+    const EnvSnapshot snapshot = ReportedSnapshot();
+    const EnvTree& tree = snapshot.tree;
     CommandSearchPlace place = SearchPlaceOf(isSystem ? tree.system : tree.user);
-    // The aliases and functions of the startup files, as the last load read them.
-    if (const EnvProvenance* provenance = m_envView->Provenance())
+    // The aliases and functions of the startup files, as the load shown read them.
+    const EnvProvenance* provenance =
+        snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance();
+    if (provenance)
         place.scan = &provenance->Scan();
     WhichCommandDlg dlg(this, place, isSystem ? _("System") : _("User"), entry);
     dlg.ShowModal();
+}
+
+void MyFrame::OpenWhereSet(const EnvVariable& variable, std::optional<size_t> entry)
+{
+    const EnvProvenance* provenance = m_envView->Provenance();
+    if (!provenance)
+        return;
+    // The dialog copies what it shows: a reload while it runs cannot pull anything from under
+    // it.
+    WhereSetDlg dialog(this, *provenance, variable, entry);
+    dialog.ShowModal();
 }
 
 std::optional<MyFrame::ReportFileChoice> MyFrame::AskReportFile(wxWindow* parent)
@@ -178,8 +199,8 @@ bool MyFrame::SaveReport()
     const EnvReportProgram program{
         m_context.appName, wxString::Format("%d.%d.%d", g_verMajor, g_verMinor, g_verBuild)};
     wxString reason;
-    if (!WriteFileAtomically(choice->path, ReportContent(ReportedTree(), choice->format, program),
-                             reason)) {
+    if (!WriteFileAtomically(choice->path,
+                             ReportContent(ReportedSnapshot(), choice->format, program), reason)) {
         const wxString message =
             wxString::Format(_("Cannot save the report to %s: %s"), choice->path, reason);
         wxLogError("%s", message);

@@ -1,4 +1,5 @@
 #include "gui/grid/EnvGridView.h"
+#include "core/model/Plural.h"
 
 #include "core/app/LaunchTrace.h"
 #include "core/findings/CommandSearchReport.h"
@@ -11,7 +12,6 @@
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
 #include "core/viewrules/RowNavigation.h"
-#include "gui/dialogs/whereset/WhereSetDlg.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/PlainStringProperty.h"
 #include "platform/LenientUtf8.h"
@@ -80,7 +80,7 @@ void MarkFindings(wxPGProperty* row, const std::vector<EnvFinding>& own, size_t 
         cell.SetText(
             row->GetLabel() + " " +
             wxString::Format(wxPLURAL("(%lu entry with findings)", "(%lu entries with findings)",
-                                      static_cast<unsigned long>(flaggedEntries)),
+                                      PluralCount(flaggedEntries)),
                              static_cast<unsigned long>(flaggedEntries)));
 }
 
@@ -156,25 +156,30 @@ void EnvGridView::OnDescriptionShown(wxShowEvent& event)
     }
 }
 
-const EnvTree* EnvGridView::Fill(const IniPrefs& prefs, const EnvReadOptions& options)
+const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshotLoad& load, const IniPrefs& prefs)
 {
     if (!m_grid || m_filling)
         return nullptr;
-    // Reading logs its errors: a log target may run events that ask for another fill.
+    // Reading logs its errors: a log target may run events that ask for another load.
     m_filling = true;
-    EnvReadOptions withCatalogue = options;
-    if (!withCatalogue.catalogue)
-        withCatalogue.catalogue = &EnvCatalogue::Shipped();
-    // The file system is asked on the load's threads while the startup files are read and the
-    // rows are laid out here; the rows are coloured once the answers are in.
-    EnvTreeLoad load(withCatalogue);
-    EnvTree tree = load.Begin();
-    LaunchTrace::Mark("fill-read");
-    m_provenance = std::make_shared<const EnvProvenance>(EnvProvenance::Read(
-        m_startupLocations.value_or(StartupLocations::FromEnvironment()), withCatalogue.catalogue));
-    LaunchTrace::Mark("fill-provenance");
+    EnvSnapshot snapshot = load.Begin();
     m_filling = false;
-    return ShowTree(std::move(tree), options.rules.value_or(PATH_RULES_POSIX), prefs, &load);
+    const PathRules rules = load.Request().options.rules.value_or(PATH_RULES_POSIX);
+    m_provenance = snapshot.provenance;
+    m_notes = snapshot.notes;
+    m_launchFrom.reset();
+    return ShowTree(std::move(snapshot.tree), rules, prefs, &load);
+}
+
+const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshot snapshot, PathRules rules,
+                                         const IniPrefs& prefs)
+{
+    if (!m_grid || m_filling)
+        return nullptr;
+    m_provenance = std::move(snapshot.provenance);
+    m_notes = std::move(snapshot.notes);
+    m_launchFrom.reset();
+    return ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
 }
 
 const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs)
@@ -183,13 +188,19 @@ const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPre
     return ShowTree(std::move(tree), rules, prefs, nullptr);
 }
 
-const EnvTree* EnvGridView::ShowComparedTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
-                                             std::vector<EnvVariableDiff> diffs, size_t launchFrom,
-                                             const wxString& firstName, const wxString& secondName)
+const EnvTree* EnvGridView::ShowComparedSnapshot(EnvSnapshot snapshot, PathRules rules,
+                                                 const IniPrefs& prefs,
+                                                 std::vector<EnvVariableDiff> diffs,
+                                                 size_t launchFrom, const wxString& firstName,
+                                                 const wxString& secondName)
 {
+    if (!m_grid || m_filling)
+        return nullptr;
+    m_provenance = std::move(snapshot.provenance);
+    m_notes = std::move(snapshot.notes);
     m_launchFrom = launchFrom;
     m_launchOpen = false;
-    const EnvTree* shown = ShowTree(std::move(tree), rules, prefs, nullptr);
+    const EnvTree* shown = ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
     if (shown)
         ShowComparison(std::move(diffs), firstName, secondName);
     return shown;
@@ -198,7 +209,7 @@ const EnvTree* EnvGridView::ShowComparedTree(EnvTree tree, PathRules rules, cons
 // No events run here: a yield would let a close or a pending deletion destroy the grid's
 // window (and a dialog whose handler asked for this fill) while their code is still running.
 const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
-                                     EnvTreeLoad* pending)
+                                     EnvSnapshotLoad* pending)
 {
     if (!m_grid || m_filling)
         return nullptr;
@@ -558,13 +569,9 @@ bool EnvGridView::CopyExportCommand(const wxPGProperty* property) const
 bool EnvGridView::ShowWhereSet(const wxPGProperty* property)
 {
     const RowTarget* target = TargetOf(property);
-    if (!target || !m_provenance)
+    if (!target || !m_provenance || !m_onRowAction)
         return false;
-    // The dialog keeps its own copy of what it shows; the provenance is held for its life.
-    const std::shared_ptr<const EnvProvenance> provenance = m_provenance;
-    WhereSetDlg dialog(wxGetTopLevelParent(m_grid), *provenance, *target->variable,
-                       target->entry ? std::optional<size_t>(target->entryIndex) : std::nullopt);
-    dialog.ShowModal();
+    m_onRowAction(ROW_WHERE_SET, *target);
     return true;
 }
 
@@ -723,12 +730,11 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
         CopyRow(property, chosen == ID_ENV_COPY_ASSIGNMENT);
     } else if (chosen == ID_ENV_COPY_EXPORT) {
         CopyExportCommand(property);
-    } else if (chosen == ID_ENV_WHICH_COMMAND && m_onWhichCommand) {
-        // The rows may be rebuilt while the dialog runs: hand over a copy's worth of facts.
+    } else if (chosen == ID_ENV_WHICH_COMMAND && m_onRowAction) {
         if (const RowTarget* target = TargetOf(property))
-            m_onWhichCommand(*target);
+            m_onRowAction(ROW_WHICH_COMMAND, *target);
     } else if (chosen == ID_ENV_WHERE_SET) {
-        ShowWhereSet(property); // last: the view may be gone when the dialog returns
+        ShowWhereSet(property);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/contexts/EnvReader.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/findings/CommandSearch.h"
 #include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvCompare.h"
@@ -64,18 +65,17 @@ public:
 
     wxPropertyGridManager* Grid() const { return m_grid; }
 
-    // Reads the user's and the system's variables and shows them (see ShowTree), and reads the
-    // startup files for where each is set. Returns the tree just shown, or null when nothing was
-    // filled: the grid is gone, or a fill is running already (asked for from inside it, e.g. by
-    // a log target), which builds the fresh tree.
-    const EnvTree* Fill(const IniPrefs& prefs, const EnvReadOptions& options = EnvReadOptions());
+    // Shows the snapshot the load makes (see ShowTree): the load reads, and while the file
+    // system answers its questions the rows are laid out here. Returns the tree just shown, or
+    // null when nothing was shown: the grid is gone, or a load is being shown already (asked for
+    // from inside it, e.g. by a log target that runs events while reading logs an error).
+    const EnvTree* ShowSnapshot(EnvSnapshotLoad& load, const IniPrefs& prefs);
+    // Shows a snapshot read in full already (another context, one side of a comparison).
+    const EnvTree* ShowSnapshot(EnvSnapshot snapshot, PathRules rules, const IniPrefs& prefs);
+    // The snapshot shown: what a saved report writes.
+    EnvSnapshot Snapshot() const { return EnvSnapshot{m_tree, m_provenance, m_notes}; }
 
-    // Where the next fills read the startup files; this process's own places until set.
-    void SetStartupLocations(StartupLocations locations)
-    {
-        m_startupLocations = std::move(locations);
-    }
-    // What the startup files say, as the last fill read them; null before.
+    // What the startup files say, as the snapshot shown has it; null when it has none.
     const EnvProvenance* Provenance() const { return m_provenance.get(); }
 
     // Rebuilds the grid from a tree: the page "Environment Variables" with the read-only top row
@@ -83,7 +83,7 @@ public:
     // order and one row per entry of a list, coloured by kind from the "Color" preferences. The
     // row that was selected before is selected again when it still exists, else the description
     // box is emptied. Runs no pending events: nothing can destroy a window under it. Returns
-    // the tree kept, or null as Fill does.
+    // the tree kept, or null as ShowSnapshot does. The provenance shown stays.
     const EnvTree* ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs);
 
     // True once a tree has been shown; Tree() is empty before.
@@ -108,8 +108,9 @@ public:
     // The context menu of a row: "Copy value", "Copy NAME=value" and "Where is this set?",
     // enabled on variable and entry rows. The caller owns the menu.
     wxMenu* CreateRowMenu(const wxPGProperty* property) const;
-    // "Where is this set?" for a variable or entry row: the dialog of its places; false for
-    // other rows and before the startup files were read.
+    // "Where is this set?" for a variable or entry row: asks the window for the dialog of its
+    // places (SetOnRowAction); false for other rows, before the startup files were read, and
+    // when nothing listens.
     bool ShowWhereSet(const wxPGProperty* property);
     // Puts the value of a variable or entry row as stored on the clipboard, or NAME=value with
     // the variable's whole value; false for other rows or when the clipboard cannot be opened.
@@ -143,10 +144,16 @@ public:
     {
         m_onFoldChanged = std::move(handler);
     }
-    // Called when "Which command..." is chosen on a PATH row.
-    void SetOnWhichCommand(std::function<void(const RowTarget&)> handler)
+    // What a row's menu asks of the window: the view opens no dialog itself.
+    enum RowAction {
+        ROW_WHICH_COMMAND, // "Which command..." on a PATH row
+        ROW_WHERE_SET,     // "Where is this set?" on a variable or entry row
+    };
+    // Called with the action and the row chosen. The target points into the tree shown, which
+    // a reload replaces: take what is needed before running events.
+    void SetOnRowAction(std::function<void(RowAction, const RowTarget&)> handler)
     {
-        m_onWhichCommand = std::move(handler);
+        m_onRowAction = std::move(handler);
     }
     // Puts "export NAME='value'" with the variable's whole value on the clipboard; false when
     // the row is no variable or entry row, the name cannot be a shell variable's, or the
@@ -162,13 +169,15 @@ public:
     // (EnvGridViewCompare.cpp).
     void ShowComparison(std::vector<EnvVariableDiff> diffs, const wxString& firstName,
                         const wxString& secondName);
-    // ShowTree and ShowComparison for a grouped comparison (GroupComparison): the variables of
-    // the User section from launchFrom on, what one environment has from how it was started,
-    // go under one row of their own after the others, folded until the user (or a filter that
-    // matches one of them) opens it.
-    const EnvTree* ShowComparedTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
-                                    std::vector<EnvVariableDiff> diffs, size_t launchFrom,
-                                    const wxString& firstName, const wxString& secondName);
+    // ShowSnapshot and ShowComparison for a grouped comparison (GroupComparison), the snapshot's
+    // User section being the comparison's merged one: its variables from launchFrom on, what one
+    // environment has from how it was started, go under one row of their own after the others,
+    // folded until the user (or a filter that keeps one of them) opens it. The next ShowSnapshot
+    // or ShowTree ends the group.
+    const EnvTree* ShowComparedSnapshot(EnvSnapshot snapshot, PathRules rules,
+                                        const IniPrefs& prefs, std::vector<EnvVariableDiff> diffs,
+                                        size_t launchFrom, const wxString& firstName,
+                                        const wxString& secondName);
     // The row holding the launch group of a grouped comparison; null without one.
     wxPGProperty* LaunchGroupRow() const { return m_launchRow; }
     bool IsComparing() const { return m_comparing; }
@@ -205,7 +214,7 @@ private:
     // ShowTree, with the classification of the tree still to finish when pending is given:
     // the rows are laid out first, then pending is finished, then the rows are painted.
     const EnvTree* ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs,
-                            EnvTreeLoad* pending);
+                            EnvSnapshotLoad* pending);
     // The filling steps of ShowTree: the rows with their texts, then their colours and marks.
     // An unclassified tree's values are laid out as the classification is going to read them.
     void ClearGrid();
@@ -258,7 +267,7 @@ private:
 
     wxWeakRef<wxPropertyGridManager> m_grid;
     EnvTree m_tree;
-    std::optional<StartupLocations> m_startupLocations;
+    std::vector<wxString> m_notes;
     std::shared_ptr<const EnvProvenance> m_provenance;
     PathRules m_rules = PATH_RULES_POSIX;
     // One record per variable and entry row, in grid order; each row's client data points at
@@ -293,7 +302,7 @@ private:
     // True while the view itself opens or closes lists: those are not the user's folding.
     bool m_folding = false;
     std::function<void(const CollapsedLists&)> m_onFoldChanged;
-    std::function<void(const RowTarget&)> m_onWhichCommand;
+    std::function<void(RowAction, const RowTarget&)> m_onRowAction;
     mutable std::map<std::pair<bool, size_t>, EntryCommandCounts> m_commandCounts;
     // The icons of rows with findings, asked of the art provider once: every such row shares
     // them, instead of a lookup and a bitmap of its own.

@@ -56,7 +56,8 @@ void MyEnvOptionsDialog::RepaintPreview()
             wxTextAttr(ColourFromPref(PrefLong(m_prefs, pair->text)),
                        ColourFromPref(PrefLong(m_prefs, pair->back))));
         m_textCtrlPreview->SetDefaultStyle(fontOnly);
-        m_textCtrlPreview->AppendText(PreviewLine(m_choiceEntries->GetString(k), lineWidth) + "\n");
+        m_textCtrlPreview->AppendText(
+            PreviewLine(m_choiceEntries->GetString(static_cast<unsigned>(k)), lineWidth) + "\n");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "gui/dialogs/which/WhichCommandDlg.h"
+#include "core/model/Plural.h"
 
 #include "core/model/EnvDisplayText.h"
 
@@ -14,11 +15,10 @@ WhichCommandDlg::WhichCommandDlg(wxWindow* parent, const CommandSearchPlace& pla
     : WhichCommandDlgBase(parent), m_place(place), m_highlight(highlight)
 {
     const size_t entries = SplitSearchPath(place.searchPath).size();
-    wxString searched =
-        wxString::Format(wxPLURAL("Searching PATH of the %s section: %lu entry, in order.",
-                                  "Searching PATH of the %s section: %lu entries, in order.",
-                                  static_cast<unsigned long>(entries)),
-                         section, static_cast<unsigned long>(entries));
+    wxString searched = wxString::Format(
+        wxPLURAL("Searching PATH of the %s section: %lu entry, in order.",
+                 "Searching PATH of the %s section: %lu entries, in order.", PluralCount(entries)),
+        section, static_cast<unsigned long>(entries));
     if (place.defaultPath)
         searched = wxString::Format(_("PATH is not set in the %s section: searching the usual "
                                       "default, %s."),

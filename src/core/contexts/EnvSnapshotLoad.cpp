@@ -1,0 +1,50 @@
+#include "core/contexts/EnvSnapshotLoad.h"
+
+#include "core/app/LaunchTrace.h"
+#include "core/model/EnvCatalogue.h"
+#include "core/provenance/EnvProvenance.h"
+
+#include <utility>
+
+EnvSnapshotLoad::EnvSnapshotLoad(EnvLoadRequest request) : m_request(std::move(request))
+{
+    if (!m_request.options.catalogue)
+        m_request.options.catalogue = &EnvCatalogue::Shipped();
+}
+
+EnvSnapshotLoad::~EnvSnapshotLoad() = default;
+
+EnvSnapshot EnvSnapshotLoad::Begin()
+{
+    EnvSnapshot snapshot;
+    if (m_request.context.kind == ENV_CONTEXT_SESSION) {
+        m_pending = std::make_unique<EnvTreeLoad>(m_request.options);
+        snapshot.tree = m_pending->Begin();
+    } else {
+        snapshot.tree = ReadContextTree(m_request.context, m_request.options, m_request.sources,
+                                        &snapshot.notes);
+    }
+    LaunchTrace::Mark("fill-read");
+    if (m_request.provenanceFrom) {
+        snapshot.provenance = std::make_shared<const EnvProvenance>(
+            EnvProvenance::Read(*m_request.provenanceFrom, m_request.options.catalogue));
+        LaunchTrace::Mark("fill-provenance");
+    }
+    return snapshot;
+}
+
+void EnvSnapshotLoad::Finish(EnvTree& tree)
+{
+    if (!m_pending)
+        return;
+    m_pending->Finish(tree);
+    m_pending.reset();
+}
+
+EnvSnapshot LoadSnapshot(EnvLoadRequest request)
+{
+    EnvSnapshotLoad load(std::move(request));
+    EnvSnapshot snapshot = load.Begin();
+    load.Finish(snapshot.tree);
+    return snapshot;
+}
