@@ -293,6 +293,20 @@ TEST(EnvCompare, DifferencesAreGroupedByWhereTheyComeFrom)
     EXPECT_EQ(variables[4]["started_by"], "desktop");
     EXPECT_EQ(report["compare"]["summary"]["from_startup_files"], 4);
     EXPECT_EQ(report["compare"]["summary"]["from_launch"], 4);
+    // A place only another shell reads explains nothing for this user: ~/.zshenv is no bash
+    // user's file, so its XDG_CURRENT_DESKTOP is the desktop's doing.
+    tmp.MakeFile("home/.zshenv", "export XDG_CURRENT_DESKTOP=GNOME\n");
+    const EnvProvenance withZsh = EnvProvenance::Read(files, nullptr);
+    const auto originOf = [&](StartupReaders readers) {
+        EnvComparison desktop =
+            CompareEnvSections(Section({{"XDG_CURRENT_DESKTOP", "GNOME"}}), Section({}));
+        GroupComparison(desktop, &withZsh, readers);
+        return std::string(EnvDiffOriginId(desktop.variables[0].origin)) + " " +
+               std::to_string(desktop.variables[0].places.size());
+    };
+    EXPECT_EQ(originOf(StartupReadersOfShell("/bin/bash")), "launch 0");
+    EXPECT_EQ(originOf(StartupReadersOfShell("/usr/bin/zsh")), "startup-files 1");
+    EXPECT_EQ(originOf(StartupReadersOfShell("/usr/bin/fish")), "startup-files 1");
 }
 
 // Every row of the launch table is a name or a name with one "*" at an end, as the catalogue

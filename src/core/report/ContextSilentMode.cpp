@@ -84,10 +84,10 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
     // What the startup files set comes first, with their places; what only how an environment
     // is started explains, after.
-    const EnvProvenance provenance =
-        EnvProvenance::Read(sources.startupFiles.value_or(StartupLocations::FromEnvironment()),
-                            &EnvCatalogue::Shipped());
-    GroupComparison(comparison, &provenance);
+    const StartupLocations files =
+        sources.startupFiles.value_or(StartupLocations::FromEnvironment());
+    const EnvProvenance provenance = EnvProvenance::Read(files, &EnvCatalogue::Shipped());
+    GroupComparison(comparison, &provenance, StartupReadersOfShell(files.shell));
     if (json) {
         const EnvJsonComparison compare{&other, readable ? &comparison : nullptr, &provenance};
         return WriteEnvJsonReport(tree, out, program, options.failOn, &compare);

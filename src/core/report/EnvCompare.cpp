@@ -1,6 +1,7 @@
 #include "core/report/EnvCompare.h"
 #include "core/model/Plural.h"
 
+#include "core/findings/ShellWords.h"
 #include "core/provenance/EnvProvenance.h"
 
 #include <wx/intl.h>
@@ -218,7 +219,17 @@ EnvComparison CompareEnvSections(const EnvSection& first, const EnvSection& seco
     return comparison;
 }
 
-void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance)
+StartupReaders StartupReadersOfShell(const wxString& shell)
+{
+    const ShellIdentity identity = IdentifyShell(shell);
+    if (identity.kind == SHELL_UNKNOWN)
+        return ~StartupReaders(0);
+    return STARTUP_PAM | STARTUP_PAM_USER | STARTUP_USER_MANAGER | STARTUP_X_SESSION |
+           ShellReaders(identity.kind);
+}
+
+void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance,
+                     StartupReaders readers)
 {
     std::vector<size_t> startup, launch;
     comparison.fromStartupFiles = 0;
@@ -233,8 +244,12 @@ void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance)
             startup.push_back(k);
             continue;
         }
-        if (provenance)
-            diff.places = provenance->Explain(variable).places;
+        if (provenance) {
+            for (const size_t place : provenance->Explain(variable).places) {
+                if ((provenance->Place(place).readers & readers) != 0)
+                    diff.places.push_back(place);
+            }
+        }
         // A name the files set is the files' doing, whatever the table says of it.
         const std::optional<LaunchSource> source =
             diff.places.empty() ? LaunchSourceOf(variable.name) : std::nullopt;

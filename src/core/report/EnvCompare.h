@@ -4,6 +4,7 @@
 
 #include "core/contexts/LaunchVariables.h"
 #include "core/model/EnvModel.h"
+#include "core/provenance/StartupScan.h"
 
 #include <optional>
 
@@ -80,8 +81,16 @@ EnvComparison CompareEnvSections(const EnvSection& first, const EnvSection& seco
 // (provenance knows a place of its name) or that nothing explains stays where it is; one that the
 // launch table knows and no startup file sets (DISPLAY, XDG_*, TERM, SSH_*) moves, in its order,
 // behind everything else, so that what the files did comes first. variables and merged move in
-// step. provenance may be null: then only the table decides.
-void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance);
+// step. provenance may be null: then only the table decides. readers are the kinds of session
+// whose files count (StartupReadersOfShell): a place only another shell reads (~/.zshenv for a
+// bash user) neither explains a difference nor is listed with it.
+void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance,
+                     StartupReaders readers = ~StartupReaders(0));
+
+// The sessions whose startup files shape an environment of a user whose login shell is shell:
+// PAM, the user manager, X sessions and that shell's own; every kind for a shell Morla does not
+// know.
+StartupReaders StartupReadersOfShell(const wxString& shell);
 
 // The origin's id as the JSON report writes it: "startup-files", "launch"; null for none.
 const char* EnvDiffOriginId(EnvDiffOrigin origin);

@@ -1,7 +1,9 @@
 // MyFrame: the View menu's environments (this session, the login shell, the systemd user
 // manager, environment.d, a process, a saved report) and the comparison of two of them.
+#include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/report/EnvCompare.h"
+#include "core/sources/StartupFileReader.h"
 #include "gui/dialogs/processpicker/ProcessPickerDlg.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvGridView.h"
@@ -123,6 +125,18 @@ void MyFrame::SetOnlyDifferences(bool only)
     m_envView->SetOnlyDifferences(only);
 }
 
+namespace {
+
+// The user's login shell, as the environment shown says it, else as the password database does.
+wxString ShellOf(const EnvTree& tree)
+{
+    if (const EnvVariable* shell = FindVariable(tree.user, wxS("SHELL")))
+        return shell->value;
+    return StartupLocations::FromEnvironment().shell;
+}
+
+} // namespace
+
 const EnvTree* MyFrame::LoadContextEnv(bool reread)
 {
     const bool cached = m_contextTrees &&
@@ -156,7 +170,8 @@ const EnvTree* MyFrame::LoadContextEnv(bool reread)
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
     // What the startup files set first; what only how each was started explains after, folded.
     GroupComparison(comparison,
-                    snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance());
+                    snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance(),
+                    StartupReadersOfShell(ShellOf(tree)));
     tree.user = std::move(comparison.merged);
     tree.contextLabel = label;
     m_contextStatus = EnvComparisonSummary(comparison, firstName, secondName);
