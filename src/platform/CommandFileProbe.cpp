@@ -1,5 +1,7 @@
 #include "platform/CommandFileProbe.h"
 
+#include "platform/LinkTarget.h"
+
 #include "platform/LenientUtf8.h"
 
 #include <dirent.h>
@@ -21,23 +23,6 @@ bool ToBytes(const wxString& path, std::string& bytes)
     return !bytes.empty() && bytes.find('\0') == std::string::npos;
 }
 
-bool ReadLink(const std::string& path, std::string& text)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), &buffer[0], buffer.size());
-        if (n < 0)
-            return false;
-        if (static_cast<size_t>(n) < buffer.size()) {
-            text.assign(buffer.data(), static_cast<size_t>(n));
-            return true;
-        }
-        if (buffer.size() >= (1u << 20))
-            return false;
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // Not a directory and executable as the shell decides it: eaccess(2) with the effective ids.
 bool Runnable(int dirFd, const char* name, const struct stat& st)
 {
@@ -57,7 +42,7 @@ public:
         info.isLink = S_ISLNK(st.st_mode);
         if (info.isLink) {
             std::string text;
-            if (ReadLink(bytes, text))
+            if (ReadLinkBytes(bytes, text))
                 info.linkText = DecodeUtf8Lossless(text);
             if (::stat(bytes.c_str(), &st) != 0)
                 return info; // dangling, or a loop

@@ -11,21 +11,6 @@ namespace {
 // The kernel gives up on a chain of links after 40; so do we.
 constexpr int kMaxLinks = 40;
 
-bool ReadLinkText(const std::string& path, std::string& text)
-{
-    std::string buffer(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), &buffer[0], buffer.size());
-        if (n < 0)
-            return false;
-        if (static_cast<size_t>(n) < buffer.size()) {
-            text.assign(buffer.data(), static_cast<size_t>(n));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string DirectoryOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -36,6 +21,23 @@ std::string DirectoryOf(const std::string& path)
 
 } // namespace
 
+bool ReadLinkBytes(const std::string& path, std::string& text)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), &buffer[0], buffer.size());
+        if (n < 0)
+            return false;
+        if (static_cast<size_t>(n) < buffer.size()) {
+            text.assign(buffer.data(), static_cast<size_t>(n));
+            return true;
+        }
+        if (buffer.size() >= (1u << 20))
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 wxString FinalLinkTarget(const wxString& path)
 {
     const wxCharBuffer original = path.fn_str();
@@ -45,7 +47,7 @@ wxString FinalLinkTarget(const wxString& path)
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return wxString(current.c_str(), *wxConvFileName);
         std::string text;
-        if (!ReadLinkText(current, text) || text.empty())
+        if (!ReadLinkBytes(current, text) || text.empty())
             return path;
         current = text[0] == '/' ? text : DirectoryOf(current) + text;
     }

@@ -137,6 +137,5 @@ wxString UpdateDownloadAddress()
 
 wxString UpdateUserAgent()
 {
-    return wxString::Format("%s-%d.%d.%d", MORLA_PRODUCT_NAME, static_cast<int>(g_verMajor),
-                            static_cast<int>(g_verMinor), static_cast<int>(g_verBuild));
+    return wxString(MORLA_PRODUCT_NAME) + "-" + VersionNumbersText(RunningVersionNumbers());
 }

@@ -5,7 +5,7 @@
 #include "core/model/EnvDisplayText.h"
 #include "core/model/MemoPathProbe.h"
 #include "platform/LenientUtf8.h"
-#include "support/MemoryPathProbe.h"
+#include "support/WindowsDrivesProbe.h"
 
 #include <set>
 
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PathRules rules = (data[0] & 1) ? PATH_RULES_WINDOWS : PATH_RULES_POSIX;
     const wxString text = DecodeUtf8Lossless(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    static MemoryPathProbe* windows = [] {
-        auto* probe = new MemoryPathProbe("C:\\Work");
+    static WindowsDrivesProbe* windows = [] {
+        auto* probe = new WindowsDrivesProbe("C:\\Work");
         probe->AddDir("C:\\Windows\\System32");
         probe->AddFile("C:\\Windows\\notepad.exe");
         probe->AddDir("D:\\Tools");
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckKind(entryKind);
             if (entryKind == ENV_KIND_MULTI || entryKind == ENV_KIND_URL)
                 std::abort();
-            variable.entries.push_back(EnvEntry{entry, entryKind, false, {}});
+            variable.entries.push_back(EnvEntry{entry, entryKind, false, {}, std::nullopt});
         }
         for (size_t i = 0; i < variable.entries.size(); ++i)
             DescribeEntry(variable, i);

@@ -1,6 +1,7 @@
 // The View menu's environments and the comparison of two in the window: the marks and
 // descriptions of the grid, "Only differences", the process picker, and the main window's items
 // reading a login shell, a saved report, a process and a missing systemd user manager.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
 #include "core/report/EnvCompare.h"
@@ -44,21 +45,9 @@ bool Hidden(wxPGProperty* row)
     return row->HasFlag(wxPG_PROP_HIDDEN);
 }
 
-class CompareViewTest : public ::testing::Test {
+class CompareViewTest : public GridViewFixture {
 protected:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "compare", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
-    }
+    CompareViewTest() : GridViewFixture("compare") { m_prefs = g_iniPrefs; }
 
     // Shows first compared with second as the main window does.
     void ShowCompared(const EnvPairs& first, const EnvPairs& second)
@@ -85,11 +74,6 @@ protected:
     {
         return m_view->FindRow(false, name, entry);
     }
-
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs = g_iniPrefs;
 };
 
 TEST_F(CompareViewTest, RowsAreMarkedAndDescribedWithBothValues)

@@ -1,13 +1,14 @@
 // The environment grid: rows, classes, colours and names as the reader fills them, over a
 // fixed hive (Windows rules with a file system in memory, POSIX rules with real directories).
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
-#include "support/MemoryPathProbe.h"
 #include "support/ShowSession.h"
+#include "support/WindowsDrivesProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -30,34 +31,26 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-MemoryPathProbe WindowsDisk()
+WindowsDrivesProbe WindowsDisk()
 {
-    MemoryPathProbe probe("C:\\Work");
+    WindowsDrivesProbe probe("C:\\Work");
     probe.AddDir("C:\\Windows\\System32");
     probe.AddDir("D:\\Tools");
     return probe;
 }
 
-class EnvGrid : public ::testing::Test {
+class EnvGrid : public GridViewFixture {
 protected:
+    EnvGrid() : GridViewFixture("env grid", wxSize(700, 500), wxPGMAN_DEFAULT_STYLE) {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         for (int k = 0; k < ENV_KIND_COLOURED_COUNT; ++k) {
             const KindColourKeys keys = *KindColourPrefKeys(static_cast<EnvKind>(k));
             for (const PrefKey<int32_t> key : {keys.back, keys.text})
                 SetPrefLong(m_prefs, key, m_prefs.data[key.row].dflt.lVal);
         }
         m_options.userId = wxString("tester");
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     void Fill(const PathProbe* probe = nullptr)
@@ -118,12 +111,6 @@ protected:
         }
         return out.str();
     }
-
-    wxWeakRef<wxFrame> m_frame;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view; // outlives the grid, as it may in the program
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 // The PATH of four entries, each followed by the separator: two existing directories, an
@@ -132,7 +119,7 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
 {
     TempDir tmp;
     const wxString a = tmp.MakeDir("a"), b = tmp.MakeDir("b"), gone = tmp / "missing";
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     struct Case {
         PathRules rules;
         const PathProbe* probe;
@@ -189,7 +176,7 @@ TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
                RegValue::Text("TWICE", "C:\\Windows;C:\\Windows"),
                RegValue::Text("WEB", "https://example.com;x")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     for (const char* name : {"ONE", "THREE"}) {
@@ -232,7 +219,7 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User(values);
     hive.System(values);
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
 
     struct Expect {
@@ -375,7 +362,7 @@ TEST_F(EnvGrid, ReloadTwiceGivesTheSameTree)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("PATH", "C:\\Windows;;C:\\Nope;"), RegValue::Text("X", "C:\\Nope")});
     hive.System({RegValue::Text("PATH", "D:\\Tools"), RegValue::Text("W", "http://a")});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     const std::string first = DumpTree();
     Fill(&disk);
@@ -390,7 +377,7 @@ TEST_F(EnvGrid, NewColoursShowAfterTheNextReload)
     m_options.rules = PATH_RULES_WINDOWS;
     hive.User({RegValue::Text("W", "http://a"), RegValue::Text("M", "C:\\Missing")});
     hive.System({});
-    const MemoryPathProbe disk = WindowsDisk();
+    const WindowsDrivesProbe disk = WindowsDisk();
     Fill(&disk);
     SetPrefLong(m_prefs, IE_COLOR_URL, 0x0000FF);
     SetPrefLong(m_prefs, IE_COLOR_BAD_PATH_TEXT, 0x00FF00 | 0x7F000000); // high bits ignored

@@ -1,6 +1,7 @@
 // What the environment grid tells a user on this machine: the description box of a row, a
 // collapsed list that has missing entries, Copy through the clipboard, bounded cells, the
 // colours of every kind, and the status text after a load.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
 #include "core/model/EnvCatalogue.h"
@@ -36,24 +37,16 @@ using envtest::TempDir;
 
 const wxColour kRed(255, 0, 0);
 
-class EnvGridViewTest : public ::testing::Test {
+class EnvGridViewTest : public GridViewFixture {
 protected:
+    EnvGridViewTest() : GridViewFixture("env grid") {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "env grid", wxDefaultPosition, wxSize(700, 500));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         m_options.userId = wxString("tester");
         m_options.rules = PATH_RULES_POSIX;
         m_there = m_tmp.MakeDir("there");
         m_gone = m_tmp / "gone";
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     const EnvTree* Fill() { return testsupport::ShowSession(*m_view, m_prefs, m_options); }
@@ -106,11 +99,6 @@ protected:
 
     TempDir m_tmp;
     std::string m_there, m_gone;
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 TEST_F(EnvGridViewTest, DescriptionOfAListRowAndOfItsEntries)

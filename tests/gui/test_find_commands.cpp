@@ -1,6 +1,7 @@
 // Finding things in the window: the filter above the grid, Sort by name, lists that stay
 // collapsed, "Copy as export command", what a PATH entry provides, the "Which command" dialog
 // and Save report.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
 #include "core/prefs/MorlaConfig.h"
@@ -69,15 +70,12 @@ std::vector<std::string> ShownRows(wxPropertyGridManager* mgr, const EnvGridView
     return rows;
 }
 
-class FindInGrid : public ::testing::Test {
+class FindInGrid : public GridViewFixture {
 protected:
+    FindInGrid() : GridViewFixture("find", wxSize(700, 700)) {}
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "find", wxDefaultPosition, wxSize(700, 700));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
-        m_frame->Show();
+        GridViewFixture::SetUp();
         m_options.userId = wxString("tester");
         m_options.rules = PATH_RULES_POSIX;
         m_hive.User({RegValue::Text("JAVA_HOME", "/usr/lib/jvm/java-17"),
@@ -85,11 +83,6 @@ protected:
                      RegValue::Text("EDITOR", "vim"),
                      RegValue::Text("MANPATH", "/usr/share/man:/usr/local/man")});
         m_hive.System({RegValue::Text("LANG", "C.UTF-8")});
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     void Fill() { ASSERT_NE(testsupport::ShowSession(*m_view, m_prefs, m_options), nullptr); }
@@ -113,11 +106,6 @@ protected:
     }
 
     ScopedFixedHive m_hive{PATH_RULES_POSIX};
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs;
-    EnvReadOptions m_options;
 };
 
 TEST_F(FindInGrid, TheFilterNarrowsTheRowsAndLeavingItRestoresThem)

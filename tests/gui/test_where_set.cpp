@@ -1,6 +1,7 @@
 // Where a value comes from, in the window: the origin lines of the description box, the
 // "Where is this set?" item of a row's menu and its dialog (the places, the verdict, Copy
 // file:line, Escape), on a home and a system root of startup files.
+#include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "core/prefs/MorlaConfig.h"
 #include "gui/dialogs/whereset/WhereSetDlg.h"
@@ -25,15 +26,13 @@ namespace {
 
 using envtest::ScopedFixedHive;
 
-class WhereSetTest : public ::testing::Test {
+class WhereSetTest : public GridViewFixture {
 protected:
+    WhereSetTest() : GridViewFixture("where", wxSize(800, 600)) {}
     void SetUp() override
     {
         m_home = wxString::FromUTF8(m_files.Home());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "where", wxDefaultPosition, wxSize(800, 600));
-        m_mgr = new wxPropertyGridManager(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxPG_DESCRIPTION);
-        m_view = std::make_unique<EnvGridView>(m_mgr);
+        GridViewFixture::SetUp();
         // As the main window answers the row menu's "Where is this set?".
         m_view->SetOnRowAction(
             [this](EnvGridView::RowAction action, const EnvGridView::RowTarget& target) {
@@ -44,7 +43,6 @@ protected:
                                                 : std::nullopt);
                 dialog.ShowModal();
             });
-        m_frame->Show();
         m_hive.User({RegValue::Text("PATH", m_files.Home() + "/.local/bin:/usr/bin:/snap/bin"),
                      RegValue::Text("ONLY_IN_BASHRC", "yes")});
         m_hive.System({RegValue::Text("PATH", "/usr/bin")});
@@ -53,11 +51,6 @@ protected:
         ASSERT_NE(testsupport::ShowSession(*m_view, m_prefs, options, m_files.Locations()),
                   nullptr);
         ASSERT_NE(m_view->Provenance(), nullptr);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        guitest::PumpPending();
     }
 
     wxPGProperty* Variable(const wxString& name) const { return m_view->FindRow(false, name); }
@@ -88,10 +81,6 @@ protected:
     testsupport::LoginFiles m_files;
     wxString m_home;
     ScopedFixedHive m_hive{PATH_RULES_POSIX};
-    wxFrame* m_frame = nullptr;
-    wxPropertyGridManager* m_mgr = nullptr;
-    std::unique_ptr<EnvGridView> m_view;
-    IniPrefs m_prefs;
 };
 
 TEST_F(WhereSetTest, DescriptionBoxShowsWhereRowsComeFrom)

@@ -71,6 +71,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[--context <str>]",
                                     "[--compare <str>]",
                                     "[--provenance]",
+                                    "[--show-secrets]",
                                     "[input file]"};
     size_t from = 0;
     for (const char* element : elements) {
@@ -80,7 +81,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines.size(), 13u);
 }
 
 // The value of --which reaches the search as typed, whatever the locale would make of it.

@@ -1,15 +1,15 @@
 // The value tests under the Windows rules, against a file system in memory with drives C: and
 // D:, current directory C:\Work.
 #include "core/model/EnvClassify.h"
-#include "support/MemoryPathProbe.h"
+#include "support/WindowsDrivesProbe.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-MemoryPathProbe MakeProbe()
+WindowsDrivesProbe MakeProbe()
 {
-    MemoryPathProbe probe("C:\\Work");
+    WindowsDrivesProbe probe("C:\\Work");
     probe.AddDir("C:\\Windows\\System32");
     probe.AddDir("C:\\Program Files\\App");
     probe.AddDir("C:\\Work\\sub");
@@ -36,7 +36,7 @@ class WindowsRules : public ::testing::TestWithParam<WinCase> {};
 TEST_P(WindowsRules, ClassifiesAndReportsFlags)
 {
     const WinCase& c = GetParam();
-    MemoryPathProbe probe = MakeProbe();
+    WindowsDrivesProbe probe = MakeProbe();
     bool found = false, isFile = false, noSlash = false, multi = false;
     EXPECT_EQ(IsPath(c.text, found, isFile, noSlash, multi, PATH_RULES_WINDOWS, probe), c.isPath);
     EXPECT_EQ(found, c.found);
@@ -106,7 +106,7 @@ TEST(WindowsRulesQueries, OneQueryPerValueWithoutTrailingBackslash)
         {"plain", {}},
     };
     for (const Case& c : cases) {
-        MemoryPathProbe probe = MakeProbe();
+        WindowsDrivesProbe probe = MakeProbe();
         bool found = false, isFile = false, noSlash = false, multi = false;
         IsPath(c.text, found, isFile, noSlash, multi, PATH_RULES_WINDOWS, probe);
         EXPECT_EQ(probe.Queries(), c.queries) << c.text;
@@ -115,7 +115,7 @@ TEST(WindowsRulesQueries, OneQueryPerValueWithoutTrailingBackslash)
 
 TEST(WindowsRulesFlags, AListLeavesTheOtherFlagsAsTheCallerSetThem)
 {
-    MemoryPathProbe probe = MakeProbe();
+    WindowsDrivesProbe probe = MakeProbe();
     bool found = true, isFile = true, noSlash = true, multi = false;
     EXPECT_FALSE(IsPath("C:\\Missing;x", found, isFile, noSlash, multi, PATH_RULES_WINDOWS, probe));
     EXPECT_TRUE(multi);
@@ -132,7 +132,7 @@ TEST(WindowsRulesFlags, AListLeavesTheOtherFlagsAsTheCallerSetThem)
 
 TEST(WindowsRulesEntries, EntriesAreOnlyTestedAsPaths)
 {
-    MemoryPathProbe probe = MakeProbe();
+    WindowsDrivesProbe probe = MakeProbe();
     struct Case {
         const char* text;
         EnvKind kind;

@@ -253,7 +253,7 @@ TEST(EnvCompare, DifferencesAreGroupedByWhereTheyComeFrom)
 
     std::ostringstream text;
     EXPECT_EQ(WriteEnvComparison(comparison, "This session", "Login shell", "This session",
-                                 "Login shell", text, &provenance),
+                                 "Login shell", text, false, &provenance),
               1);
     const std::string out = text.str();
     const auto at = [&](const std::string& line) {
@@ -293,6 +293,22 @@ TEST(EnvCompare, DifferencesAreGroupedByWhereTheyComeFrom)
     EXPECT_EQ(variables[4]["started_by"], "desktop");
     EXPECT_EQ(report["compare"]["summary"]["from_startup_files"], 4);
     EXPECT_EQ(report["compare"]["summary"]["from_launch"], 4);
+    // A startup file that sets a secret is named, its line not quoted, unless secrets are shown.
+    tmp.MakeFile("home/.profile", "export DEPLOY_TOKEN=d3pl0y-s3cr3t-value\n");
+    const EnvProvenance withSecret = EnvProvenance::Read(files, nullptr);
+    EnvComparison secret =
+        CompareEnvSections(Section({}), Section({{"DEPLOY_TOKEN", "d3pl0y-s3cr3t-value"}}));
+    GroupComparison(secret, &withSecret);
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show ? "shown" : "masked");
+        std::ostringstream masked;
+        WriteEnvComparison(secret, "A", "B", "A", "B", masked, show, &withSecret);
+        EXPECT_EQ(masked.str().find("d3pl0y-s3cr3t-value") != std::string::npos, show)
+            << masked.str();
+        EXPECT_NE(masked.str().find("\n    @ ~/.profile:1: sets"), std::string::npos)
+            << masked.str();
+    }
+
     // A place only another shell reads explains nothing for this user: ~/.zshenv is no bash
     // user's file, so its XDG_CURRENT_DESKTOP is the desktop's doing.
     tmp.MakeFile("home/.zshenv", "export XDG_CURRENT_DESKTOP=GNOME\n");

@@ -94,7 +94,8 @@ EnvVariable List(const std::vector<std::pair<wxString, EnvKind>>& entries, wxCha
         if (i)
             variable.value << separator;
         variable.value << entries[i].first;
-        variable.entries.push_back(EnvEntry{entries[i].first, entries[i].second, false, {}});
+        variable.entries.push_back(
+            EnvEntry{entries[i].first, entries[i].second, false, {}, std::nullopt});
     }
     return variable;
 }

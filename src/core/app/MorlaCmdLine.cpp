@@ -44,6 +44,9 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
         {wxCMD_LINE_SWITCH, nullptr, "provenance",
          "silent mode's text report: the startup file and line that set each variable and entry",
          wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_SWITCH, nullptr, "show-secrets",
+         "silent mode: print passwords, tokens and keys as they are instead of a mask",
+         wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         wxCMD_LINE_DESC_END};

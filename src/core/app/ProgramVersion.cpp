@@ -30,3 +30,13 @@ wxString VersionSwitchText(const wxString& appName, const FileVersionNumbers& nu
     return wxString::Format("%s, Version %d.%d - Build: %d, %s", appName, numbers.major,
                             numbers.minor, numbers.build, __DATE__);
 }
+
+wxString VersionNumbersText(const FileVersionNumbers& numbers)
+{
+    return wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+}
+
+FileVersionNumbers RunningVersionNumbers()
+{
+    return FileVersionNumbers{g_verMajor, g_verMinor, g_verBuild};
+}

@@ -24,6 +24,11 @@ struct FileVersionNumbers {
 // significant half) numbers of a fixed file information.
 FileVersionNumbers VersionNumbersOf(const VS_FIXEDFILEINFO& info);
 
+// "<major>.<minor>.<build>", as reports and the update check's user agent give the version.
+wxString VersionNumbersText(const FileVersionNumbers& numbers);
+// The running program's, from the numbers the main window read (zero before).
+FileVersionNumbers RunningVersionNumbers();
+
 // Reads the running executable's version block through wxFileVersion; false, after the reader
 // has reported why, when there is none.
 bool ReadProgramVersion(FileVersionNumbers& numbers);

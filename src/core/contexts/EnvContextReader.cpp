@@ -173,3 +173,8 @@ EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& option
         *notes = data.notes;
     return tree;
 }
+
+wxString ContextLabelOf(const EnvTree& tree)
+{
+    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
+}

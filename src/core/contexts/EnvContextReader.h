@@ -50,6 +50,9 @@ struct EnvContextData {
 EnvContextData ReadEnvContext(const EnvContextSpec& spec,
                               const EnvContextSources& sources = EnvContextSources());
 
+// What a tree's context is called in reports and titles: its label, or "This session".
+wxString ContextLabelOf(const EnvTree& tree);
+
 // The tree of a context: this session as ReadEnvTree reads it, any other from its variables
 // (ReadEnvTreeFrom), labelled. When the context cannot be read, the tree has an empty User
 // section that is not opened and contextError says why; the System section is always read.

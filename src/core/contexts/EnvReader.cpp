@@ -1,5 +1,7 @@
 #include "core/contexts/EnvReader.h"
 
+#include "core/secrets/SecretMarks.h"
+
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/model/MemoPathProbe.h"
@@ -261,6 +263,7 @@ void EnvTreeLoad::Finish(EnvTree& tree)
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, *m_memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);
+        MarkSecrets(tree);
     }
     m_memo.reset(); // its threads are done; a reload asks again
 }

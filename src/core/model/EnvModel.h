@@ -1,6 +1,8 @@
 // The environment tree as data: what the grid and the text report show, row by row.
 #pragma once
 
+#include "core/secrets/SecretDetector.h"
+
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvClassify.h"
 
@@ -30,6 +32,8 @@ struct EnvEntry {
     EnvKind kind = ENV_KIND_PLAIN; // a path kind or plain text; entries are never URLs
     bool isFile = false;           // the entry names an existing file, not a directory
     std::vector<EnvFinding> findings;
+    // Set when the entry is a secret (a list's own value is judged as a whole first).
+    std::optional<SecretMatch> secret;
 };
 
 // One variable: a registry value with its text and kind; a list has its entries.
@@ -47,6 +51,9 @@ struct EnvVariable {
     bool mayBeAbsent = false;
     wxString catalogueLine;
     std::vector<EnvFinding> findings; // on the value itself; the entries carry their own
+    // Set when the value holds a secret: what it is and which part; every output but the
+    // revealed grid row and "--show-secrets" shows a mask in its place.
+    std::optional<SecretMatch> secret;
 };
 
 // The variables of one key, in the key's order.

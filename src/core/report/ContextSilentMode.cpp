@@ -44,11 +44,6 @@ EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::
     return std::move(snapshot.tree);
 }
 
-wxString LabelOf(const EnvTree& tree)
-{
-    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
-}
-
 } // namespace
 
 bool WantsContextReport(const wxCmdLineParser& parser)
@@ -70,7 +65,8 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     const EnvTree tree = Read(firstSpec, sources, err);
     if (!second) {
         if (json)
-            return WriteEnvJsonReport(tree, out, program, options.failOn);
+            return WriteEnvJsonReport(tree, out, program, options.failOn, nullptr, nullptr,
+                                      options.showSecrets);
         const int status = WriteEnvReport(tree, out, options);
         // A context that could not be read has no paths to count: a count would read as a
         // verdict on an environment never seen.
@@ -90,11 +86,12 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     GroupComparison(comparison, &provenance, StartupReadersOfShell(files.shell));
     if (json) {
         const EnvJsonComparison compare{&other, readable ? &comparison : nullptr, &provenance};
-        return WriteEnvJsonReport(tree, out, program, options.failOn, &compare);
+        return WriteEnvJsonReport(tree, out, program, options.failOn, &compare, nullptr,
+                                  options.showSecrets);
     }
     if (!readable)
         return ENV_REPORT_FAILURE;
-    return WriteEnvComparison(comparison, LabelOf(tree), LabelOf(other),
+    return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
-                              out, &provenance);
+                              out, options.showSecrets, &provenance);
 }

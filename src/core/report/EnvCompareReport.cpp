@@ -1,5 +1,7 @@
 #include "core/report/EnvCompareReport.h"
 
+#include "core/secrets/SecretMarks.h"
+
 #include "core/model/EnvDisplayText.h"
 #include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvTextReport.h"
@@ -15,11 +17,14 @@ std::string Position(size_t index)
     return std::to_string(index + 1);
 }
 
-void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, std::string& text)
+void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, bool showSecrets,
+                  std::string& text)
 {
     for (size_t k = 0; k < diff.entries.size() && k < shown.entries.size(); ++k) {
         const EnvEntryDiff& entry = diff.entries[k];
-        const std::string value = EscapedUtf8(shown.entries[k].text);
+        const std::string value = EscapedUtf8(
+            shown.secret ? ShownJudgedValue(shown.name, shown.entries[k].text, showSecrets)
+                         : ShownJudgedEntry(shown.entries[k].text, showSecrets));
         switch (entry.state) {
         case ENV_ENTRY_SAME:
             break;
@@ -58,7 +63,7 @@ wxString LaunchLine(LaunchSource source)
 
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out,
+                       const wxString& secondName, std::ostream& out, bool showSecrets,
                        const EnvProvenance* provenance)
 {
     std::string text =
@@ -71,26 +76,42 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
             text += "# " + EscapedUtf8(StartupGroupHeading(comparison.fromStartupFiles)) + "\n";
         if (comparison.grouped && k == comparison.launchFrom && comparison.fromLaunch > 0)
             text += "# " + EscapedUtf8(LaunchGroupHeading(comparison.fromLaunch)) + "\n";
+        const auto value = [&](const wxString& raw) {
+            return EscapedUtf8(ShownJudgedValue(shown.name, raw, showSecrets));
+        };
         switch (diff.state) {
         case ENV_DIFF_SAME:
             break;
         case ENV_DIFF_ONLY_FIRST:
-            text += "- " + name + "=" + EscapedUtf8(*diff.firstValue) + "\n";
+            text += "- " + name + "=" + value(*diff.firstValue) + "\n";
             break;
         case ENV_DIFF_ONLY_SECOND:
-            text += "+ " + name + "=" + EscapedUtf8(*diff.secondValue) + "\n";
+            text += "+ " + name + "=" + value(*diff.secondValue) + "\n";
             break;
         case ENV_DIFF_CHANGED:
-            text += "~ " + name + "\n    - " + EscapedUtf8(*diff.firstValue) + "\n    + " +
-                    EscapedUtf8(*diff.secondValue) + "\n";
-            WriteEntries(diff, shown, text);
+            text += "~ " + name + "\n    - " + value(*diff.firstValue) + "\n    + " +
+                    value(*diff.secondValue) + "\n";
+            WriteEntries(diff, shown, showSecrets, text);
             break;
         }
         if (diff.origin == ENV_ORIGIN_LAUNCH && diff.launch) {
             text += "    " + EscapedUtf8(LaunchLine(*diff.launch)) + "\n";
         } else if (diff.origin == ENV_ORIGIN_STARTUP_FILES && provenance) {
-            for (const size_t place : diff.places)
-                text += "    @ " + EscapedUtf8(provenance->PlaceLine(place)) + "\n";
+            // A startup file's line quotes the value: for a secret, only where it is set.
+            const auto secret = [&](const std::optional<wxString>& raw) {
+                return raw && ShownJudgedValue(shown.name, *raw, false) != *raw;
+            };
+            const bool masked =
+                !showSecrets && (secret(diff.firstValue) || secret(diff.secondValue));
+            for (const size_t place : diff.places) {
+                const StartupPlace& where = provenance->Place(place);
+                text += "    @ " +
+                        EscapedUtf8(
+                            masked ? StartupLocation(provenance->Scan(), where.file, where.line) +
+                                         ": " + StartupHowId(where)
+                                   : provenance->PlaceLine(place)) +
+                        "\n";
+            }
             if (diff.places.empty())
                 text +=
                     "    @ " + EscapedUtf8(_("Not set in any startup file Morla reads.")) + "\n";

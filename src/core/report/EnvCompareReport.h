@@ -23,12 +23,13 @@ class EnvProvenance;
 // startup files set or change, each variable followed by the places of its name ("    @
 // ~/.profile:27: prepends ...", from provenance, which may be null) or that none sets it; then
 // what one environment has because of how it was started, each followed by who starts it
-// ("    from the terminal"). Names and values are escaped as the text report escapes them.
-// Returns 0 when nothing differs, 1 when something does, 2 when the output could not be
-// written.
+// ("    from the terminal"). Names and values are escaped as the text report escapes them; a
+// value that holds a secret is masked, with its fingerprint, unless showSecrets, and the places
+// of such a variable are named without their values. Returns 0 when nothing differs, 1 when
+// something does, 2 when the output could not be written.
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out,
+                       const wxString& secondName, std::ostream& out, bool showSecrets = false,
                        const EnvProvenance* provenance = nullptr);
 
 // The heads of a grouped comparison's two groups, with their counts: "Set or changed by

@@ -1,5 +1,7 @@
 #include "core/report/EnvJsonReport.h"
 
+#include "core/secrets/SecretMarks.h"
+
 #include "core/contexts/EnvContext.h"
 #include "core/findings/EnvFindings.h"
 #include "core/provenance/EnvProvenance.h"
@@ -144,7 +146,29 @@ json Startup(const EnvProvenance& provenance)
     return {{"files", files}, {"notes", notes}};
 }
 
-json Variable(const EnvVariable& variable, const EnvProvenance* provenance)
+json Secret(const wxString& value, const std::optional<SecretMatch>& secret)
+{
+    if (!secret)
+        return nullptr;
+    return {{"what", ShownUtf8(secret->what)},
+            {"length", secret->length},
+            {"fingerprint", SecretFingerprint(value, *secret)}};
+}
+
+// Every string of the document with the secrets' bytes masked: the provenance of a value
+// quotes the line that set it, a comparison the other side's value.
+void ScrubStrings(json& node, const SecretScrubber& scrubber)
+{
+    if (node.is_string()) {
+        std::string& text = node.get_ref<std::string&>();
+        scrubber.Scrub(text);
+    } else if (node.is_structured()) {
+        for (json& child : node)
+            ScrubStrings(child, scrubber);
+    }
+}
+
+json Variable(const EnvVariable& variable, const EnvProvenance* provenance, bool showSecrets)
 {
     EnvOrigin origin;
     if (provenance)
@@ -152,22 +176,27 @@ json Variable(const EnvVariable& variable, const EnvProvenance* provenance)
     json entries = json::array();
     for (size_t e = 0; e < variable.entries.size(); ++e) {
         const EnvEntry& entry = variable.entries[e];
-        json item = {{"text", ShownUtf8(entry.text)},
+        json item = {{"text", ShownUtf8(ShownSecretValue(entry.text, entry.secret, showSecrets))},
                      {"kind", EnvKindId(entry.kind, entry.isFile)},
                      {"findings", Findings(entry.findings)}};
+        if (entry.secret)
+            item["secret"] = Secret(entry.text, entry.secret);
         if (provenance)
             item["provenance"] = {
                 {"places", Places(*provenance, origin.entries[e])},
                 {"not_added", TextOrNull(provenance->EntryNotAddedLine(origin, e))}};
         entries.push_back(item);
     }
-    json item = {{"name", ShownUtf8(variable.name)},
-                 {"value", ShownUtf8(variable.value)},
-                 {"kind", EnvKindId(variable.kind, variable.isFile)},
-                 {"value_type", nullptr},
-                 {"catalogue", nullptr},
-                 {"entries", entries},
-                 {"findings", Findings(variable.findings)}};
+    json item = {
+        {"name", ShownUtf8(variable.name)},
+        {"value", ShownUtf8(ShownSecretValue(variable.value, variable.secret, showSecrets))},
+        {"kind", EnvKindId(variable.kind, variable.isFile)},
+        {"value_type", nullptr},
+        {"catalogue", nullptr},
+        {"entries", entries},
+        {"findings", Findings(variable.findings)}};
+    if (variable.secret)
+        item["secret"] = Secret(variable.value, variable.secret);
     if (variable.valueType) {
         item["value_type"] = ShownUtf8(EnvValueTypeId(*variable.valueType));
         item["catalogue"] = ShownUtf8(variable.catalogueLine);
@@ -180,11 +209,12 @@ json Variable(const EnvVariable& variable, const EnvProvenance* provenance)
     return item;
 }
 
-json Section(const char* name, const EnvSection& section, const EnvProvenance* provenance)
+json Section(const char* name, const EnvSection& section, const EnvProvenance* provenance,
+             bool showSecrets)
 {
     json variables = json::array();
     for (const EnvVariable& variable : section.variables)
-        variables.push_back(Variable(variable, provenance));
+        variables.push_back(Variable(variable, provenance, showSecrets));
     return {{"name", name}, {"read", section.opened}, {"variables", variables}};
 }
 
@@ -201,12 +231,12 @@ json Position(const std::optional<size_t>& index)
     return index ? json(*index + 1) : json();
 }
 
-json Value(const std::optional<wxString>& value)
+json Value(const wxString& name, const std::optional<wxString>& value, bool showSecrets)
 {
-    return value ? json(ShownUtf8(*value)) : json();
+    return value ? json(ShownUtf8(ShownJudgedValue(name, *value, showSecrets))) : json();
 }
 
-json Comparison(const EnvJsonComparison& compare)
+json Comparison(const EnvJsonComparison& compare, bool showSecrets)
 {
     json variables = json::array();
     json summary = {{"only_first", 0}, {"only_second", 0}, {"different", 0}, {"same", 0}};
@@ -221,15 +251,16 @@ json Comparison(const EnvJsonComparison& compare)
                 const EnvEntryDiff& entry = diff.entries[e];
                 if (entry.state == ENV_ENTRY_SAME || diff.state != ENV_DIFF_CHANGED)
                     continue;
-                entries.push_back({{"text", ShownUtf8(shown.entries[e].text)},
-                                   {"status", EnvEntryDiffStateId(entry.state)},
-                                   {"first_position", Position(entry.firstIndex)},
-                                   {"second_position", Position(entry.secondIndex)}});
+                entries.push_back(
+                    {{"text", ShownUtf8(ShownJudgedEntry(shown.entries[e].text, showSecrets))},
+                     {"status", EnvEntryDiffStateId(entry.state)},
+                     {"first_position", Position(entry.firstIndex)},
+                     {"second_position", Position(entry.secondIndex)}});
             }
             json item = {{"name", ShownUtf8(shown.name)},
                          {"status", EnvDiffStateId(diff.state)},
-                         {"first", Value(diff.firstValue)},
-                         {"second", Value(diff.secondValue)},
+                         {"first", Value(shown.name, diff.firstValue, showSecrets)},
+                         {"second", Value(shown.name, diff.secondValue, showSecrets)},
                          {"entries", entries}};
             if (comparison->grouped) {
                 const char* origin = EnvDiffOriginId(diff.origin);
@@ -279,7 +310,7 @@ const char* EnvFailOnId(EnvFailOn failOn)
 
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
                        EnvFailOn failOn, const EnvJsonComparison* compare,
-                       const EnvProvenance* provenance)
+                       const EnvProvenance* provenance, bool showSecrets)
 {
     const EnvFindingCounts counts = CountFindings(tree);
     // The status the report announces is the one the program exits with, unless the output
@@ -294,8 +325,8 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
         {"program", {{"name", ShownUtf8(program.name)}, {"version", ShownUtf8(program.version)}}},
         {"user", ShownUtf8(tree.userId)},
         {"context", Context(tree)},
-        {"sections", json::array({Section("user", tree.user, provenance),
-                                  Section("system", tree.system, provenance)})},
+        {"sections", json::array({Section("user", tree.user, provenance, showSecrets),
+                                  Section("system", tree.system, provenance, showSecrets)})},
         {"findings", std::move(findings)},
         {"summary",
          {{"variables", tree.user.variables.size() + tree.system.variables.size()},
@@ -304,9 +335,11 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
           {"fail_on", EnvFailOnId(failOn)},
           {"exit_status", status}}}};
     if (compare)
-        report["compare"] = Comparison(*compare);
+        report["compare"] = Comparison(*compare, showSecrets);
     if (provenance)
         report["startup"] = Startup(*provenance);
+    if (!showSecrets)
+        ScrubStrings(report, SecretScrubber({&tree, compare ? compare->second : nullptr}));
     out << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     out.flush();
     return out ? status : ENV_REPORT_FAILURE;

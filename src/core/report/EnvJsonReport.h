@@ -32,10 +32,12 @@ struct EnvJsonComparison {
 // section comes from; with a comparison it holds what differs as well, and the status is then
 // the comparison's: 0 the same, 1 different, 2 when either could not be read. With provenance,
 // every variable and entry has a "provenance" object and the document a "startup" list of the
-// files read.
+// files read. A value or entry that holds a secret shows a mask in its place and has a "secret"
+// object (what it is, its length and a fingerprint); the secrets' bytes appear nowhere in the
+// document unless showSecrets.
 int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportProgram& program,
                        EnvFailOn failOn, const EnvJsonComparison* compare = nullptr,
-                       const EnvProvenance* provenance = nullptr);
+                       const EnvProvenance* provenance = nullptr, bool showSecrets = false);
 
 // The level's id as the report and the command line write it.
 const char* EnvFailOnId(EnvFailOn failOn);

@@ -1,6 +1,8 @@
 #include "core/report/EnvTextReport.h"
+
 #include "core/contexts/EnvSnapshotLoad.h"
 #include "core/model/Plural.h"
+#include "core/secrets/SecretMarks.h"
 
 #include "core/contexts/EnvReader.h"
 #include "core/findings/EnvFindings.h"
@@ -69,15 +71,28 @@ void WriteOrigin(const wxString& line, const char* indent, std::string& text)
 // buffer of that size costs more in fresh pages than the writing does.
 constexpr size_t kOutputPiece = 64 * 1024;
 
+// Where the text goes, and what keeps secrets out of it.
+struct ReportOutput {
+    std::ostream& out;
+    SecretScrubber scrubber; // empty with --show-secrets
+    bool showSecrets = false;
+};
+
 void WritePiece(std::string& text, std::ostream& out)
 {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     text.clear(); // keeps its memory for the next piece
 }
 
+void WritePiece(std::string& text, const ReportOutput& output)
+{
+    output.scrubber.Scrub(text);
+    WritePiece(text, output.out);
+}
+
 void WriteSection(const wxString& label, const EnvSection& section, bool colour,
                   const EnvProvenance* provenance, const KindTags& tags, std::string& text,
-                  std::ostream& out)
+                  const ReportOutput& out)
 {
     text += "  " + EscapedUtf8(label) + "\n";
     for (const EnvVariable& variable : section.variables) {
@@ -87,7 +102,7 @@ void WriteSection(const wxString& label, const EnvSection& section, bool colour,
         text += tags.Of(variable.kind, variable.isFile);
         AppendEscapedUtf8(text, variable.name);
         text += '=';
-        AppendEscapedUtf8(text, variable.value);
+        AppendEscapedUtf8(text, ShownSecretValue(variable.value, variable.secret, out.showSecrets));
         text += '\n';
         WriteFindings(variable.findings, "      ", colour, tags, text);
         EnvOrigin origin;
@@ -102,7 +117,7 @@ void WriteSection(const wxString& label, const EnvSection& section, bool colour,
             const EnvEntry& entry = variable.entries[e];
             text += "      ";
             text += tags.Of(entry.kind, entry.isFile);
-            AppendEscapedUtf8(text, entry.text);
+            AppendEscapedUtf8(text, ShownSecretValue(entry.text, entry.secret, out.showSecrets));
             text += '\n';
             WriteFindings(entry.findings, "        ", colour, tags, text);
             if (!provenance)
@@ -150,11 +165,13 @@ int WriteEnvReport(const EnvTree& tree, std::ostream& out, const EnvReportOption
     text.reserve(kOutputPiece + 4096);
     text += EscapedUtf8(_("Environment Variables")) + ": " + EscapedUtf8(TopRowText(tree)) + "\n";
     const KindTags tags;
-    WriteSection(_("User"), tree.user, options.colour, provenance, tags, text, out);
-    WriteSection(_("System"), tree.system, options.colour, provenance, tags, text, out);
+    const ReportOutput output{out, options.showSecrets ? SecretScrubber() : SecretScrubber({&tree}),
+                              options.showSecrets};
+    WriteSection(_("User"), tree.user, options.colour, provenance, tags, text, output);
+    WriteSection(_("System"), tree.system, options.colour, provenance, tags, text, output);
     text += EscapedUtf8(EnvFindingSummary(tree)) + "\n";
 
-    WritePiece(text, out);
+    WritePiece(text, output);
     out.flush();
     return EnvReportStatusOf(tree, options.failOn, static_cast<bool>(out));
 }

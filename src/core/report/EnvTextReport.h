@@ -30,6 +30,8 @@ struct EnvReportOptions {
     bool colour = false;
     // "--provenance": below each row, where the startup files set it (RunSilent reads them).
     bool provenance = false;
+    // "--show-secrets": secrets as they are, instead of a mask (and nowhere else their bytes).
+    bool showSecrets = false;
 };
 
 // The exit status for a tree written successfully (written false: ENV_REPORT_FAILURE).

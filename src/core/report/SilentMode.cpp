@@ -52,17 +52,17 @@ EnvReportProgram ReportProgram()
         read = ReadProgramVersion(numbers);
     }
     if (read)
-        program.version = wxString::Format("%d.%d.%d", numbers.major, numbers.minor, numbers.build);
+        program.version = VersionNumbersText(numbers);
     return program;
 }
 
-int WriteJson(std::ostream& out, EnvFailOn failOn)
+int WriteJson(std::ostream& out, EnvFailOn failOn, bool showSecrets)
 {
     EnvLoadRequest request;
     request.provenanceFrom = StartupLocations::FromEnvironment();
     const EnvSnapshot snapshot = LoadSnapshot(std::move(request));
     return WriteEnvJsonReport(snapshot.tree, out, ReportProgram(), failOn, nullptr,
-                              snapshot.provenance.get());
+                              snapshot.provenance.get(), showSecrets);
 }
 
 } // namespace
@@ -141,10 +141,11 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
     }
     options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
     options.provenance = parser.Found("provenance");
+    options.showSecrets = parser.Found("show-secrets");
     if (WantsContextReport(parser))
         return RunContextReport(parser, options, format == "json", ReportProgram(), out, err);
     if (format == "json")
-        return WriteJson(out, options.failOn);
+        return WriteJson(out, options.failOn, options.showSecrets);
     return RunSilent(out, err, options);
 }
 

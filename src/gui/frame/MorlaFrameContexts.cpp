@@ -27,15 +27,10 @@ EnvContextKind KindOfMenuItem(int id)
     return index < kinds.size() ? kinds[index] : ENV_CONTEXT_SESSION;
 }
 
-wxString LabelOf(const EnvTree& tree)
-{
-    return tree.contextLabel.empty() ? EnvContextKindName(ENV_CONTEXT_SESSION) : tree.contextLabel;
-}
-
 void LogNotes(const EnvTree& tree, const std::vector<wxString>& notes)
 {
     for (const wxString& note : notes)
-        wxLogWarning("%s: %s", LabelOf(tree), note);
+        wxLogWarning("%s: %s", ContextLabelOf(tree), note);
 }
 
 bool RunsStartupFiles(const EnvContextSpec& spec)
@@ -157,7 +152,7 @@ const EnvTree* MyFrame::LoadContextEnv(bool reread)
     const wxString firstName = ShortName(m_shownContext);
     const wxString secondName = ShortName(*m_comparedContext);
     const wxString label =
-        wxString::Format(_("%s compared with %s"), LabelOf(tree), LabelOf(other));
+        wxString::Format(_("%s compared with %s"), ContextLabelOf(tree), ContextLabelOf(other));
     if (!tree.user.opened || !other.user.opened) {
         // Nothing to compare: the one shown, and why the comparison is missing.
         if (tree.contextError.empty())

@@ -196,8 +196,7 @@ bool MyFrame::SaveReport()
     // Ended for a signal or a logout while the dialog was open: write nothing.
     if (!choice || choice->path.empty() || IsEnding())
         return false;
-    const EnvReportProgram program{
-        m_context.appName, wxString::Format("%d.%d.%d", g_verMajor, g_verMinor, g_verBuild)};
+    const EnvReportProgram program{m_context.appName, VersionNumbersText(RunningVersionNumbers())};
     wxString reason;
     if (!WriteFileAtomically(choice->path,
                              ReportContent(ReportedSnapshot(), choice->format, program), reason)) {

@@ -1,4 +1,4 @@
-// MemoryPathProbe: a Windows-like file system in memory (drive letters, a current drive and
+// WindowsDrivesProbe: a Windows-like file system in memory (drive letters, a current drive and
 // directory, case-insensitive names) for testing the Windows path rules on any machine.
 #pragma once
 
@@ -11,10 +11,10 @@
 #include <wx/string.h>
 #include <wx/tokenzr.h>
 
-class MemoryPathProbe : public PathProbe {
+class WindowsDrivesProbe : public PathProbe {
 public:
     // currentDir is absolute, e.g. "C:\\Work"; its drive is the current drive.
-    explicit MemoryPathProbe(const wxString& currentDir)
+    explicit WindowsDrivesProbe(const wxString& currentDir)
     {
         m_currentDrive = wxString(currentDir[0]).Upper()[0];
         m_currentDir = Components(currentDir.Mid(2));
