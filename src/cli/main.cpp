@@ -5,6 +5,7 @@
 #include "core/app/MorlaCmdLine.h"
 #include "core/help/HelpFiles.h"
 #include "core/report/SilentMode.h"
+#include "platform/NoCoreDump.h"
 #include "platform/ProgramHandOver.h"
 #include "platform/ReportHeap.h"
 #include "platform/TerminationSignals.h"
@@ -71,5 +72,6 @@ int main(int argc, char** argv)
 
     // A report of 10,000 variables fits in it; a larger one goes on in ordinary pages.
     ReserveReportHeap(32u << 20);
+    ForbidCoreDumps();
     return RunSilentModeProcess(argc, argv);
 }

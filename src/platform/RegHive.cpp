@@ -49,17 +49,17 @@ bool SameKeyPath(const wxString& a, const wxString& b)
     return a.IsSameAs(b, false); // key paths ignore case, as in the registry
 }
 
-// Collects values by name: a name that comes again keeps its place.
+// Collects values by name: the first of two equal names counts, as for getenv().
 class ValueList {
 public:
-    ValueList(bool lastWins, size_t expected) : m_lastWins(lastWins)
+    explicit ValueList(size_t expected)
     {
         // A value is never copied on the way (a wxString inside makes a move no cheaper).
         m_index.reserve(expected);
         m_values.reserve(expected);
     }
 
-    // name must outlive the list (the start environment or the file's content do).
+    // name must outlive the list (the start environment does).
     void Add(std::string_view name, std::string_view data)
     {
         const auto it = m_index.find(name);
@@ -67,22 +67,14 @@ public:
             m_index.emplace(name, m_values.size());
             m_values.push_back(
                 RegValue{DecodeUtf8Lossless(name.data(), name.size()), REG_SZ, std::string(data)});
-        } else if (m_lastWins) {
-            m_values[it->second].data.assign(data.data(), data.size());
         }
     }
     std::vector<RegValue> Take() { return std::move(m_values); }
 
 private:
-    bool m_lastWins;
     std::unordered_map<std::string_view, size_t> m_index;
     std::vector<RegValue> m_values;
 };
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 } // namespace
 
@@ -130,7 +122,7 @@ bool RegHive::ReadKey(RegRoot root, const wxString& keyPath,
     if (reasonIsMessage)
         *reasonIsMessage = false;
     if (m_machine) {
-        // The machine's keys are read through a ValueList, which keeps one value per name.
+        // The machine's keys keep one value per name.
         auto read = std::make_shared<std::vector<RegValue>>();
         if (!ReadMachineKey(root, keyPath, *read, reason, reasonIsMessage))
             return false;
@@ -152,8 +144,7 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
                              wxString& reason, bool* reasonIsMessage) const
 {
     if (root == HKEY_CURRENT_USER && SameKeyPath(keyPath, REG_USER_ENV_KEY)) {
-        // As getenv() does, the first of two equal names counts.
-        ValueList list(false, StartEnvironment().size());
+        ValueList list(StartEnvironment().size());
         for (const auto& [name, value] : StartEnvironment())
             list.Add(name, value);
         values = list.Take();
@@ -170,8 +161,12 @@ bool RegHive::ReadMachineKey(RegRoot root, const wxString& keyPath, std::vector<
                 *reasonIsMessage = true;
             return false;
         }
+        if (!m_systemFileReader) {
+            reason = _("the system variables file has no reader");
+            return false;
+        }
         std::vector<BadLine> badLines;
-        values = ParseEnvironmentFile(content, &badLines);
+        values = m_systemFileReader(content, badLines);
         for (const BadLine& bad : badLines) {
             wxLogWarning(_("%s, line %lu: not of the form NAME=value, ignored: %s"),
                          ShownText(path), static_cast<unsigned long>(bad.number),
@@ -189,49 +184,6 @@ wxString RegHive::SystemEnvFile()
     if (override && *override)
         return DecodeUtf8Lossless(override, std::strlen(override));
     return kDefaultSystemEnvFile;
-}
-
-std::vector<RegValue> RegHive::ParseEnvironmentFile(const std::string& content,
-                                                    std::vector<BadLine>* badLines)
-{
-    ValueList list(true, 0);              // the last assignment is the one that takes effect
-    const std::string_view text(content); // names and values are views into content
-    size_t lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        size_t pos = 0;
-        while (pos < line.size() && IsBlank(line[pos]))
-            ++pos;
-        if (pos == line.size() || line[pos] == '#')
-            continue;
-        if (line.compare(pos, 6, "export") == 0 && pos + 6 < line.size() &&
-            IsBlank(line[pos + 6])) {
-            pos += 6;
-            while (pos < line.size() && IsBlank(line[pos]))
-                ++pos;
-        }
-        const size_t equals = line.find('=', pos);
-        if (equals == std::string_view::npos) {
-            if (badLines)
-                badLines->push_back(BadLine{lineNumber, std::string(line)});
-            continue;
-        }
-        std::string_view value = line.substr(equals + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-            value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        list.Add(line.substr(pos, equals - pos), value);
-    }
-    return list.Take();
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& RegHive::StartEnvironment()

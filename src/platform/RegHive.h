@@ -38,17 +38,18 @@ public:
     // The file the system key is read from.
     static wxString SystemEnvFile();
 
-    // A line of an environment file that is neither blank, a comment nor NAME=value.
+    // A line of the system file that its reader leaves out (warned about when the key opens).
     struct BadLine {
         size_t number;
         std::string text;
     };
-    // Reads the NAME=value lines of an environment file. Blank lines and "#" comments are
-    // skipped, an "export " in front of a name is ignored, and one pair of matching quotes
-    // around a value is removed. A name given twice keeps its first place and its last value,
-    // the one that takes effect.
-    static std::vector<RegValue> ParseEnvironmentFile(const std::string& content,
-                                                      std::vector<BadLine>* badLines = nullptr);
+    // Turns the system file's bytes into the key's values, in their order, and the lines left
+    // out. The syntax is pam_env's, read by the program's one reader of that file (which lives
+    // in the library above this one and sets itself here), so that the System section shows
+    // what provenance cites.
+    using FileReader = std::vector<RegValue> (*)(const std::string& content,
+                                                 std::vector<BadLine>& badLines);
+    void SetSystemFileReader(FileReader reader) { m_systemFileReader = reader; }
 
     // The environment the process started with: (name, value) in its order, bytes as given,
     // viewed in place (they last as long as the process).
@@ -68,5 +69,6 @@ private:
                         wxString& reason, bool* reasonIsMessage) const;
 
     bool m_machine = true;
+    FileReader m_systemFileReader = nullptr;
     std::vector<Key> m_fixedKeys;
 };

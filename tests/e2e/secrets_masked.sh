@@ -53,8 +53,8 @@ done
 [ "${#secrets[@]}" -eq 20 ] || fail "planted ${#secrets[@]} secrets, not 20"
 
 # Provenance quotes the line that set a value; environment.d sets one of its own.
-printf 'export GITHUB_TOKEN=%s\nexport PGPASSWORD=%s\n' "${planted[GITHUB_TOKEN]}" \
-  "${planted[PGPASSWORD]}" >"$home/.profile"
+printf 'export GITHUB_TOKEN=%s\nexport PGPASSWORD=%s\nulimit -c >"$HOME/core-limit"\n' \
+  "${planted[GITHUB_TOKEN]}" "${planted[PGPASSWORD]}" >"$home/.profile"
 printf 'VAULT_TOKEN=hvs.Kq7Lw2Mx9Nv4Bc8Rt1Yp\n' >"$home/.config/environment.d/50-vault.conf"
 secrets+=("hvs.Kq7Lw2Mx9Nv4Bc8Rt1Yp")
 # A saved dump of the same environment with one secret changed: the comparison must tell it
@@ -109,6 +109,16 @@ var = next(v for s in doc["sections"] for v in s["variables"] if v["name"] == "G
 assert var["secret"]["what"] == "GitHub token" and var["secret"]["length"] == 40, var
 assert len(var["secret"]["fingerprint"]) == 12
 PY
+
+# The report command's memory holds every secret it read: it leaves no core file, nor does
+# anything it starts (the login shell reports its own limit).
+if (ulimit -c unlimited) 2>/dev/null; then
+  (ulimit -c unlimited && run --context login >/dev/null)
+else
+  run --context login >/dev/null # a hard limit below: the check shows less, but still holds
+fi
+[ "$(cat "$home/core-limit" 2>/dev/null)" = 0 ] ||
+  fail "the report command may leave a core file: limit $(cat "$home/core-limit" 2>/dev/null)"
 
 # The switch shows them: the test would see a leak.
 run --show-secrets >"$out/shown"

@@ -1,5 +1,8 @@
-// The system variables file, read into the hive and enumerated through a key as the grid does.
+// The system variables file, read into the hive and enumerated through a key as the grid does:
+// every name is one pam_env takes, and no line the reader leaves out spans two.
 #include "FuzzSupport.h"
+#include "core/sources/SystemEnvFile.h"
+#include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
 
@@ -10,9 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Init();
     const std::string content(reinterpret_cast<const char*>(data), size);
     std::vector<RegHive::BadLine> bad;
-    std::vector<RegValue> values = RegHive::ParseEnvironmentFile(content, &bad);
+    std::vector<RegValue> values = SystemEnvFile::Values(content, bad);
     for (const RegHive::BadLine& line : bad) {
         if (line.number == 0 || line.text.find('\n') != std::string::npos)
+            std::abort();
+    }
+    for (const RegValue& value : values) {
+        const std::string name = EncodeUtf8Lossless(value.name);
+        if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs"
+                                                   "tuvwxyz0123456789_") != std::string::npos)
             std::abort();
     }
 

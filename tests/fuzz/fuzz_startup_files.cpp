@@ -18,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return wxString("/home/fuzz");
         return std::nullopt;
     };
-    for (auto scan : {&ShellScriptScanner::Scan, &EnvFileScanner::ScanPamEnvironment,
-                      &EnvFileScanner::ScanPamEnvConf, &EnvFileScanner::ScanEnvironmentD}) {
-        for (const StartupStatement& statement : scan(content)) {
+    const std::vector<StartupStatement> scans[] = {
+        ShellScriptScanner::Scan(content),
+        EnvFileScanner::ScanPamEnvironment(content),
+        EnvFileScanner::ScanPamEnvConf(content),
+        EnvFileScanner::ScanEnvironmentD(content),
+    };
+    for (const std::vector<StartupStatement>& statements : scans) {
+        for (const StartupStatement& statement : statements) {
             if (statement.line == 0 || statement.line > lines)
                 std::abort();
             statement.value.Expand(lookup);

@@ -1,6 +1,7 @@
 // The View menu's environments and the comparison of two in the window: the marks and
 // descriptions of the grid, "Only differences", the process picker, and the main window's items
-// reading a login shell, a saved report, a process and a missing systemd user manager.
+// reading a login shell, a saved report, a process and a missing systemd user manager; a slow
+// login shell read while the window goes on answering, cancelled by Escape or a newer choice.
 #include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
@@ -15,17 +16,22 @@
 #include <gtest/gtest.h>
 
 #include <wx/choicdlg.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/propgrid/manager.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -310,7 +316,16 @@ protected:
     }
     wxString Status() { return frame()->GetStatusBar()->GetStatusText(); }
 
-    // Runs a menu command as choosing the item does, with its update first.
+    // Until the environment chosen has been read (it is read on a thread of its own).
+    void WaitForRead()
+    {
+        EXPECT_TRUE(guitest::PumpUntil([this] { return !frame()->IsReadingContext(); },
+                                       std::chrono::seconds(20)))
+            << "still reading";
+    }
+
+    // Runs a menu command as choosing the item does, with its update first, and waits for
+    // what it reads.
     void Choose(int id)
     {
         wxMenuBar* bar = frame()->GetMenuBar();
@@ -322,6 +337,7 @@ protected:
         if (item->IsCheckable())
             event.SetInt(item->IsChecked() ? 0 : 1);
         frame()->ProcessWindowEvent(event);
+        WaitForRead();
         bar->UpdateMenus();
     }
     bool Checked(int id) { return frame()->GetMenuBar()->FindItem(id)->IsChecked(); }
@@ -350,6 +366,7 @@ TEST_F(ContextWindowTest, EachStartShowsThisSessionWithNothingCompared)
     StartWindow();
     Choose(ItemOf(ENV_CONTEXT_LOGIN));
     frame()->CompareWith(EnvContextSpec());
+    WaitForRead();
     ASSERT_TRUE(frame()->ComparedContext());
     Exit();
     StartWindow();
@@ -479,6 +496,116 @@ TEST_F(ContextWindowTest, AReportAProcessAndAMissingManagerWithoutAnErrorBox)
     EXPECT_EQ(Status(), "No systemd user manager is running in this session");
     EXPECT_TRUE(frame()->EnvView().Tree().user.variables.empty());
     EXPECT_TRUE(guitest::SeenDialogs().size() == 1u) << "only the process picker";
+    Exit();
+}
+
+// A login shell whose .profile takes its time: /bin/sh in a home of the test's own. The shell
+// writes its number to "shell.pid" before it sleeps.
+class SlowLoginShellTest : public ContextWindowTest {
+protected:
+    void StartSlowWindow()
+    {
+        StartWindow();
+        const std::string slowHome = m_tmp.MakeDir("slow-home");
+        m_tmp.MakeFile("slow-home/.profile", "echo $$ >\"$HOME/shell.pid\"\n"
+                                             "export FROM_SLOW_PROFILE=1\n"
+                                             "sleep 30\n");
+        EnvContextSources& sources = frame()->ContextSources();
+        sources.login.shell = "/bin/sh";
+        sources.login.home = slowHome;
+        sources.login.limits.timeout = std::chrono::seconds(8);
+    }
+
+    // The shell's number once it has written it; 0 until then.
+    pid_t ShellPid() const
+    {
+        return static_cast<pid_t>(
+            std::atol(testsupport::ReadFile(m_tmp.Path("slow-home/shell.pid")).c_str()));
+    }
+    static bool Running(pid_t pid)
+    {
+        return pid > 0 && ::kill(pid, 0) == 0 &&
+               !testsupport::ReadFile("/proc/" + std::to_string(pid) + "/cmdline").empty();
+    }
+
+    // Chooses an item without waiting for what it reads; returns how long the choice took.
+    std::chrono::steady_clock::duration ChooseNoWait(int id)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(1);
+        frame()->ProcessWindowEvent(event);
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    void PressEscape()
+    {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(frame());
+        frame()->ProcessWindowEvent(escape);
+    }
+};
+
+// The window goes on answering while the shell runs (a timer fires, the grid still shows this
+// session), says what it does, and Escape ends the shell at once and keeps what was shown.
+TEST_F(SlowLoginShellTest, TheWindowAnswersWhileTheShellRunsAndEscapeCancelsIt)
+{
+    StartSlowWindow();
+    const wxString topRow = TopRow();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        ChooseNoWait(ItemOf(ENV_CONTEXT_LOGIN)));
+    RecordProperty("ms_to_choose", static_cast<int>(took.count()));
+    EXPECT_LT(took.count(), 1000) << "the window waited " << took.count() << " ms for the shell";
+    // A loop of the toolkit's own, as the program runs: it dispatches the timer.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    bool fired = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { fired = true; });
+    timer.StartOnce(50);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return fired && ShellPid() > 0; }))
+        << "the event loop stopped while the shell ran";
+    const pid_t shell = ShellPid();
+    EXPECT_TRUE(Running(shell));
+    EXPECT_TRUE(frame()->IsReadingContext());
+    EXPECT_EQ(Status(), "Running your login shell and its startup files... (Escape cancels)");
+    EXPECT_EQ(TopRow(), topRow) << "the grid shows what it showed until the answer comes";
+    EXPECT_NE(frame()->EnvView().FindRow(false, "ONLY_HERE"), nullptr);
+    EXPECT_EQ(frame()->ShownContext().kind, ENV_CONTEXT_SESSION);
+
+    PressEscape();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Running(shell); }, std::chrono::seconds(2)))
+        << "the shell still runs after Escape";
+    EXPECT_FALSE(frame()->IsReadingContext());
+    guitest::PumpPending();
+    EXPECT_EQ(frame()->ShownContext().kind, ENV_CONTEXT_SESSION);
+    EXPECT_EQ(TopRow(), topRow);
+    EXPECT_EQ(frame()->EnvView().FindRow(false, "FROM_SLOW_PROFILE"), nullptr);
+    EXPECT_NE(Status().find("cancelled"), wxString::npos) << Status();
+    frame()->GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(Checked(ItemOf(ENV_CONTEXT_SESSION)));
+    Exit();
+}
+
+// A second choice while the shell runs is the one shown: the shell is ended, and its answer
+// never replaces the newer one.
+TEST_F(SlowLoginShellTest, ASecondChoiceWhileReadingReplacesTheFirst)
+{
+    StartSlowWindow();
+    const std::string dump = m_tmp.MakeFile("saved.env", std::string("SAVED=1\0", 8));
+    frame()->SetSavedReportChooser([&] { return std::optional<wxString>(dump); });
+    ChooseNoWait(ItemOf(ENV_CONTEXT_LOGIN));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return ShellPid() > 0; }));
+    const pid_t shell = ShellPid();
+    Choose(ItemOf(ENV_CONTEXT_FILE));
+    EXPECT_EQ(frame()->ShownContext().kind, ENV_CONTEXT_FILE);
+    EXPECT_NE(frame()->EnvView().FindRow(false, "SAVED"), nullptr);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !Running(shell); }, std::chrono::seconds(2)))
+        << "the first read's shell still runs";
+    guitest::PumpPending();
+    EXPECT_EQ(frame()->ShownContext().kind, ENV_CONTEXT_FILE);
+    EXPECT_NE(TopRow().find("saved.env"), wxString::npos) << TopRow();
     Exit();
 }
 

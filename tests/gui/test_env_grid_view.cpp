@@ -605,3 +605,51 @@ TEST_F(EnvGridKeysTest, F6MovesBetweenTheRowsAndTheDescription)
     EXPECT_TRUE(box->GetEventHandler()->ProcessEvent(back));
     EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == m_mgr->GetGrid(); }));
 }
+
+// A secret's row shows the mask and what it is, and its description says why; Ctrl+R reveals it
+// until the next load; Ctrl+C asks once before a secret reaches the clipboard.
+TEST_F(EnvGridKeysTest, ASecretIsMaskedUntilRevealedAndCopiedOnlyWhenAgreed)
+{
+    const std::string token = "ghp_Zq8mN3pR7sT1wY4zA6bC0dE5gH2jK9LxQwEr";
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.User({RegValue::Text("GITHUB_TOKEN", token), RegValue::Text("EDITOR", "vi")});
+    hive.System({});
+    Fill();
+    wxPGProperty* row = Variable(false, "GITHUB_TOKEN");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetValueAsString(),
+              wxString::FromUTF8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022 (GitHub token, "
+                                 "40 characters)"));
+    Click(row);
+    EXPECT_EQ(DescriptionBox().Find(token), wxNOT_FOUND) << DescriptionBox();
+    EXPECT_NE(DescriptionBox().Find("Masked: this value holds a secret (GitHub token"), wxNOT_FOUND)
+        << DescriptionBox();
+    m_mgr->GetGrid()->SetFocus();
+
+    // No: nothing is copied; yes: copied, and not asked again.
+    wxTheClipboard->Open();
+    wxTheClipboard->SetData(new wxTextDataObject("before"));
+    wxTheClipboard->Close();
+    wxString asked;
+    guitest::ExpectDialog(wxID_NO,
+                          [&](wxDialog*, const guitest::SeenDialog& seen) { asked = seen.title; });
+    Press('C', wxMOD_CONTROL);
+    EXPECT_EQ(asked, "Copy a secret");
+    EXPECT_EQ(Clipboard(), "before");
+    guitest::ExpectDialog(wxID_YES);
+    Press('C', wxMOD_CONTROL);
+    EXPECT_EQ(Clipboard(), wxString(token));
+    Press('C', wxMOD_CONTROL); // no dialog expected: the hook fails the test on one
+    EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
+
+    // A row without a secret reveals nothing and copies without asking.
+    EXPECT_FALSE(m_view->RevealRow(Variable(false, "EDITOR")));
+
+    ASSERT_TRUE(Press('R', wxMOD_CONTROL));
+    EXPECT_EQ(Variable(false, "GITHUB_TOKEN")->GetValueAsString(), wxString(token));
+    EXPECT_NE(DescriptionBox().Find(token), wxNOT_FOUND) << DescriptionBox();
+
+    // The next load masks it again.
+    Fill();
+    EXPECT_EQ(Variable(false, "GITHUB_TOKEN")->GetValueAsString().Find(token), wxNOT_FOUND);
+}

@@ -1,12 +1,19 @@
-// A signal (logout, kill) while a dialog is open ends the program as Exit does; idle-driven work
-// waits while a modal dialog is open.
+// A signal (logout, kill) while a dialog is open, or while a slow login shell is read, ends the
+// program as Exit does; idle-driven work waits while a modal dialog is open.
 #include "StartupFixture.h"
 
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +114,64 @@ TEST_F(Signals, ASignalWithADialogOpenEndsTheProgramAsExitDoes)
         EXPECT_EQ(ini->ReadLong("/MainFrame/h", 0), 470);
         EXPECT_TRUE(guitest::SeenDialogs().size() >= static_cast<size_t>(c.dialogs));
         guitest::ResetDialogs();
+    }
+}
+
+// The login shell is read off the window's thread: a signal that comes while its startup files
+// still run closes the window at once (the shell would take 30 s, its limit 8 s), as Exit does,
+// and the shell goes with it.
+TEST_F(Signals, ASignalWhileALoginShellIsReadEndsTheProgramAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* what;
+        int signal;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    int width = 633;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni("PrefVersion=3\n[TipOfDay]\nShow=0\n");
+        testsupport::TempDir slow;
+        const std::string slowHome = slow.MakeDir("home");
+        slow.MakeFile("home/.profile", "echo $$ >\"$HOME/shell.pid\"\nsleep 30\n");
+        const std::string pidFile = slowHome + "/shell.pid";
+        ASSERT_TRUE(Start());
+        frame()->SetSize(wxSize(++width, 470));
+        EnvContextSources& sources = frame()->ContextSources();
+        sources.login.shell = "/bin/sh";
+        sources.login.home = slowHome;
+        sources.login.limits.timeout = std::chrono::seconds(8);
+
+        MyFrame* window = frame();
+        window->CallAfter([window] {
+            const std::vector<EnvContextKind>& kinds = EnvContextKinds();
+            const auto login = std::find(kinds.begin(), kinds.end(), ENV_CONTEXT_LOGIN);
+            OpenCommand(window, ID_MENU_CONTEXT_FIRST + static_cast<int>(login - kinds.begin()));
+        });
+        // Sent once the shell runs, from outside the window's thread as a real signal comes.
+        std::atomic<long long> sentAt{0};
+        std::thread sender([&] {
+            for (int i = 0; i < 500 && testsupport::ReadFile(pidFile).empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sentAt = Clock::now().time_since_epoch().count();
+            ::kill(::getpid(), c.signal);
+        });
+        RunMainLoopToTheEnd();
+        const Clock::time_point ended = Clock::now();
+        sender.join();
+        const pid_t shell = static_cast<pid_t>(std::atol(testsupport::ReadFile(pidFile).c_str()));
+        ASSERT_GT(shell, 0) << "the shell never ran";
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            ended - Clock::time_point(Clock::duration(sentAt.load())));
+        RecordProperty(std::string("ms_after_") + c.what, static_cast<int>(took.count()));
+        EXPECT_LT(took.count(), 3000) << "the program ended " << took.count()
+                                      << " ms after the signal: it waited for the shell";
+        EXPECT_NE(::kill(shell, 0), 0) << "the shell was left running";
+        EXPECT_EQ(g_singleInstanceChecker, nullptr) << "the lock is still held";
+        auto ini = Ini();
+        ASSERT_NE(ini, nullptr);
+        EXPECT_EQ(ini->ReadLong("/MainFrame/w", 0), width);
     }
 }
 

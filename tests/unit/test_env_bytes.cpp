@@ -17,6 +17,7 @@
 
 namespace {
 
+using envtest::LogCapture;
 using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
@@ -79,19 +80,31 @@ protected:
     ScopedEnv m_override{"MORLA_SYSTEM_ENV_FILE", m_file};
 };
 
+// The session may hold names that are not UTF-8; pam_env takes none from the system file.
 TEST_F(BytesOnTheMachine, NamesThatDifferOnlyInBadBytesStayTwoVariables)
 {
-    WriteSystemFile("A\xE9=first\nA\xEA=second\nA\xE9=again\n");
+    {
+        ScopedFixedHive hive(PATH_RULES_POSIX);
+        hive.User({RegValue::Text(DecodeUtf8Lossless("A\xE9"), "first"),
+                   RegValue::Text(DecodeUtf8Lossless("A\xEA"), "second")});
+        const EnvSection section = ReadEnvSection(false, hive.Options());
+        ASSERT_TRUE(section.opened);
+        ASSERT_EQ(section.variables.size(), 2u);
+        ASSERT_NE(Find(section, "A\xE9"), nullptr);
+        ASSERT_NE(Find(section, "A\xEA"), nullptr);
+        EXPECT_EQ(Find(section, "A\xE9")->value, "first");
+        EXPECT_EQ(Find(section, "A\xEA")->value, "second");
+        // Both are shown the same way; they are still two rows.
+        EXPECT_EQ(EnvCellText(section.variables[0].name), "A" + kReplacement);
+        EXPECT_EQ(EnvCellText(section.variables[1].name), "A" + kReplacement);
+    }
+    WriteSystemFile("A\xE9=first\nA\xEA=second\nOK=1\n");
+    LogCapture log;
     const EnvSection section = ReadEnvSection(true);
     ASSERT_TRUE(section.opened);
-    ASSERT_EQ(section.variables.size(), 2u);
-    ASSERT_NE(Find(section, "A\xE9"), nullptr);
-    ASSERT_NE(Find(section, "A\xEA"), nullptr);
-    EXPECT_EQ(Find(section, "A\xE9")->value, "again");
-    EXPECT_EQ(Find(section, "A\xEA")->value, "second");
-    // Both are shown the same way; they are still two rows.
-    EXPECT_EQ(EnvCellText(section.variables[0].name), "A" + kReplacement);
-    EXPECT_EQ(EnvCellText(section.variables[1].name), "A" + kReplacement);
+    ASSERT_EQ(section.variables.size(), 1u);
+    EXPECT_EQ(section.variables[0].name, "OK");
+    EXPECT_EQ(log.records.size(), 2u) << "one warning per line refused";
 }
 
 TEST_F(BytesOnTheMachine, PathsWithBadBytesAreLookedUpByTheirOwnBytes)
@@ -117,13 +130,13 @@ TEST_F(BytesOnTheMachine, PathsWithBadBytesAreLookedUpByTheirOwnBytes)
 
 TEST_F(BytesOnTheMachine, TheReportShowsTheReplacementCharacter)
 {
-    WriteSystemFile("N\xE9=v\xFF\n");
+    WriteSystemFile("N=v\xFF\n");
     EnvTree tree;
     tree.userId = "u";
     tree.system = ReadEnvSection(true);
     std::ostringstream out;
     WriteEnvReport(tree, out);
-    EXPECT_NE(out.str().find("N\xEF\xBF\xBD=v\xEF\xBF\xBD"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("N=v\xEF\xBF\xBD"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("\xE9"), std::string::npos);
 }
 

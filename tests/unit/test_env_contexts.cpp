@@ -3,11 +3,13 @@
 #include "core/contexts/EnvContext.h"
 #include "core/contexts/EnvContextReader.h"
 #include "core/contexts/EnvSavedReader.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/contexts/ProcessListing.h"
 #include "core/report/EnvJsonReport.h"
 #include "core/sources/EnvironmentD.h"
 #include "platform/LenientUtf8.h"
 #include "platform/ProcessTable.h"
+#include "platform/RegHive.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
 
@@ -16,7 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -213,6 +220,40 @@ TEST(SavedEnvironment, AReportComesBackAsItsUserSection)
     EXPECT_EQ(tree.system.variables[0].name, "SYS");
 }
 
+// What was read on another thread (the window reads there) makes the same snapshot as a load
+// that reads itself, and is not read again: the file may be gone by then.
+TEST(SavedEnvironment, ASnapshotFromWhatWasReadAlreadyIsTheSameAndReadsNothing)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({RegValue::Text("SYS", "1")});
+    TempDir tmp;
+    const std::string path = tmp.MakeFile("saved.env", "PATH=/usr/bin:/bin\nno equals sign\n");
+    EnvLoadRequest request;
+    request.context.kind = ENV_CONTEXT_FILE;
+    request.context.path = path;
+    request.options = hive.Options();
+    const EnvSnapshot direct = LoadSnapshot(request);
+
+    request.read = ReadEnvContext(request.context, request.sources);
+    ASSERT_TRUE(request.read->ok) << request.read->error;
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    const EnvSnapshot fromRead = LoadSnapshot(request);
+    EXPECT_EQ(fromRead.tree.contextId, direct.tree.contextId);
+    EXPECT_EQ(fromRead.tree.contextLabel, direct.tree.contextLabel);
+    EXPECT_TRUE(fromRead.tree.contextError.empty()) << fromRead.tree.contextError;
+    EXPECT_EQ(fromRead.notes, direct.notes);
+    EXPECT_EQ(fromRead.notes.size(), 1u) << "the line without \"=\"";
+    ASSERT_EQ(fromRead.tree.user.variables.size(), 1u);
+    EXPECT_EQ(fromRead.tree.user.variables[0].kind, ENV_KIND_MULTI);
+    EXPECT_EQ(fromRead.tree.user.variables[0].entries.size(),
+              direct.tree.user.variables[0].entries.size());
+    ASSERT_EQ(fromRead.tree.system.variables.size(), 1u);
+
+    // Without it, the same request now finds no file.
+    request.read.reset();
+    EXPECT_FALSE(LoadSnapshot(request).tree.contextError.empty());
+}
+
 // The user's directory, /etc, /run, /usr/local/lib, /usr/lib and /lib below a fixture root;
 // the same file name in a higher directory hides the lower one, a link to /dev/null masks.
 class EnvironmentDTest : public ::testing::Test {
@@ -286,6 +327,7 @@ TEST_F(EnvironmentDTest, QuotesEscapesAndExpansions)
           "ALT=${HOME:+set}${UNSET:+never}\n"
           "BRACELESS=$HOME/x$UNSET.y\n"
           "LITERAL=cost $5 and ${1} and ${HOME:=x}\n"
+          "QUOTED=\"a\" 'b'  c \n"
           "1BAD=x\n"
           "no equals sign\n"
           "OPEN=\"never closed\n");
@@ -304,6 +346,10 @@ TEST_F(EnvironmentDTest, QuotesEscapesAndExpansions)
         {"ALT", "set"},
         {"BRACELESS", "/home/ann/x.y"},
         {"LITERAL", "cost $5 and ${1} and ${HOME:=x}"},
+        // Blanks between the quoted pieces go, as systemd reads them.
+        {"QUOTED", "abc"},
+        // systemd takes an unclosed quote to the end of the file.
+        {"OPEN", "never closed\n"},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.name);
@@ -312,10 +358,10 @@ TEST_F(EnvironmentDTest, QuotesEscapesAndExpansions)
         EXPECT_EQ(*value, e.value);
     }
     EXPECT_EQ(Value(result.variables, "1BAD"), nullptr);
-    EXPECT_EQ(Value(result.variables, "OPEN"), nullptr);
-    EXPECT_TRUE(Mentions(result.notes, "line 13: \"1BAD\" is not a variable name"));
-    EXPECT_TRUE(Mentions(result.notes, "line 14: not of the form KEY=VALUE"));
-    EXPECT_TRUE(Mentions(result.notes, "line 15: a quote is not closed"));
+    EXPECT_TRUE(Mentions(result.notes, "line 14: \"1BAD\" is not a variable name"));
+    EXPECT_TRUE(Mentions(result.notes, "line 15: not of the form KEY=VALUE"));
+    EXPECT_TRUE(Mentions(result.notes,
+                         "line 16: a quote is not closed; the value runs to the end of the file"));
 }
 
 TEST_F(EnvironmentDTest, NothingThereGivesAnEmptyEnvironmentAndAnUnreadableFileANote)
@@ -356,6 +402,155 @@ TEST_F(EnvironmentDTest, AValueThatKeepsDoublingIsCutAtTheLimitOnAValue)
         notes += note.Contains("the value of X grows to 131072 bytes");
     EXPECT_EQ(notes, 1u);
     EXPECT_TRUE(Mentions(result.notes, "the value of Y grows to 131072 bytes"));
+}
+
+// Links below a root that stands for "/" lead below it, as provenance takes them: Debian's
+// /usr/lib/environment.d/99-environment.conf names /etc/environment; a chain of links that ends
+// at /dev/null masks.
+TEST_F(EnvironmentDTest, LinksStayBelowTheRootAndMaskLikeProvenance)
+{
+    Write("root/etc", "environment", "FROM_ROOT=1\n");
+    std::filesystem::create_directories(m_tmp.Path("root/usr/lib/environment.d"));
+    std::filesystem::create_symlink("/etc/environment",
+                                    m_tmp.Path("root/usr/lib/environment.d/99-environment.conf"));
+    Write("root/usr/lib/environment.d", "30-chain.conf", "CHAINED=leaked\n");
+    Mask("root/etc/environment.d", "null-link");
+    std::filesystem::create_symlink("null-link",
+                                    m_tmp.Path("root/etc/environment.d/30-chain.conf"));
+
+    const EnvironmentDResult result = ReadEnvironmentD(m_options);
+    EXPECT_EQ(Names(result.variables), (std::vector<std::string>{"FROM_ROOT"}));
+    std::vector<std::string> masked;
+    for (const EnvironmentDFile& file : result.files) {
+        if (file.masked)
+            masked.push_back(file.path.substr(m_tmp.Path().size()));
+    }
+    EXPECT_EQ(masked, (std::vector<std::string>{"/root/etc/environment.d/30-chain.conf"}));
+}
+
+// The manager's PATH is systemd's own: environment.d(5)'s "PATH=$HOME/.local/bin:$PATH" puts a
+// directory before it, not before an empty entry (which would search the current directory).
+TEST_F(EnvironmentDTest, PathGrowsFromTheUserManagersOwn)
+{
+    Write("home/.config/environment.d", "50-path.conf", "PATH=$HOME/.local/bin:$PATH\n");
+    EnvContextSources sources;
+    sources.environmentD = m_options; // the base the context reads with is the session's
+    EnvContextSpec spec;
+    spec.kind = ENV_CONTEXT_ENVIRONMENT_D;
+    const EnvContextData data = ReadEnvContext(spec, sources);
+    std::string home;
+    for (const auto& [name, value] : RegHive::StartEnvironment()) {
+        if (name == "HOME" && home.empty())
+            home = std::string(value);
+    }
+    const std::string* path = Value(data.variables, "PATH");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(*path, home + "/.local/bin:" + SYSTEMD_USER_MANAGER_PATH);
+
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    ASSERT_EQ(tree.user.variables.size(), 1u);
+    const EnvVariable& variable = tree.user.variables[0];
+    ASSERT_EQ(variable.entries.size(), 7u) << variable.value;
+    for (const EnvEntry& entry : variable.entries) {
+        for (const EnvFinding& finding : entry.findings)
+            EXPECT_STRNE(finding.rule, "empty-entry") << entry.text;
+    }
+    for (const EnvFinding& finding : variable.findings)
+        EXPECT_STRNE(finding.rule, "empty-entry");
+}
+
+// A comment line that ends in "\" took the next line with it before systemd 254, and does not
+// since; the root's systemd says which, by the version in its shared library's name.
+TEST_F(EnvironmentDTest, ACommentEndingInABackslashFollowsTheRootsSystemd)
+{
+    Write("root/etc/environment.d", "50-comment.conf", "# a comment \\\nFOO=1\nBAR=2\n");
+    struct Case {
+        const char* library; // below the root, or none
+        bool foo;
+    } cases[] = {
+        {nullptr, true},
+        {"usr/lib/x86_64-linux-gnu/systemd/libsystemd-shared-252.so", false},
+        {"usr/lib/systemd/libsystemd-shared-254.so", true},
+        {"lib/systemd/libsystemd-shared-247.so", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library ? c.library : "no library");
+        std::filesystem::remove_all(m_tmp.Path("root/usr/lib/x86_64-linux-gnu"));
+        std::filesystem::remove_all(m_tmp.Path("root/usr/lib/systemd"));
+        std::filesystem::remove_all(m_tmp.Path("root/lib"));
+        if (c.library) {
+            const std::string library = c.library;
+            Write("root/" + library.substr(0, library.rfind('/')),
+                  library.substr(library.rfind('/') + 1), "");
+        }
+        const EnvironmentDResult result = ReadEnvironmentD(m_options);
+        EXPECT_EQ(Value(result.variables, "FOO") != nullptr, c.foo);
+        ASSERT_NE(Value(result.variables, "BAR"), nullptr);
+    }
+}
+
+// The peak of this process's resident memory while run runs, in bytes above what it had before;
+// nullopt where the kernel does not let a process reset its peak.
+std::optional<long> PeakGrowth(const std::function<void()>& run)
+{
+    const auto status = [](const char* field) -> long {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(std::strlen(field))) * 1024;
+        }
+        return -1;
+    };
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5" << std::flush;
+    const bool resettable = static_cast<bool>(reset);
+    const long before = status("VmRSS:");
+    run();
+    if (!resettable || before < 0)
+        return std::nullopt;
+    return status("VmHWM:") - before;
+}
+
+// Deep nesting and references never closed cost time and memory in proportion to the file:
+// a file of nearly the largest size read, of either, is read well within the bounds below,
+// sanitizers included.
+TEST_F(EnvironmentDTest, NestingAndUnclosedReferencesAreLinear)
+{
+    constexpr size_t kSize = 1000 * 1000;
+    std::string nested = "N=";
+    while (nested.size() < kSize / 2)
+        nested += "${X:-";
+    nested += "deep";
+    while (nested.size() < kSize)
+        nested += "}";
+    std::string unclosed = "U=";
+    while (unclosed.size() < kSize)
+        unclosed += "${";
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* name;
+    } cases[] = {
+        {"nested defaults", nested + "\n", "N"},
+        {"references never closed", unclosed + "\nAFTER=1\n", "U"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("root/etc/environment.d", "90-big.conf", c.content);
+        EnvironmentDResult result;
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<long> growth =
+            PeakGrowth([&]() { result = ReadEnvironmentD(m_options); });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 20.0);
+        if (growth) {
+            EXPECT_LT(*growth, 1024L * 1024 * 1024) << "bytes";
+        }
+        ASSERT_NE(Value(result.variables, c.name), nullptr);
+    }
 }
 
 // A child started with a known environment, read through /proc.

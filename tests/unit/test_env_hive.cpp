@@ -2,6 +2,7 @@
 // (start environment and system file), expansion and bytes that are not UTF-8.
 #include "core/contexts/EnvReader.h"
 #include "core/model/EnvDisplayText.h"
+#include "core/sources/SystemEnvFile.h"
 #include "platform/LenientUtf8.h"
 #include "platform/RegHive.h"
 #include "platform/RegKey.h"
@@ -248,7 +249,8 @@ TEST(RegKeyFixed, ValueWithInvalidUtf8IsShown)
     EXPECT_EQ(EnvCellText(section.variables[0].value), "/opt/caf" + kReplacement + "/bin");
 }
 
-TEST(ParseEnvironmentFileTest, LinesCommentsQuotesAndRepeats)
+// The System section's values come from the one reader of the file, with pam_env's rules.
+TEST(SystemEnvFileValues, LinesCommentsQuotesAndRepeatsAsPamEnvReadsThem)
 {
     using Pairs = std::vector<std::pair<wxString, std::string>>;
     struct Case {
@@ -256,17 +258,26 @@ TEST(ParseEnvironmentFileTest, LinesCommentsQuotesAndRepeats)
         Pairs values;
     } cases[] = {
         {"A=1\nB=2", {{"A", "1"}, {"B", "2"}}},
-        {"# comment\n\n   \n\t# indented comment\nA=1\r\n", {{"A", "1"}}},
-        {"A=\"x y\"\nB='z'\nC=\"\"\nD=\"", {{"A", "x y"}, {"B", "z"}, {"C", ""}, {"D", "\""}}},
-        {"A=\"x'\nB=\"\"x\"\"", {{"A", "\"x'"}, {"B", "\"x\""}}},
+        // pam_env keeps a carriage return: it is part of the value a login gets.
+        {"# comment\n\n   \n\t# indented comment\nA=1\r\n", {{"A", "1\r"}}},
+        {"A=\"x y\"\nB='z'\nC=\"\"\nD=\"", {{"A", "x y"}, {"B", "z"}, {"C", ""}, {"D", ""}}},
+        // The opening quote goes, and a quote that ends the value; the others stay.
+        {"A=\"x'\nB=\"\"x\"\"\nC=a\"b\"", {{"A", "x"}, {"B", "\"x\""}, {"C", "a\"b\""}}},
         {"export A=1\nexportB=2", {{"A", "1"}, {"exportB", "2"}}},
         {"A=1\nB=2\nA=3", {{"A", "3"}, {"B", "2"}}},
-        {"=unnamed\nA=b=c\n  C=  spaced  ", {{"", "unnamed"}, {"A", "b=c"}, {"C", "  spaced  "}}},
+        {"=unnamed\nA=b=c\n  C=  spaced  ", {{"A", "b=c"}, {"C", "  spaced  "}}},
         {"A=caf\xE9", {{"A", "caf\xE9"}}},
+        // Names of other characters, "export" with a tab, are refused; a name alone removes
+        // what the file set before, and set again it goes last.
+        {"A-B=1\nexport\tC=2\nD=1\nE=2\nD\nUNSET_BEFORE\nD=3", {{"E", "2"}, {"D", "3"}}},
+        // "#" ends the line anywhere; "\" joins the next, blanks in front of it kept.
+        {"A=x#y\nB=one \\\n  two\n# c\nC=3", {{"A", "x"}, {"B", "one   two"}, {"C", "3"}}},
+        {"A=one \\\n# a comment does not end it\ntwo\n", {{"A", "one two"}}},
         {"", {}},
     };
     for (const Case& c : cases) {
-        const std::vector<RegValue> values = RegHive::ParseEnvironmentFile(c.content);
+        std::vector<RegHive::BadLine> bad;
+        const std::vector<RegValue> values = SystemEnvFile::Values(c.content, bad);
         Pairs got;
         for (const RegValue& v : values) {
             EXPECT_EQ(v.type, REG_SZ);
@@ -276,15 +287,18 @@ TEST(ParseEnvironmentFileTest, LinesCommentsQuotesAndRepeats)
     }
 }
 
-TEST(ParseEnvironmentFileTest, LinesWithoutEqualsAreReported)
+TEST(SystemEnvFileValues, LinesPamEnvRefusesAreReported)
 {
     std::vector<RegHive::BadLine> bad;
-    const auto values = RegHive::ParseEnvironmentFile("A=1\nGARBAGE\n# x\nB=2\n  junk  ", &bad);
+    const auto values = SystemEnvFile::Values(
+        "A=1\nA-B=2\n# x\nB=2\n  junk  \nexport\tC=3\nNAME_ALONE\n=x\nLAST=1 \\", bad);
     EXPECT_EQ(values.size(), 2u);
-    ASSERT_EQ(bad.size(), 2u);
-    EXPECT_EQ(bad[0].number, 2u);
-    EXPECT_EQ(bad[0].text, "GARBAGE");
-    EXPECT_EQ(bad[1].number, 5u);
+    std::vector<std::pair<size_t, std::string>> lines;
+    for (const RegHive::BadLine& line : bad)
+        lines.emplace_back(line.number, line.text);
+    EXPECT_EQ(lines,
+              (std::vector<std::pair<size_t, std::string>>{
+                  {2, "A-B=2"}, {5, "  junk  "}, {6, "export\tC=3"}, {8, "=x"}, {9, "LAST=1 "}}));
 }
 
 class MachineHive : public ::testing::Test {
@@ -317,15 +331,18 @@ TEST_F(MachineHive, SystemKeyIsReadFromTheFileOnEveryOpen)
     EXPECT_EQ(ValueNames(second), (std::vector<wxString>{"EDITOR"}));
 }
 
-TEST_F(MachineHive, NamesAndValuesThatAreNotUtf8AreShown)
+// A value keeps its bytes; a name that is not ASCII is one pam_env refuses.
+TEST_F(MachineHive, ValuesThatAreNotUtf8AreShown)
 {
-    WriteSystemFile("BAD\xFF=caf\xE9\nGOOD=caf\xC3\xA9\n");
+    WriteSystemFile("BAD=caf\xE9\nGOOD=caf\xC3\xA9\nCAF\xC3\x89=1\n");
+    LogCapture log;
     const EnvSection section = ReadEnvSection(true);
     ASSERT_EQ(section.variables.size(), 2u);
-    EXPECT_EQ(EnvCellText(section.variables[0].name), "BAD" + kReplacement);
     EXPECT_EQ(EnvCellText(section.variables[0].value), "caf" + kReplacement);
-    EXPECT_EQ(EncodeUtf8Lossless(section.variables[0].name), "BAD\xFF");
+    EXPECT_EQ(EncodeUtf8Lossless(section.variables[0].value), "caf\xE9");
     EXPECT_EQ(section.variables[1].value, wxString::FromUTF8("caf\xC3\xA9"));
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_NE(log.records[0].msg.Find("line 3"), wxNOT_FOUND) << log.records[0].msg;
 }
 
 // Only a regular file of at most 1 MiB is read; anything else fails the key with a message

@@ -8,6 +8,8 @@
 
 #include <wx/arrstr.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,61 @@ TEST_F(Provenance, FileNamesOfAnyBytesStayOneLine)
 }
 
 // Nothing read: every variable is one no startup file sets, and nothing breaks.
+// One line of eighty thousand entries, in each syntax Morla reads: read and matched entry by
+// entry in time that grows with the line, well within the bound below even under sanitizers.
+TEST_F(Provenance, OneLongLineCostsTimeInProportionToItsLength)
+{
+    constexpr size_t kEntries = 80000; // a line of nearly 1 MiB, the most a file may hold
+    std::string list;
+    EnvVariable variable;
+    variable.name = "LONG_LIST";
+    variable.kind = ENV_KIND_MULTI;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const std::string entry = "/opt/d" + std::to_string(i);
+        list += (i ? ":" : "") + entry;
+        EnvEntry e;
+        e.text = wxString::FromUTF8(entry);
+        variable.entries.push_back(e);
+    }
+    variable.value = wxString::FromUTF8(list);
+    struct Case {
+        const char* file;
+        std::string line;
+        const char* shown;
+    } cases[] = {
+        {"home/.profile", "export LONG_LIST=\"" + list + "\"\n", "~/.profile"},
+        {"root/etc/environment", "LONG_LIST=" + list + "\n", "/etc/environment"},
+        {"root/etc/environment.d/70-long.conf", "LONG_LIST=" + list + "\n",
+         "/etc/environment.d/70-long.conf"},
+        {"root/etc/security/pam_env.conf", "LONG_LIST DEFAULT=" + list + "\n",
+         "/etc/security/pam_env.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const bool existed = std::filesystem::exists(m_files.Path(c.file));
+        const std::string saved = existed ? testsupport::ReadFile(m_files.Path(c.file)) : "";
+        m_files.Write(c.file, c.line);
+        const auto start = std::chrono::steady_clock::now();
+        const EnvProvenance provenance = Read();
+        const EnvOrigin origin = provenance.Explain(variable);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 20.0);
+        ASSERT_EQ(origin.places.size(), 1u);
+        const StartupPlace& place = provenance.Place(origin.places[0]);
+        EXPECT_EQ(provenance.Scan().files[place.file].shown, c.shown);
+        EXPECT_EQ(place.entries.size(), kEntries);
+        EXPECT_EQ(origin.match, EnvOrigin::MATCHED);
+        ASSERT_EQ(origin.entries.size(), kEntries);
+        EXPECT_EQ(origin.entries.front(), origin.places);
+        EXPECT_EQ(origin.entries.back(), origin.places);
+        if (existed)
+            m_files.Write(c.file, saved);
+        else
+            m_files.Remove(c.file);
+    }
+}
+
 TEST(ProvenanceWithoutFiles, EverythingIsNotSet)
 {
     const EnvProvenance provenance;

@@ -1,6 +1,7 @@
 // "Copy as export command": the command, run by a real bash and a real zsh, gives the variable
 // back byte for byte, whatever the value holds.
 #include "core/report/ShellQuote.h"
+#include "core/sources/ShellNames.h"
 #include "platform/LenientUtf8.h"
 
 #include <gtest/gtest.h>
@@ -129,9 +130,9 @@ TEST(ShellQuote, TheCommandIsOneLineOfPrintableText)
 TEST(ShellQuote, OnlyShellVariableNamesGetACommand)
 {
     for (const char* name : {"PATH", "_", "_x1", "JAVA_HOME", "a"})
-        EXPECT_TRUE(IsShellVariableName(name)) << name;
+        EXPECT_TRUE(IsShellName(name)) << name;
     for (const char* name : {"", "1A", "A-B", "A.B", "A B", "A=B", "ÄB", "%PATH%"}) {
-        EXPECT_FALSE(IsShellVariableName(wxString::FromUTF8(name))) << name;
+        EXPECT_FALSE(IsShellName(wxString::FromUTF8(name))) << name;
         EXPECT_TRUE(ExportCommand(wxString::FromUTF8(name), "x").empty()) << name;
     }
 }

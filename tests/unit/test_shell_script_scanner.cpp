@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -71,16 +73,16 @@ std::vector<std::string> Summaries(const std::vector<StartupStatement>& statemen
     return out;
 }
 
-struct Case {
+struct ScanCase {
     const char* what;
     const char* script;
     std::vector<std::string> expected;
 };
 
-void Check(const std::vector<Case>& cases,
-           std::vector<StartupStatement> (*scan)(const std::string&))
+void Check(const std::vector<ScanCase>& cases,
+           const std::function<std::vector<StartupStatement>(const std::string&)>& scan)
 {
-    for (const Case& c : cases)
+    for (const ScanCase& c : cases)
         EXPECT_EQ(Summaries(scan(c.script)), c.expected) << c.what << "\n" << c.script;
 }
 
@@ -272,8 +274,13 @@ TEST(EnvFileScanner, PamEnvironmentFile)
              "PATH=/opt/bin:$PATH\nH=~/x\n",
              {"1 set PATH=/opt/bin:$PATH", "2 set H=~/x"}},
             {"continued lines", "A=one \\\ntwo\nB=2\n", {"1 set A=one two", "3 set B=2"}},
+            // pam_env keeps the blanks in front of a continued line, and drops a line still
+            // waiting for its continuation at the end of the file.
+            {"continued lines keep their blanks", "A=one:\\\n  two\nB=\\", {"1 set A=one:  two"}},
+            {"what pam_env refuses", "A-B=1\nexport\tC=2\n=x\n\xC3\x84=1\nD\n", {"5 unset D"}},
+            {"a carriage return is part of the value", "A=1\r\n", {"1 set A=1\r"}},
         },
-        &EnvFileScanner::ScanPamEnvironment);
+        [](const std::string& text) { return EnvFileScanner::ScanPamEnvironment(text); });
 }
 
 TEST(EnvFileScanner, PamEnvConfDefaultAndOverride)
@@ -295,8 +302,13 @@ TEST(EnvFileScanner, PamEnvConfDefaultAndOverride)
             {"lines pam_env refuses",
              "A FOO=1\nB DEFAULT=\"open\nC DEFAULT=\"a\"b\nD DEFAULT=1\n",
              {"4 set D=1"}},
+            // pam_env takes the name from the first character of the line: blanks in front
+            // give it none.
+            {"a line with blanks in front",
+             "  EDITOR DEFAULT=vi\nPAGER DEFAULT=less\n",
+             {"2 set PAGER=less"}},
         },
-        &EnvFileScanner::ScanPamEnvConf);
+        [](const std::string& text) { return EnvFileScanner::ScanPamEnvConf(text); });
 }
 
 TEST(EnvFileScanner, EnvironmentDFile)
@@ -313,8 +325,45 @@ TEST(EnvFileScanner, EnvironmentDFile)
              "A=$HOME/x:${KNOWN}:${NONE:-d}\nB=${KNOWN:+alt}${KNOWN:-d}\n",
              {"1 set A=/home/ann/x:k:${NONE:-d}", "2 set B=altk"}},
             {"not a name", "1A=x\nA-B=x\n", {}},
+            {"blanks between quoted pieces go", "A=\"x\"  'y' z \n", {"1 set A=xyz"}},
+            {"a quote not closed runs to the end", "A='x\ny\n", {"1 set A=x\ny\n"}},
+            {"a carriage return ends a line",
+             "A=1\rB=2\r\nC=3\n",
+             {"1 set A=1", "1 set B=2", "2 set C=3"}},
+            {"references never closed stay as written",
+             "A=${KNOWN:-x\nB=${${KNOWN}\nC=${KNOWN:-{x}}\n",
+             {"1 set A=${KNOWN:-x", "2 set B=${k", "3 set C=k"}},
         },
-        &EnvFileScanner::ScanEnvironmentD);
+        [](const std::string& text) { return EnvFileScanner::ScanEnvironmentD(text); });
+}
+
+// systemd before 254 took the line after a comment ending in "\" into the comment.
+TEST(EnvFileScanner, EnvironmentDCommentsOfEitherSystemd)
+{
+    const std::string text = "# a comment \\\nA=1\n; another \\\r\nB=2\n";
+    EnvironmentDSyntax old;
+    old.commentContinues = true;
+    EXPECT_EQ(Summaries(EnvFileScanner::ScanEnvironmentD(text)),
+              (std::vector<std::string>{"2 set A=1", "4 set B=2"}));
+    EXPECT_EQ(Summaries(EnvFileScanner::ScanEnvironmentD(text, old)),
+              (std::vector<std::string>{"4 set B=2"}));
+    // Whatever the nesting, the reader ends and keeps the value's first levels.
+    std::string deep = "A=";
+    for (int i = 0; i < 100000; ++i)
+        deep += "${X:-";
+    deep += "x";
+    for (int i = 0; i < 100000; ++i)
+        deep += "}";
+    const std::vector<StartupStatement> statements = EnvFileScanner::ScanEnvironmentD(deep + "\n");
+    ASSERT_EQ(statements.size(), 1u);
+    const StartupValuePiece* piece = &statements[0].value.Pieces().at(0);
+    int depth = 0;
+    while (!piece->opaque) {
+        ASSERT_EQ(piece->word.size(), 1u);
+        piece = &piece->word[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, kMaxWordDepth);
 }
 
 } // namespace

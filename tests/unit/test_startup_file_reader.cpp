@@ -1,6 +1,7 @@
 // The startup files of a login read in order, each with who reads it, and the places that set
 // each variable: a Debian machine's files with a package's and the user's additions, the PAM
 // files, environment.d's precedence and masking, "." chains, cycles and limits.
+#include "core/sources/EnvironmentD.h"
 #include "core/sources/StartupFileReader.h"
 #include "support/LoginFilesFixture.h"
 
@@ -179,6 +180,23 @@ TEST_F(StartupReader, EveryPlaceInTheOrderItTakesEffect)
     }
     for (const auto& [name, lines] : places)
         EXPECT_TRUE(expected.count(name)) << "unexpected: " << lines.front();
+}
+
+// The user manager starts with systemd's own PATH, so an environment.d file that puts a
+// directory before "$PATH" gives a value that is known, the same the environment.d context shows.
+TEST_F(StartupReader, TheUserManagerStartsWithItsOwnPath)
+{
+    const StartupScan scan = Read();
+    std::vector<const StartupPlace*> found;
+    for (const StartupPlace& place : scan.places) {
+        if (place.name == "PATH" && (place.readers & STARTUP_USER_MANAGER) &&
+            !(place.readers & STARTUP_PAM))
+            found.push_back(&place);
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->how, STARTUP_EDITS);
+    EXPECT_TRUE(found[0]->known);
+    EXPECT_EQ(found[0]->value, wxString("/usr/lib/vendor/bin:") + SYSTEMD_USER_MANAGER_PATH);
 }
 
 // bash reads the first of ~/.bash_profile, ~/.bash_login and ~/.profile; sh still ~/.profile.

@@ -20,9 +20,11 @@ wxString LeftOutNote(size_t count)
                             static_cast<unsigned long>(count));
 }
 
+// What the user manager has when it reads environment.d: the login's names as this session has
+// them, and its own PATH.
 EnvPairs SessionBase()
 {
-    EnvPairs base;
+    EnvPairs base{{"PATH", SYSTEMD_USER_MANAGER_PATH}};
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" || name == "USER" || name == "LOGNAME" || name == "SHELL")
             base.emplace_back(name, value);
@@ -155,12 +157,9 @@ EnvContextData ReadEnvContext(const EnvContextSpec& spec, const EnvContextSource
     return data;
 }
 
-EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
-                        const EnvContextSources& sources, std::vector<wxString>* notes)
+EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+                        const EnvReadOptions& options)
 {
-    if (spec.kind == ENV_CONTEXT_SESSION)
-        return ReadEnvTree(options);
-    const EnvContextData data = ReadEnvContext(spec, sources);
     EnvReadOptions withUser = options;
     if (data.userId && !options.userId)
         withUser.userId = data.userId;
@@ -169,9 +168,18 @@ EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& option
     tree.contextId = EnvContextId(spec);
     tree.contextLabel = data.label;
     tree.contextError = data.ok ? wxString() : data.error;
+    return tree;
+}
+
+EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
+                        const EnvContextSources& sources, std::vector<wxString>* notes)
+{
+    if (spec.kind == ENV_CONTEXT_SESSION)
+        return ReadEnvTree(options);
+    const EnvContextData data = ReadEnvContext(spec, sources);
     if (notes)
         *notes = data.notes;
-    return tree;
+    return ContextTreeFrom(spec, data, options);
 }
 
 wxString ContextLabelOf(const EnvTree& tree)

@@ -50,6 +50,11 @@ struct EnvContextData {
 EnvContextData ReadEnvContext(const EnvContextSpec& spec,
                               const EnvContextSources& sources = EnvContextSources());
 
+// The tree of a context other than this session from what ReadEnvContext read of it, as
+// ReadContextTree makes it: a caller may read on one thread and build the tree on another.
+EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+                        const EnvReadOptions& options);
+
 // What a tree's context is called in reports and titles: its label, or "This session".
 wxString ContextLabelOf(const EnvTree& tree);
 

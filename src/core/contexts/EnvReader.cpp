@@ -6,6 +6,7 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/MemoPathProbe.h"
 #include "core/model/TextIndex.h"
+#include "core/sources/SystemEnvFile.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/LenientUtf8.h"
 #include "platform/PathProbe.h"
@@ -177,6 +178,10 @@ EnvSection ReadSection(bool isSystem)
 
     EnvSection section;
     section.isSystem = isSystem;
+    // Links the reader of the system file in wherever sections are read; it sets itself
+    // before main.
+    if (isSystem)
+        SystemEnvFile::UseForTheHive();
 
     RegKey key(isSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
                isSystem ? REG_SYSTEM_ENV_KEY : REG_USER_ENV_KEY);
@@ -250,6 +255,9 @@ void EnvTreeLoad::Prepare(EnvTree& tree)
 {
     PrepareSection(tree.user, m_options, *m_memo);
     PrepareSection(tree.system, m_options, *m_memo);
+    // Once the lists are split: the entries are judged too.
+    if (m_options.classify)
+        MarkSecrets(tree);
     m_memo->StartAsking();
 }
 
@@ -263,7 +271,7 @@ void EnvTreeLoad::Finish(EnvTree& tree)
         const wxString userPath = SearchPathOf(tree.user, DefaultSearchPath());
         JudgeSection(tree.user, userPath, *m_memo);
         JudgeSection(tree.system, SearchPathOf(tree.system, userPath), *m_memo);
-        MarkSecrets(tree);
+        AddSecretFindings(tree);
     }
     m_memo.reset(); // its threads are done; a reload asks again
 }

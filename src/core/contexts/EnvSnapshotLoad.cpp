@@ -20,6 +20,9 @@ EnvSnapshot EnvSnapshotLoad::Begin()
     if (m_request.context.kind == ENV_CONTEXT_SESSION) {
         m_pending = std::make_unique<EnvTreeLoad>(m_request.options);
         snapshot.tree = m_pending->Begin();
+    } else if (m_request.read) {
+        snapshot.tree = ContextTreeFrom(m_request.context, *m_request.read, m_request.options);
+        snapshot.notes = m_request.read->notes;
     } else {
         snapshot.tree = ReadContextTree(m_request.context, m_request.options, m_request.sources,
                                         &snapshot.notes);

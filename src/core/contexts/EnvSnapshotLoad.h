@@ -20,6 +20,9 @@ struct EnvLoadRequest {
     EnvContextSources sources;
     // Set: provenance is read from the startup files at these locations. Unset: none.
     std::optional<StartupLocations> provenanceFrom;
+    // Set: what ReadEnvContext read of the context (on another thread, say), which is then not
+    // read again. Ignored for this session.
+    std::optional<EnvContextData> read;
 };
 
 // A snapshot in two steps, for a caller with work of its own while the file system is asked

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -30,9 +31,23 @@ std::string FromEnvironment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-const passwd* Account()
+// The account's names; read with getpwuid_r, as this may run on a thread of its own.
+struct AccountNames {
+    std::string name, home, shell;
+};
+
+AccountNames Account()
 {
-    return ::getpwuid(::getuid());
+    AccountNames names;
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        names.name = found->pw_name ? found->pw_name : "";
+        names.home = found->pw_dir ? found->pw_dir : "";
+        names.shell = found->pw_shell ? found->pw_shell : "";
+    }
+    return names;
 }
 
 wxString Shown(const std::string& bytes)
@@ -107,15 +122,15 @@ std::vector<std::string> LoginShellStartEnvironment(const std::string& home,
 LoginShellEnvironment ReadLoginShellEnvironment(bool interactive, const LoginShellOptions& options)
 {
     LoginShellEnvironment result;
-    const passwd* account = Account();
+    const AccountNames account = Account();
     std::string shell = options.shell.value_or(FromEnvironment("SHELL"));
-    if (!options.shell && shell.empty() && account && account->pw_shell)
-        shell = account->pw_shell;
+    if (!options.shell && shell.empty())
+        shell = account.shell;
     std::string home = options.home.value_or(FromEnvironment("HOME"));
-    if (!options.home && home.empty() && account && account->pw_dir)
-        home = account->pw_dir;
-    std::string user = options.user.value_or(account && account->pw_name ? account->pw_name
-                                                                         : FromEnvironment("USER"));
+    if (!options.home && home.empty())
+        home = account.home;
+    std::string user =
+        options.user.value_or(!account.name.empty() ? account.name : FromEnvironment("USER"));
     result.shell = shell;
 
     wxString why;
@@ -142,6 +157,9 @@ LoginShellEnvironment ReadLoginShellEnvironment(bool interactive, const LoginShe
         result.error =
             wxString::Format(_("The login shell %s did not end within %s and was stopped."), name,
                              Seconds(limits.timeout));
+    } else if (run.cancelled) {
+        result.error = wxString::Format(
+            _("The login shell %s was stopped before it ended: the reading was cancelled."), name);
     } else if (run.outputTooLong) {
         result.error =
             wxString::Format(_("The login shell %s printed more than %s and was stopped."), name,

@@ -1,6 +1,7 @@
 #include "core/model/EnvCatalogue.h"
 
 #include "core/help/HelpFiles.h"
+#include "core/sources/ShellNames.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -38,11 +39,6 @@ const TypeWords kTypes[] = {
     {ENV_VALUE_TEXT, L"text"},
 };
 
-bool IsNameChar(wxUniChar c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Empty when the pattern is good, else why not.
 wxString PatternProblem(const wxString& pattern)
 {
@@ -55,7 +51,7 @@ wxString PatternProblem(const wxString& pattern)
             ++stars;
             if (i != 0 && i + 1 != pattern.length())
                 return _("\"*\" may only begin or end a name");
-        } else if (!IsNameChar(c)) {
+        } else if (!IsShellNameChar(c)) {
             return wxString::Format(_("\"%s\" is not a variable name"), pattern);
         }
     }

@@ -2,9 +2,11 @@
 
 #include "core/model/EnvCatalogue.h"
 
+#include <wx/hashmap.h>
 #include <wx/intl.h>
 
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -68,20 +70,24 @@ EnvOrigin EnvProvenance::Explain(const EnvVariable& variable) const
         else if (place.value == variable.value)
             matched = true;
     }
+    // Which places add each entry, looked up once per entry: a list of many entries set by a
+    // line of as many would otherwise cost the product of the two.
+    std::unordered_map<wxString, std::vector<size_t>, wxStringHash, wxStringEqual> addedBy;
+    for (const size_t index : origin.places) {
+        const StartupPlace& place = m_scan.places[index];
+        if (!Sets(place))
+            continue;
+        for (const wxString& added : place.entries) {
+            std::vector<size_t>& places = addedBy[EntryKey(added)];
+            if (places.empty() || places.back() != index)
+                places.push_back(index);
+        }
+    }
     origin.entries.resize(variable.entries.size());
     for (size_t e = 0; e < variable.entries.size(); ++e) {
-        const wxString key = EntryKey(variable.entries[e].text);
-        for (const size_t index : origin.places) {
-            const StartupPlace& place = m_scan.places[index];
-            if (!Sets(place))
-                continue;
-            for (const wxString& added : place.entries) {
-                if (EntryKey(added) == key) {
-                    origin.entries[e].push_back(index);
-                    break;
-                }
-            }
-        }
+        const auto adders = addedBy.find(EntryKey(variable.entries[e].text));
+        if (adders != addedBy.end())
+            origin.entries[e] = adders->second;
         matched = matched || !origin.entries[e].empty();
     }
     origin.match =

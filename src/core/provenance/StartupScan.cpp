@@ -13,7 +13,7 @@ const StartupReaders kBash = STARTUP_LOGIN_BASH | STARTUP_INTERACTIVE_BASH;
 const StartupReaders kSh = STARTUP_LOGIN_SH | STARTUP_INTERACTIVE_SH;
 const StartupReaders kZsh = STARTUP_ZSH | STARTUP_LOGIN_ZSH | STARTUP_INTERACTIVE_ZSH;
 
-wxString Shown(const wxString& text)
+wxString ShownValue(const wxString& text)
 {
     return BoundedText(text, kShownValueLimit);
 }
@@ -24,7 +24,7 @@ wxString EntryList(const std::vector<wxString>& entries)
     for (const wxString& entry : entries) {
         if (!out.empty())
             out << ", ";
-        out << (entry.empty() ? _("an empty entry") : Shown(entry));
+        out << (entry.empty() ? _("an empty entry") : ShownValue(entry));
     }
     return out;
 }
@@ -142,12 +142,12 @@ wxString StartupHowText(const StartupPlace& place)
         if (place.computed)
             text = wxString::Format(place.exported ? _("sets and exports a computed value: %s")
                                                    : _("sets a computed value: %s"),
-                                    Shown(place.written));
+                                    ShownValue(place.written));
         else if (place.value.empty())
             text = place.exported ? _("sets and exports an empty value") : _("sets an empty value");
         else
             text = wxString::Format(place.exported ? _("sets and exports %s") : _("sets %s"),
-                                    Shown(place.value));
+                                    ShownValue(place.value));
         break;
     case STARTUP_EDITS:
         if (place.appended.empty())

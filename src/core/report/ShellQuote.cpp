@@ -1,5 +1,6 @@
 #include "core/report/ShellQuote.h"
 
+#include "core/sources/ShellNames.h"
 #include "platform/LenientUtf8.h"
 
 namespace {
@@ -105,22 +106,9 @@ std::string ShellQuote(const std::string& bytes)
     return out;
 }
 
-bool IsShellVariableName(const wxString& name)
-{
-    if (name.empty())
-        return false;
-    for (size_t i = 0; i < name.length(); ++i) {
-        const wxUniChar c = name[i];
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
-            return false;
-    }
-    return true;
-}
-
 wxString ExportCommand(const wxString& name, const wxString& value)
 {
-    if (!IsShellVariableName(name))
+    if (!IsShellName(name))
         return wxString();
     const std::string command =
         "export " + std::string(name.ToAscii()) + "=" + ShellQuote(EncodeUtf8Lossless(value));

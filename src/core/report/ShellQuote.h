@@ -13,10 +13,6 @@
 // a clipboard and a terminal, and shows what it does. An empty value gives ''.
 std::string ShellQuote(const std::string& bytes);
 
-// True when name can be the name of a shell variable: a letter or "_", then letters, digits
-// and "_" (ASCII only).
-bool IsShellVariableName(const wxString& name);
-
 // "export NAME=<quoted value>" for a value as the reader keeps it (see DecodeUtf8Lossless);
-// empty when the name cannot be a shell variable's.
+// empty when the name cannot be a shell variable's (IsShellName).
 wxString ExportCommand(const wxString& name, const wxString& value);

@@ -28,9 +28,16 @@ void MarkSection(EnvSection& section, const SecretDetector& detector)
 {
     for (EnvVariable& variable : section.variables) {
         variable.secret = detector.Judge(variable.name, variable.value);
-        std::optional<SecretMatch> found = variable.secret;
-        for (EnvEntry& entry : variable.entries) {
+        for (EnvEntry& entry : variable.entries)
             entry.secret = EntrySecret(entry.text, variable, detector);
+    }
+}
+
+void AddFindings(EnvSection& section)
+{
+    for (EnvVariable& variable : section.variables) {
+        std::optional<SecretMatch> found = variable.secret;
+        for (const EnvEntry& entry : variable.entries) {
             if (!found && entry.secret)
                 found = entry.secret;
         }
@@ -64,6 +71,12 @@ void MarkSecrets(EnvTree& tree, const SecretDetector& detector)
 {
     MarkSection(tree.user, detector);
     MarkSection(tree.system, detector);
+}
+
+void AddSecretFindings(EnvTree& tree)
+{
+    AddFindings(tree.user);
+    AddFindings(tree.system);
 }
 
 wxString ShownSecretValue(const wxString& value, const std::optional<SecretMatch>& secret,

@@ -9,10 +9,12 @@
 // The finding on a variable that holds a secret.
 constexpr const char* kSecretRule = "secret-in-environment";
 
-// Judges every variable and entry of both sections with the detector: sets their secret, and
-// adds a secret-in-environment warning to each variable that holds one (or has an entry that
-// is one), saying that every program started from this environment inherits it.
+// Judges every variable and entry of both sections with the detector and sets their secret: a
+// name and a text decide it, so a view can mask a row before the file system has answered.
 void MarkSecrets(EnvTree& tree, const SecretDetector& detector = SecretDetector::Shipped());
+// Adds a secret-in-environment warning to each variable that holds a secret (or has an entry
+// that is one), saying that every program started from this environment inherits it.
+void AddSecretFindings(EnvTree& tree);
 
 // The value as outputs show it: masked where it holds a secret, unless shown is wanted.
 wxString ShownSecretValue(const wxString& value, const std::optional<SecretMatch>& secret,

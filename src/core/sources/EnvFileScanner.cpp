@@ -6,23 +6,25 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 
-// Nested "${A:-${B:-...}}" in an environment.d value is read this deep, the rest as written.
-constexpr int kMaxDepth = 16;
-
-// A line of a PAM file as pam_env assembles it: blank and comment lines skipped, everything
-// from "#" on dropped, a backslash at the end joining the next line.
+// A line of a PAM file as pam_env assembles it (_assemble_line): blank and comment lines
+// skipped, everything from "#" on dropped, a "\" at the end (blanks after it aside) joining the
+// next line. The blanks in front of each line stay: the reader of the system file skips those of
+// the first, the reader of pam_env.conf does not.
 struct PamLine {
     unsigned number;
     std::string text;
 };
 
-std::vector<PamLine> PamLines(const std::string& text)
+// The last line, when the file ends while it waits for its continuation, goes into unfinished.
+std::vector<PamLine> PamLines(const std::string& text, std::vector<StartupLeftOut>& unfinished)
 {
     std::vector<PamLine> lines;
     std::string pending;
+    bool continued = false;
     unsigned pendingStart = 0;
     unsigned number = 0;
     size_t start = 0;
@@ -30,42 +32,46 @@ std::vector<PamLine> PamLines(const std::string& text)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
         ++number;
-        size_t first = 0;
-        while (first < line.size() && (IsLineBlank(line[first])))
+        size_t first = start;
+        while (first < end && IsLineBlank(text[first]))
             ++first;
-        if (first == line.size() || line[first] == '#')
-            continue;
-        line = line.substr(first);
-        const size_t hash = line.find('#');
+        if (first == end || text[first] == '#') {
+            start = end + 1;
+            continue; // a line continued goes on past it
+        }
+        size_t stop = end;
         bool more = false;
-        if (hash != std::string::npos) {
-            line.resize(hash);
+        // Looked for within the line only: a search to the end of the text for every line of a
+        // file without "#" would cost the square of its length.
+        const size_t hash =
+            static_cast<size_t>(std::find(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                          text.begin() + static_cast<std::ptrdiff_t>(end), '#') -
+                                text.begin());
+        if (hash < end) {
+            stop = hash;
         } else {
-            size_t last = line.size();
-            while (last > 0 && (IsLineBlank(line[last - 1]) || line[last - 1] == '\r'))
+            size_t last = end;
+            while (last > first && IsLineBlank(text[last - 1]))
                 --last;
-            if (last > 0 && line[last - 1] == '\\') {
-                line.resize(last - 1);
+            if (text[last - 1] == '\\') {
+                stop = last - 1;
                 more = true;
             }
         }
-        if (pending.empty() && !more) {
-            lines.push_back({number, line});
-            continue;
-        }
-        if (pending.empty())
+        if (!continued)
             pendingStart = number;
-        pending += line;
+        pending.append(text, start, stop - start);
+        continued = more;
         if (!more) {
-            lines.push_back({pendingStart, pending});
+            lines.push_back({pendingStart, std::move(pending)});
             pending.clear();
         }
+        start = end + 1;
     }
-    if (!pending.empty())
-        lines.push_back({pendingStart, pending});
+    // pam_env drops a line still waiting for its continuation at the end of the file.
+    if (continued)
+        unfinished.push_back({StartupLeftOut::UNFINISHED, pendingStart, pending});
     return lines;
 }
 
@@ -125,9 +131,37 @@ StartupValue PamValue(const std::string& text)
     return StartupValue(std::move(pieces), DecodeUtf8Lossless(text));
 }
 
-// environment.d: "$NAME", "${NAME}", "${NAME:-word}", "${NAME:+word}"; anything else as it is.
-std::vector<StartupValuePiece> SystemdPieces(const std::string& text, size_t& p, int depth,
-                                             bool inWord)
+// For each "{" of text the index of the "}" that closes it, counting nested braces as systemd
+// does for a default or an alternate; npos for one never closed. One pass, so that finding the
+// end of each of many references costs nothing.
+std::vector<size_t> ClosingBraces(const std::string& text)
+{
+    std::vector<size_t> closing(text.size(), std::string::npos);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            open.push_back(i);
+        } else if (text[i] == '}' && !open.empty()) {
+            closing[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return closing;
+}
+
+wxString WrittenBetween(const std::string& text, size_t start, size_t end)
+{
+    if (end - start <= kMaxWrittenBytes)
+        return DecodeUtf8Lossless(text.data() + start, end - start);
+    return DecodeUtf8Lossless(text.data() + start, kMaxWrittenBytes) + wxString::FromUTF8("\u2026");
+}
+
+// environment.d between begin and end: "$NAME", "${NAME}", "${NAME:-word}", "${NAME:+word}";
+// anything else, a reference never closed among it, as it is written. Each character is looked
+// at once per level of nesting it is in, and there are at most kMaxWordDepth of those.
+std::vector<StartupValuePiece> SystemdPieces(const std::string& text,
+                                             const std::vector<size_t>& closing, size_t begin,
+                                             size_t end, int depth)
 {
     std::vector<StartupValuePiece> pieces;
     std::string literal;
@@ -136,63 +170,52 @@ std::vector<StartupValuePiece> SystemdPieces(const std::string& text, size_t& p,
             pieces.push_back(StartupValuePiece::Text(DecodeUtf8Lossless(literal)));
         literal.clear();
     };
-    while (p < text.size()) {
+    size_t p = begin;
+    while (p < end) {
         const char c = text[p];
-        if (inWord && c == '}')
-            break;
-        if (c != '$' || p + 1 >= text.size()) {
+        if (c != '$' || p + 1 >= end) {
             literal.push_back(c);
             ++p;
             continue;
         }
-        const size_t start = p;
         if (IsShellNameStart(text[p + 1])) {
-            size_t end = p + 1;
-            while (end < text.size() && IsShellNameChar(text[end]))
-                ++end;
+            size_t nameEnd = p + 1;
+            while (nameEnd < end && IsShellNameChar(text[nameEnd]))
+                ++nameEnd;
             flush();
-            pieces.push_back(
-                StartupValuePiece::Variable(DecodeUtf8Lossless(text.substr(p + 1, end - p - 1)),
-                                            DecodeUtf8Lossless(text.substr(start, end - start))));
-            p = end;
+            pieces.push_back(StartupValuePiece::Variable(
+                DecodeUtf8Lossless(text.data() + p + 1, nameEnd - p - 1),
+                DecodeUtf8Lossless(text.data() + p, nameEnd - p)));
+            p = nameEnd;
             continue;
         }
-        if (text[p + 1] != '{' || p + 2 >= text.size() || !IsShellNameStart(text[p + 2])) {
+        const size_t close = text[p + 1] == '{' ? closing[p + 1] : std::string::npos;
+        if (close == std::string::npos || close >= end || !IsShellNameStart(text[p + 2])) {
+            literal.push_back(c); // not a reference systemd knows: kept as written
+            ++p;
+            continue;
+        }
+        size_t nameEnd = p + 2;
+        while (nameEnd < close && IsShellNameChar(text[nameEnd]))
+            ++nameEnd;
+        StartupValuePiece piece = StartupValuePiece::Variable(
+            DecodeUtf8Lossless(text.data() + p + 2, nameEnd - p - 2), wxString());
+        if (nameEnd + 1 < close && text[nameEnd] == ':' &&
+            (text[nameEnd + 1] == '-' || text[nameEnd + 1] == '+')) {
+            piece.op = text[nameEnd + 1] == '-' ? wxString(":-") : wxString(":+");
+            if (depth < kMaxWordDepth)
+                piece.word = SystemdPieces(text, closing, nameEnd + 2, close, depth + 1);
+            else
+                piece.opaque = true;
+        } else if (nameEnd != close) {
             literal.push_back(c);
             ++p;
             continue;
         }
-        size_t end = p + 2;
-        while (end < text.size() && IsShellNameChar(text[end]))
-            ++end;
-        StartupValuePiece piece = StartupValuePiece::Variable(
-            DecodeUtf8Lossless(text.substr(p + 2, end - p - 2)), wxString());
-        if (end < text.size() && text[end] == '}') {
-            p = end + 1;
-        } else if (end + 1 < text.size() && text[end] == ':' &&
-                   (text[end + 1] == '-' || text[end + 1] == '+')) {
-            piece.op = DecodeUtf8Lossless(text.substr(end, 2));
-            p = end + 2;
-            if (depth < kMaxDepth) {
-                piece.word = SystemdPieces(text, p, depth + 1, true);
-            } else {
-                piece.opaque = true;
-                while (p < text.size() && text[p] != '}')
-                    ++p;
-            }
-            if (p < text.size())
-                ++p;
-        } else {
-            literal.push_back(c); // not an expansion systemd knows: kept as written
-            ++p;
-            continue;
-        }
-        piece.written = p - start <= kMaxWrittenBytes
-                            ? DecodeUtf8Lossless(text.substr(start, p - start))
-                            : DecodeUtf8Lossless(text.substr(start, kMaxWrittenBytes)) +
-                                  wxString::FromUTF8("\u2026");
+        piece.written = WrittenBetween(text, p, close + 1);
         flush();
         pieces.push_back(std::move(piece));
+        p = close + 1;
     }
     flush();
     return pieces;
@@ -200,25 +223,35 @@ std::vector<StartupValuePiece> SystemdPieces(const std::string& text, size_t& p,
 
 } // namespace
 
-std::vector<StartupStatement> EnvFileScanner::ScanPamEnvironment(const std::string& text)
+std::vector<StartupStatement>
+EnvFileScanner::ScanPamEnvironment(const std::string& text, std::vector<StartupLeftOut>* leftOut)
 {
     std::vector<StartupStatement> out;
-    for (const PamLine& line : PamLines(text)) {
-        std::string key = line.text;
-        if (key.compare(0, 7, "export ") == 0)
-            key = key.substr(7);
-        if (key.empty() || key[0] == '=')
-            continue;
+    std::vector<StartupLeftOut> unfinished;
+    for (const PamLine& line : PamLines(text, unfinished)) {
+        size_t from = 0;
+        while (from < line.text.size() && IsLineBlank(line.text[from]))
+            ++from;
+        // Only "export" and one space: "export<TAB>A=1" is a name with a tab in it.
+        if (line.text.compare(from, 7, "export ") == 0)
+            from += 7;
+        const std::string_view key(line.text.data() + from, line.text.size() - from);
+        if (key.empty())
+            continue; // removes the variable without a name: nothing
         size_t i = 0;
         while (i < key.size() && key[i] != '=' && IsShellNameChar(key[i]))
             ++i;
-        if (i < key.size() && key[i] != '=')
-            continue; // pam_env refuses a name of other characters
-        if (i == key.size()) {
-            out.push_back(Statement(StartupStatement::UNSET, line.number, key));
+        if (i == 0 || (i < key.size() && key[i] != '=')) {
+            // pam_env refuses a name of other characters, and a line without one.
+            if (leftOut)
+                leftOut->push_back({StartupLeftOut::NOT_A_NAME, line.number, line.text});
             continue;
         }
-        std::string value = key.substr(i + 1);
+        if (i == key.size()) {
+            out.push_back(Statement(StartupStatement::UNSET, line.number, std::string(key)));
+            continue;
+        }
+        std::string value(key.substr(i + 1));
         if (!value.empty() && (value[0] == '"' || value[0] == '\'')) {
             // The opening quote goes, and a quote that ends the value; others stay.
             std::string unquoted;
@@ -227,20 +260,24 @@ std::vector<StartupStatement> EnvFileScanner::ScanPamEnvironment(const std::stri
                 if (!quote || t + 1 < value.size())
                     unquoted.push_back(value[t]);
             }
-            value = unquoted;
+            value = std::move(unquoted);
         }
         StartupStatement statement =
-            Statement(StartupStatement::ASSIGN, line.number, key.substr(0, i));
+            Statement(StartupStatement::ASSIGN, line.number, std::string(key.substr(0, i)));
         statement.value = StartupValue::Literal(DecodeUtf8Lossless(value));
         out.push_back(std::move(statement));
     }
+    if (leftOut)
+        leftOut->insert(leftOut->end(), unfinished.begin(), unfinished.end());
     return out;
 }
 
-std::vector<StartupStatement> EnvFileScanner::ScanPamEnvConf(const std::string& text)
+std::vector<StartupStatement> EnvFileScanner::ScanPamEnvConf(const std::string& text,
+                                                             std::vector<StartupLeftOut>* leftOut)
 {
     std::vector<StartupStatement> out;
-    for (const PamLine& line : PamLines(text)) {
+    std::vector<StartupLeftOut> unfinished;
+    for (const PamLine& line : PamLines(text, unfinished)) {
         const std::string& s = line.text;
         size_t p = 0;
         while (p < s.size() && !IsLineBlank(s[p]) && s[p] != '\r')
@@ -287,8 +324,14 @@ std::vector<StartupStatement> EnvFileScanner::ScanPamEnvConf(const std::string& 
             if (!value.empty() || quoted)
                 *target = value;
         }
-        if (bad || name.empty())
+        // A line with blanks in front has an empty name to pam_env, which refuses it.
+        if (bad || name.empty()) {
+            if (leftOut)
+                leftOut->push_back(
+                    {name.empty() ? StartupLeftOut::NOT_A_NAME : StartupLeftOut::BAD_OPTION,
+                     line.number, s});
             continue;
+        }
         // OVERRIDE="" is no override at all.
         if (override && override->empty())
             override.reset();
@@ -309,110 +352,214 @@ std::vector<StartupStatement> EnvFileScanner::ScanPamEnvConf(const std::string& 
         }
         out.push_back(std::move(statement));
     }
+    if (leftOut)
+        leftOut->insert(leftOut->end(), unfinished.begin(), unfinished.end());
     return out;
 }
 
-std::vector<StartupStatement> EnvFileScanner::ScanEnvironmentD(const std::string& text)
+std::vector<StartupStatement> EnvFileScanner::ScanEnvironmentD(const std::string& content,
+                                                               const EnvironmentDSyntax& syntax,
+                                                               std::vector<StartupLeftOut>* leftOut)
 {
+    // systemd's parse_env_file_internal(), state for state. Its blanks are " \t\n\r", and "\r"
+    // ends a line as "\n" does; lines are counted by "\n", as an editor shows them.
+    enum State {
+        PRE_KEY,
+        KEY,
+        PRE_VALUE,
+        VALUE,
+        VALUE_ESCAPE,
+        SINGLE_QUOTE,
+        DOUBLE_QUOTE,
+        DOUBLE_QUOTE_ESCAPE,
+        COMMENT,
+        COMMENT_ESCAPE,
+    };
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto isNewline = [](char c) { return c == '\n' || c == '\r'; };
+    // systemd reads the file as a C string.
+    const std::string_view text(content.data(), std::min(content.size(), content.find('\0')));
+
     std::vector<StartupStatement> out;
-    size_t p = 0;
-    unsigned line = 1;
-    while (p < text.size()) {
-        // Before a key: blanks, empty lines, comments.
-        const char c = text[p];
-        if (c == '\n') {
-            ++line;
-            ++p;
-            continue;
+    State state = PRE_KEY;
+    std::string key, value;
+    size_t keyBlanks = std::string::npos;   // where the key's trailing blanks begin
+    size_t valueBlanks = std::string::npos; // where the value's trailing blanks begin
+    size_t writtenStart = std::string::npos, writtenEnd = 0;
+    unsigned line = 1, keyLine = 1;
+
+    const auto note = [&](StartupLeftOut::Why why, const std::string& what) {
+        if (leftOut)
+            leftOut->push_back({why, keyLine, what});
+    };
+    const auto push = [&](bool chomp) {
+        if (keyBlanks != std::string::npos)
+            key.resize(keyBlanks);
+        if (chomp && valueBlanks != std::string::npos)
+            value.resize(valueBlanks);
+        if (!IsShellNameBytes(key)) {
+            note(StartupLeftOut::NOT_A_NAME, key);
+        } else {
+            StartupStatement statement = Statement(StartupStatement::ASSIGN, keyLine, key);
+            const std::vector<size_t> closing = ClosingBraces(value);
+            const wxString written =
+                writtenStart == std::string::npos
+                    ? wxString()
+                    : DecodeUtf8Lossless(text.data() + writtenStart, writtenEnd - writtenStart);
+            statement.value =
+                StartupValue(SystemdPieces(value, closing, 0, value.size(), 0), written);
+            out.push_back(std::move(statement));
         }
-        if (IsLineBlank(c) || c == '\r') {
-            ++p;
-            continue;
-        }
-        if (c == '#' || c == ';') {
-            while (p < text.size() && text[p] != '\n')
-                ++p;
-            continue;
-        }
-        const unsigned keyLine = line;
-        const size_t keyStart = p;
-        while (p < text.size() && text[p] != '=' && text[p] != '\n')
-            ++p;
-        if (p >= text.size() || text[p] == '\n')
-            continue; // no "=": not an assignment
-        std::string key = text.substr(keyStart, p - keyStart);
-        while (!key.empty() && (IsLineBlank(key.back()) || key.back() == '\r'))
-            key.pop_back();
-        ++p;
-        while (p < text.size() && IsLineBlank(text[p]))
-            ++p;
-        // The value: unquoted up to the end of the line (trailing blanks dropped), or quoted.
-        const size_t valueStart = p;
-        size_t writtenEnd = p;
-        std::string value;
-        size_t keep = 0; // length of value without trailing blanks
-        while (p < text.size() && text[p] != '\n') {
-            const char v = text[p];
-            if (v == '\'') {
-                ++p;
-                while (p < text.size() && text[p] != '\'') {
-                    if (text[p] == '\n')
-                        ++line;
-                    value.push_back(text[p++]);
-                }
-                ++p;
-                keep = value.size();
-                writtenEnd = p;
-            } else if (v == '"') {
-                ++p;
-                while (p < text.size() && text[p] != '"') {
-                    if (text[p] == '\\' && p + 1 < text.size()) {
-                        const char e = text[p + 1];
-                        if (e == '\n') {
-                            ++line;
-                        } else if (e == '"' || e == '\\' || e == '`' || e == '$') {
-                            value.push_back(e);
-                        } else {
-                            value.push_back('\\');
-                            value.push_back(e);
-                        }
-                        p += 2;
-                        continue;
-                    }
-                    if (text[p] == '\n')
-                        ++line;
-                    value.push_back(text[p++]);
-                }
-                ++p;
-                keep = value.size();
-                writtenEnd = p;
-            } else if (v == '\\' && p + 1 < text.size()) {
-                if (text[p + 1] == '\n')
-                    ++line;
-                else
-                    value.push_back(text[p + 1]);
-                p += 2;
-                keep = value.size();
-                writtenEnd = p;
-            } else {
-                value.push_back(v);
-                ++p;
-                if (!IsLineBlank(v) && v != '\r') {
-                    keep = value.size();
-                    writtenEnd = p;
-                }
+        key.clear();
+        value.clear();
+    };
+    const auto startValue = [&](size_t i) {
+        if (writtenStart == std::string::npos)
+            writtenStart = i;
+    };
+
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (state) {
+        case PRE_KEY:
+            if (c == '#' || c == ';') {
+                state = COMMENT;
+            } else if (!isBlank(c)) {
+                state = KEY;
+                key.assign(1, c);
+                keyBlanks = std::string::npos;
+                keyLine = line;
             }
+            break;
+        case KEY:
+            if (isNewline(c)) {
+                note(StartupLeftOut::NOT_AN_ASSIGNMENT, key);
+                key.clear();
+                state = PRE_KEY;
+            } else if (c == '=') {
+                state = PRE_VALUE;
+                valueBlanks = std::string::npos;
+                writtenStart = std::string::npos;
+                writtenEnd = i + 1;
+            } else {
+                if (!isBlank(c))
+                    keyBlanks = std::string::npos;
+                else if (keyBlanks == std::string::npos)
+                    keyBlanks = key.size();
+                key.push_back(c);
+            }
+            break;
+        case PRE_VALUE:
+            // Also after a closing quote: blanks between the pieces of a value are dropped.
+            if (isNewline(c)) {
+                push(false);
+                state = PRE_KEY;
+            } else if (c == '\'') {
+                startValue(i);
+                state = SINGLE_QUOTE;
+            } else if (c == '"') {
+                startValue(i);
+                state = DOUBLE_QUOTE;
+            } else if (c == '\\') {
+                startValue(i);
+                state = VALUE_ESCAPE;
+            } else if (!isBlank(c)) {
+                startValue(i);
+                writtenEnd = i + 1;
+                valueBlanks = std::string::npos;
+                value.push_back(c);
+                state = VALUE;
+            }
+            break;
+        case VALUE:
+            if (isNewline(c)) {
+                push(true);
+                state = PRE_KEY;
+            } else if (c == '\\') {
+                valueBlanks = std::string::npos;
+                state = VALUE_ESCAPE;
+            } else {
+                if (!isBlank(c)) {
+                    valueBlanks = std::string::npos;
+                    writtenEnd = i + 1;
+                } else if (valueBlanks == std::string::npos) {
+                    valueBlanks = value.size();
+                }
+                value.push_back(c);
+            }
+            break;
+        case VALUE_ESCAPE:
+            // An escaped end of line joins the next one.
+            if (!isNewline(c))
+                value.push_back(c);
+            writtenEnd = i + 1;
+            state = VALUE;
+            break;
+        case SINGLE_QUOTE:
+            if (c == '\'') {
+                writtenEnd = i + 1;
+                state = PRE_VALUE;
+            } else {
+                value.push_back(c);
+            }
+            break;
+        case DOUBLE_QUOTE:
+            if (c == '"') {
+                writtenEnd = i + 1;
+                state = PRE_VALUE;
+            } else if (c == '\\') {
+                state = DOUBLE_QUOTE_ESCAPE;
+            } else {
+                value.push_back(c);
+            }
+            break;
+        case DOUBLE_QUOTE_ESCAPE:
+            // The characters a shell escapes between double quotes lose the backslash; an end
+            // of line goes with it; any other keeps it.
+            if (c == '"' || c == '\\' || c == '`' || c == '$') {
+                value.push_back(c);
+            } else if (c != '\n') {
+                value.push_back('\\');
+                value.push_back(c);
+            }
+            state = DOUBLE_QUOTE;
+            break;
+        case COMMENT:
+            if (c == '\\')
+                state = COMMENT_ESCAPE;
+            else if (isNewline(c))
+                state = PRE_KEY;
+            break;
+        case COMMENT_ESCAPE:
+            state = isNewline(c) && !syntax.commentContinues ? PRE_KEY : COMMENT;
+            break;
         }
-        value.resize(keep);
-        if (!IsShellName(DecodeUtf8Lossless(key)))
-            continue;
-        size_t at = 0;
-        StartupStatement statement = Statement(StartupStatement::ASSIGN, keyLine, key);
-        const std::string written =
-            text.substr(valueStart, std::min(writtenEnd, text.size()) - valueStart);
-        statement.value =
-            StartupValue(SystemdPieces(value, at, 0, false), DecodeUtf8Lossless(written));
-        out.push_back(std::move(statement));
+        if (c == '\n')
+            ++line;
+    }
+    switch (state) {
+    case SINGLE_QUOTE:
+    case DOUBLE_QUOTE:
+    case DOUBLE_QUOTE_ESCAPE:
+        // systemd takes the value as far as the file goes.
+        note(StartupLeftOut::QUOTE_NOT_CLOSED, key);
+        writtenEnd = text.size();
+        push(false);
+        break;
+    case PRE_VALUE:
+    case VALUE_ESCAPE:
+        push(false);
+        break;
+    case VALUE:
+        push(true);
+        break;
+    case KEY:
+        note(StartupLeftOut::NOT_AN_ASSIGNMENT, key);
+        break;
+    case PRE_KEY:
+    case COMMENT:
+    case COMMENT_ESCAPE:
+        break;
     }
     return out;
 }

@@ -5,9 +5,11 @@
 #include "platform/LenientUtf8.h"
 #include "platform/SafeFileRead.h"
 
+#include <wx/hashmap.h>
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -18,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool IsValidName(const std::string& name)
-{
-    return !name.empty() && IsShellNameStart(name[0]) &&
-           std::all_of(name.begin(), name.end(), IsShellNameChar);
-}
-
-bool IsBlankOrReturn(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
 
 std::string Join(const std::string& dir, const std::string& rest)
 {
@@ -43,38 +34,25 @@ bool IsConfName(const std::string& name)
     return name.size() > 5 && name[0] != '.' && name.compare(name.size() - 5, 5, ".conf") == 0;
 }
 
-// Masked: a link to /dev/null, or an empty file, hides the name in every lower directory.
-bool IsMasked(const std::string& path)
+// What makes two names the same directory: where they lead.
+std::string Identity(const std::string& path)
 {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char target[64];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        if (n == 9 && std::string(target, 9) == "/dev/null")
-            return true;
-    }
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    return S_ISCHR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0);
-}
-
-// Finds the end of a ${...} reference that begins at open (the "{"), counting nested braces;
-// npos when it is not closed.
-size_t ClosingBrace(const std::string& text, size_t open)
-{
-    int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
-        if (text[i] == '{')
-            ++depth;
-        else if (text[i] == '}' && --depth == 0)
-            return i;
-    }
-    return std::string::npos;
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
 } // namespace
 
-std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& options)
+std::string StartupRootDirectory()
+{
+    const char* root = std::getenv("MORLA_STARTUP_ROOT");
+    return root && *root ? std::string(root) : std::string("/");
+}
+
+namespace {
+
+// The user's environment.d, empty when there is no home to have one in.
+std::string UserDirectory(const EnvironmentDOptions& options)
 {
     std::string config;
     if (options.configHome) {
@@ -84,282 +62,198 @@ std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& opti
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         config = Join(home, ".config");
     }
+    return config.empty() ? config : Join(config, "environment.d");
+}
+
+} // namespace
+
+std::vector<std::string> EnvironmentDDirectories(const EnvironmentDOptions& options)
+{
     std::vector<std::string> dirs;
-    if (!config.empty())
-        dirs.push_back(Join(config, "environment.d"));
+    if (const std::string user = UserDirectory(options); !user.empty())
+        dirs.push_back(user);
     for (const char* system : {"etc", "run", "usr/local/lib", "usr/lib", "lib"})
         dirs.push_back(Join(Join(options.root, system), "environment.d"));
     return dirs;
 }
 
-EnvPairs ParseEnvironmentDFile(const std::string& content, const wxString& fileName,
-                               std::vector<wxString>& notes)
+std::string FollowLinks(const std::string& path, const std::string& root, bool rootLinks)
 {
-    enum State {
-        PRE_KEY,
-        KEY,
-        PRE_VALUE,
-        VALUE,
-        VALUE_ESCAPE,
-        SINGLE_QUOTE,
-        DOUBLE_QUOTE,
-        DOUBLE_QUOTE_ESCAPE,
-        COMMENT,
-        COMMENT_ESCAPE,
-    };
-    EnvPairs pairs;
-    State state = PRE_KEY;
-    std::string key, value;
-    size_t keptValue = 0; // the value's length without its trailing unescaped blanks
-    size_t line = 1, keyLine = 1;
-
-    auto assign = [&]() {
-        while (!key.empty() && IsBlankOrReturn(key.back()))
-            key.pop_back();
-        if (IsValidName(key)) {
-            pairs.emplace_back(key, value);
-        } else {
-            notes.push_back(wxString::Format(
-                _("%s, line %lu: \"%s\" is not a variable name; the line is left out."), fileName,
-                static_cast<unsigned long>(keyLine), DecodeUtf8Lenient(key)));
-        }
-        key.clear();
-        value.clear();
-        keptValue = 0;
-    };
-
-    for (size_t i = 0; i <= content.size(); ++i) {
-        // The end of the file ends the last line.
-        const char c = i < content.size() ? content[i] : '\n';
-        const bool newline = c == '\n';
-        switch (state) {
-        case PRE_KEY:
-            if (c == '#' || c == ';') {
-                state = COMMENT;
-            } else if (!newline && !IsBlankOrReturn(c)) {
-                state = KEY;
-                key.assign(1, c);
-                keyLine = line;
-            }
-            break;
-        case KEY:
-            if (newline) {
-                notes.push_back(wxString::Format(
-                    _("%s, line %lu: not of the form KEY=VALUE; the line is left out."), fileName,
-                    static_cast<unsigned long>(keyLine)));
-                key.clear();
-                state = PRE_KEY;
-            } else if (c == '=') {
-                state = PRE_VALUE;
-            } else {
-                key += c;
-            }
-            break;
-        case PRE_VALUE:
-            if (newline) {
-                value.resize(keptValue);
-                assign();
-                state = PRE_KEY;
-            } else if (c == '\'') {
-                state = SINGLE_QUOTE;
-            } else if (c == '"') {
-                state = DOUBLE_QUOTE;
-            } else if (c == '\\') {
-                state = VALUE_ESCAPE;
-            } else if (!IsBlankOrReturn(c)) {
-                value += c;
-                keptValue = value.size();
-                state = VALUE;
-            }
-            break;
-        case VALUE:
-            if (newline) {
-                value.resize(keptValue);
-                assign();
-                state = PRE_KEY;
-            } else if (c == '\\') {
-                state = VALUE_ESCAPE;
-            } else {
-                value += c;
-                if (!IsBlankOrReturn(c))
-                    keptValue = value.size();
-            }
-            break;
-        case VALUE_ESCAPE:
-            // A backslash before the end of a line continues the value on the next one.
-            if (!newline) {
-                value += c;
-                keptValue = value.size();
-            }
-            state = VALUE;
-            break;
-        case SINGLE_QUOTE:
-            if (c == '\'') {
-                keptValue = value.size();
-                state = PRE_VALUE;
-            } else {
-                value += c;
-            }
-            break;
-        case DOUBLE_QUOTE:
-            if (c == '"') {
-                keptValue = value.size();
-                state = PRE_VALUE;
-            } else if (c == '\\') {
-                state = DOUBLE_QUOTE_ESCAPE;
-            } else {
-                value += c;
-            }
-            break;
-        case DOUBLE_QUOTE_ESCAPE:
-            if (c == '"' || c == '\\' || c == '`' || c == '$') {
-                value += c;
-            } else if (!newline) {
-                value += '\\';
-                value += c;
-            }
-            state = DOUBLE_QUOTE;
-            break;
-        case COMMENT:
-            if (c == '\\')
-                state = COMMENT_ESCAPE;
-            else if (newline)
-                state = PRE_KEY;
-            break;
-        case COMMENT_ESCAPE:
-            state = COMMENT;
-            break;
-        }
-        if (newline)
-            ++line;
+    std::string below = root;
+    while (below.size() > 1 && below.back() == '/')
+        below.pop_back();
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof(target) - 1);
+        if (length < 0)
+            return current;
+        const std::string to(target, static_cast<size_t>(length));
+        if (to == "/dev/null")
+            return std::string();
+        if (!to.empty() && to[0] == '/')
+            current = rootLinks && below != "/" ? below + to : to;
+        else
+            current = current.substr(0, current.rfind('/')) + "/" + to;
     }
-    if (state == SINGLE_QUOTE || state == DOUBLE_QUOTE || state == DOUBLE_QUOTE_ESCAPE) {
-        notes.push_back(
-            wxString::Format(_("%s, line %lu: a quote is not closed; the line is left out."),
-                             fileName, static_cast<unsigned long>(keyLine)));
+    return current;
+}
+
+std::vector<EnvironmentDChoice> ChooseEnvironmentDFiles(const EnvironmentDOptions& options)
+{
+    const std::vector<std::string> directories = EnvironmentDDirectories(options);
+    const std::string user = UserDirectory(options);
+    std::set<std::string> seen;
+    std::map<std::string, EnvironmentDChoice> byName; // std::string orders names by their bytes
+    for (const std::string& dir : directories) {
+        DIR* handle = ::opendir(dir.c_str());
+        if (!handle)
+            continue;
+        if (!seen.insert(Identity(dir)).second) {
+            ::closedir(handle);
+            continue;
+        }
+        std::set<std::string> names;
+        while (const dirent* entry = ::readdir(handle)) {
+            if (IsConfName(entry->d_name))
+                names.insert(entry->d_name);
+        }
+        ::closedir(handle);
+        for (const std::string& name : names)
+            byName[name].paths.push_back(Join(dir, name));
     }
-    return pairs;
+    std::vector<EnvironmentDChoice> choices;
+    for (auto& [name, choice] : byName) {
+        // The user's directory is not below the root: its links are the machine's.
+        const bool userOwn =
+            !user.empty() && choice.paths.front().compare(0, user.size() + 1, user + "/") == 0;
+        choice.resolved = FollowLinks(choice.paths.front(), options.root, !userOwn);
+        struct stat st;
+        choice.masked = choice.resolved.empty() || (::stat(choice.resolved.c_str(), &st) == 0 &&
+                                                    (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
+                                                     (S_ISREG(st.st_mode) && st.st_size == 0)));
+        choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
+EnvironmentDSyntax EnvironmentDSyntaxOf(const std::string& root)
+{
+    // Where distributions put it: beside the manager, or in a folder of the architecture.
+    std::vector<std::string> folders = {"usr/lib/systemd", "lib/systemd", "usr/lib64/systemd"};
+    if (DIR* lib = ::opendir(Join(root, "usr/lib").c_str())) {
+        while (const dirent* entry = ::readdir(lib)) {
+            const std::string name = entry->d_name;
+            if (name.find("-linux-") != std::string::npos)
+                folders.push_back("usr/lib/" + name + "/systemd");
+        }
+        ::closedir(lib);
+    }
+    const std::string prefix = "libsystemd-shared-";
+    for (const std::string& folder : folders) {
+        DIR* handle = ::opendir(Join(root, folder).c_str());
+        if (!handle)
+            continue;
+        long version = 0;
+        while (const dirent* entry = ::readdir(handle)) {
+            const std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            size_t digits = prefix.size();
+            while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' &&
+                   digits < prefix.size() + 6)
+                ++digits;
+            if (digits > prefix.size())
+                version = std::max(version, std::stol(name.substr(prefix.size(), digits)));
+        }
+        ::closedir(handle);
+        if (version > 0) {
+            EnvironmentDSyntax syntax;
+            syntax.commentContinues = version < 254;
+            return syntax;
+        }
+    }
+    return EnvironmentDSyntax();
 }
 
 namespace {
 
-// Appends what fits below the limit on a value.
-void AppendBounded(std::string& out, const char* text, size_t size)
+// What the reader left out, in the words of a note on the context.
+wxString LeftOutNote(const wxString& file, const StartupLeftOut& left)
 {
-    out.append(text, std::min(size, ENVIRONMENT_D_MAX_VALUE -
-                                        std::min(out.size(), ENVIRONMENT_D_MAX_VALUE)));
-}
-
-void AppendBounded(std::string& out, const std::string& text)
-{
-    AppendBounded(out, text.data(), text.size());
+    const unsigned long line = left.line;
+    switch (left.why) {
+    case StartupLeftOut::NOT_A_NAME:
+        return wxString::Format(
+            _("%s, line %lu: \"%s\" is not a variable name; the line is left out."), file, line,
+            DecodeUtf8Lenient(left.text));
+    case StartupLeftOut::QUOTE_NOT_CLOSED:
+        return wxString::Format(
+            _("%s, line %lu: a quote is not closed; the value runs to the end of the file."), file,
+            line);
+    case StartupLeftOut::NOT_AN_ASSIGNMENT:
+    case StartupLeftOut::UNFINISHED:
+    case StartupLeftOut::BAD_OPTION:
+        break;
+    }
+    return wxString::Format(_("%s, line %lu: not of the form KEY=VALUE; the line is left out."),
+                            file, line);
 }
 
 } // namespace
 
-std::string
-ExpandEnvironmentDValue(const std::string& value,
-                        const std::function<const std::string*(const std::string&)>& lookup)
-{
-    static const std::string unset;
-    const auto current = [&](const std::string& name) -> const std::string& {
-        const std::string* found = lookup(name);
-        return found ? *found : unset;
-    };
-    std::string out;
-    size_t i = 0;
-    while (i < value.size() && out.size() < ENVIRONMENT_D_MAX_VALUE) {
-        const char c = value[i];
-        if (c != '$' || i + 1 >= value.size()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (value[i + 1] == '{') {
-            const size_t close = ClosingBrace(value, i + 1);
-            size_t end = i + 2;
-            while (end < value.size() && IsShellNameChar(value[end]))
-                ++end;
-            const std::string name = value.substr(i + 2, end - i - 2);
-            if (close == std::string::npos || !IsValidName(name)) {
-                out += c; // not a reference: kept as written
-                ++i;
-                continue;
-            }
-            const std::string& now = current(name);
-            if (end == close) {
-                AppendBounded(out, now);
-            } else if (value.compare(end, 2, ":-") == 0) {
-                const std::string word = value.substr(end + 2, close - end - 2);
-                AppendBounded(out, now.empty() ? ExpandEnvironmentDValue(word, lookup) : now);
-            } else if (value.compare(end, 2, ":+") == 0) {
-                const std::string word = value.substr(end + 2, close - end - 2);
-                if (!now.empty())
-                    AppendBounded(out, ExpandEnvironmentDValue(word, lookup));
-            } else {
-                // no other forms: kept as written
-                AppendBounded(out, value.data() + i, close - i + 1);
-            }
-            i = close + 1;
-        } else if (IsShellNameStart(value[i + 1])) {
-            size_t end = i + 1;
-            while (end < value.size() && IsShellNameChar(value[end]))
-                ++end;
-            AppendBounded(out, current(value.substr(i + 1, end - i - 1)));
-            i = end;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
 EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
 {
     EnvironmentDResult result;
-    // The highest directory that has a name wins it.
-    std::map<std::string, std::string> chosen;
-    for (const std::string& dir : EnvironmentDDirectories(options)) {
-        DIR* handle = ::opendir(dir.c_str());
-        if (!handle)
-            continue;
-        while (const dirent* entry = ::readdir(handle)) {
-            const std::string name = entry->d_name;
-            if (IsConfName(name))
-                chosen.emplace(name, Join(dir, name));
-        }
-        ::closedir(handle);
-    }
-
+    // Kept as text: the values are built from the statements' pieces, as provenance builds
+    // its own, and written back as bytes once each.
+    std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> now;
+    std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> base;
+    for (const auto& [name, value] : options.base)
+        base.emplace(DecodeUtf8Lossless(name), DecodeUtf8Lossless(value));
     std::unordered_map<std::string, size_t> index;
     std::set<std::string> cutNoted;
-    auto lookup = [&](const std::string& name) -> const std::string* {
-        if (const auto it = index.find(name); it != index.end())
-            return &result.variables[it->second].second;
-        for (const auto& [baseName, baseValue] : options.base) {
-            if (baseName == name)
-                return &baseValue;
-        }
-        return nullptr;
+    // A name set neither by a file nor in the base is empty to systemd: never unknown here.
+    const StartupLookup lookup = [&](const wxString& name) -> std::optional<wxString> {
+        if (const auto it = now.find(name); it != now.end())
+            return it->second;
+        if (const auto it = base.find(name); it != base.end())
+            return it->second;
+        return wxString();
     };
+    const EnvironmentDSyntax syntax = EnvironmentDSyntaxOf(options.root);
 
-    for (const auto& [name, path] : chosen) {
-        EnvironmentDFile file{path, IsMasked(path)};
+    for (const EnvironmentDChoice& choice : ChooseEnvironmentDFiles(options)) {
+        const EnvironmentDFile file{choice.paths.front(), choice.masked};
         result.files.push_back(file);
         if (file.masked)
             continue;
-        const wxString shownPath = DecodeUtf8Lenient(path);
+        const wxString shownPath = DecodeUtf8Lenient(file.path);
         std::string content;
         wxString why;
-        if (!ReadRegularFile(DecodeUtf8Lossless(path), SAFE_FILE_READ_LIMIT, content, why)) {
+        if (!ReadRegularFile(DecodeUtf8Lossless(choice.resolved), SAFE_FILE_READ_LIMIT, content,
+                             why)) {
             result.notes.push_back(
                 wxString::Format(_("%s cannot be read: %s; it is left out."), shownPath, why));
             continue;
         }
-        for (auto& [key, raw] : ParseEnvironmentDFile(content, shownPath, result.notes)) {
-            std::string expanded = ExpandEnvironmentDValue(raw, lookup);
-            if (expanded.size() >= ENVIRONMENT_D_MAX_VALUE && !cutNoted.count(key)) {
+        std::vector<StartupLeftOut> leftOut;
+        const std::vector<StartupStatement> statements =
+            EnvFileScanner::ScanEnvironmentD(content, syntax, &leftOut);
+        for (const StartupLeftOut& left : leftOut)
+            result.notes.push_back(LeftOutNote(shownPath, left));
+        for (const StartupStatement& statement : statements) {
+            const StartupExpansion expansion =
+                statement.value.Expand(lookup, ENVIRONMENT_D_MAX_VALUE);
+            std::string expanded = EncodeUtf8Lossless(expansion.text);
+            const std::string key = EncodeUtf8Lossless(statement.name);
+            if (expanded.size() > ENVIRONMENT_D_MAX_VALUE)
+                expanded.resize(ENVIRONMENT_D_MAX_VALUE);
+            if ((expansion.cut || expanded.size() >= ENVIRONMENT_D_MAX_VALUE) &&
+                !cutNoted.count(key)) {
                 cutNoted.insert(key);
                 result.notes.push_back(wxString::Format(
                     _("%s: the value of %s grows to %lu bytes, the most a program can be "
@@ -367,6 +261,7 @@ EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
                     shownPath, DecodeUtf8Lenient(key),
                     static_cast<unsigned long>(ENVIRONMENT_D_MAX_VALUE)));
             }
+            now[statement.name] = DecodeUtf8Lossless(expanded);
             if (const auto it = index.find(key); it != index.end()) {
                 result.variables[it->second].second = std::move(expanded);
             } else {

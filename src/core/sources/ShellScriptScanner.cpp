@@ -9,10 +9,6 @@
 
 namespace {
 
-// "${A:-${B:-...}}" is read as a value this deep; deeper, the rest is taken as written, so that
-// no file can exhaust the stack.
-constexpr int kMaxWordDepth = 16;
-
 bool IsMeta(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == ';' || c == '&' || c == '|' || c == '(' ||

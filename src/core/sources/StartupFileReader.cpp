@@ -1,6 +1,7 @@
 #include "core/sources/StartupFileReader.h"
 
 #include "core/sources/EnvFileScanner.h"
+#include "core/sources/EnvironmentD.h"
 #include "core/sources/ShellScriptScanner.h"
 #include "platform/LenientUtf8.h"
 #include "platform/SafeFileRead.h"
@@ -19,9 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Links followed for one name before giving up, as the kernel does.
-constexpr int kMaxLinks = 40;
 
 std::string Bytes(const wxString& text)
 {
@@ -49,12 +47,6 @@ bool Exists(const wxString& path)
 {
     struct stat st;
     return ::stat(Bytes(path).c_str(), &st) == 0;
-}
-
-bool IsEmptyRegularFile(const wxString& path)
-{
-    struct stat st;
-    return ::stat(Bytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 // What makes two names the same file: where they lead.
@@ -102,8 +94,7 @@ wxString JoinEntries(const std::vector<wxString>& entries)
 StartupLocations StartupLocations::FromEnvironment()
 {
     StartupLocations locations;
-    if (const char* root = std::getenv("MORLA_STARTUP_ROOT"); root && *root)
-        locations.root = Wx(root);
+    locations.root = DecodeUtf8Lossless(StartupRootDirectory());
     const passwd* entry = ::getpwuid(::getuid());
     if (const char* home = std::getenv("HOME"); home && *home)
         locations.home = Wx(home);
@@ -149,25 +140,7 @@ wxString StartupFileReader::ConfigHome() const
 
 wxString StartupFileReader::Resolved(const wxString& path, bool rootLinks) const
 {
-    wxString current = path;
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        const std::string bytes = Bytes(current);
-        struct stat st;
-        if (::lstat(bytes.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(bytes.c_str(), target, sizeof(target) - 1);
-        if (length < 0)
-            return current;
-        const wxString to = DecodeUtf8Lossless(target, static_cast<size_t>(length));
-        if (to == "/dev/null")
-            return wxString();
-        if (to.StartsWith("/"))
-            current = rootLinks ? InRoot(to) : to;
-        else
-            current = Join(current.BeforeLast('/'), to);
-    }
-    return current;
+    return DecodeUtf8Lossless(FollowLinks(Bytes(path), Bytes(m_locations.root), rootLinks));
 }
 
 StartupScan StartupFileReader::Read()
@@ -182,6 +155,8 @@ StartupScan StartupFileReader::Read()
     // user manager knows: it does not get the session's environment.
     Variables session, manager;
     const wxString home = m_locations.home;
+    manager["PATH"] = SYSTEMD_USER_MANAGER_PATH;
+    m_environmentDSyntax = EnvironmentDSyntaxOf(Bytes(m_locations.root));
 
     ReadTop(InRoot("/etc/security/pam_env.conf"), PAM_CONF, STARTUP_PAM, session);
     ReadTop(InRoot("/etc/environment"), PAM_ENVIRONMENT, STARTUP_PAM, session);
@@ -256,26 +231,13 @@ void StartupFileReader::ReadTop(const wxString& path, Syntax syntax, StartupRead
 // there masks the others.
 void StartupFileReader::ReadEnvironmentD(Variables& known)
 {
-    const wxString folders[] = {
-        Join(ConfigHome(), "environment.d"), InRoot("/etc/environment.d"),
-        InRoot("/run/environment.d"),        InRoot("/usr/local/lib/environment.d"),
-        InRoot("/usr/lib/environment.d"),    InRoot("/lib/environment.d"),
-    };
-    std::set<std::string> seenFolders;
-    std::map<wxString, std::vector<wxString>> byName; // in the folders' order
-    for (const wxString& folder : folders) {
-        if (!Exists(folder) || !seenFolders.insert(Identity(folder)).second)
-            continue; // absent, or the same folder as an earlier one (/lib -> usr/lib)
-        for (const wxString& name : NamesEndingWith(folder, ".conf"))
-            byName[name].push_back(Join(folder, name));
-    }
-    // wxString compares by code point, which orders UTF-8 names as their bytes do.
-    for (const auto& [name, paths] : byName) {
-        const wxString& winner = paths.front();
-        const bool rootLinks = !winner.StartsWith(ConfigHome() + "/");
-        const wxString resolved = Resolved(winner, rootLinks);
-        const bool masked = resolved.empty() || IsEmptyRegularFile(resolved);
-        if (masked) {
+    // The files the environment.d context reads, chosen by the same rules.
+    EnvironmentDOptions options;
+    options.root = Bytes(m_locations.root);
+    options.configHome = Bytes(ConfigHome());
+    for (const EnvironmentDChoice& choice : ChooseEnvironmentDFiles(options)) {
+        const wxString winner = DecodeUtf8Lossless(choice.paths.front());
+        if (choice.masked) {
             StartupFile file;
             file.path = winner;
             file.shown = Shown(winner);
@@ -288,10 +250,11 @@ void StartupFileReader::ReadEnvironmentD(Variables& known)
             if (index != wxString::npos)
                 m_topReaders[index] |= STARTUP_USER_MANAGER;
         }
-        for (size_t i = 1; i < paths.size(); ++i) {
+        for (size_t i = 1; i < choice.paths.size(); ++i) {
+            const wxString path = DecodeUtf8Lossless(choice.paths[i]);
             StartupFile file;
-            file.path = paths[i];
-            file.shown = Shown(paths[i]);
+            file.path = path;
+            file.shown = Shown(path);
             file.status = StartupFile::OVERRIDDEN;
             file.note = Shown(winner);
             m_scan.files.push_back(file);
@@ -340,7 +303,8 @@ size_t StartupFileReader::ReadFile(const wxString& path, const wxString& shown, 
         Statements(index, EnvFileScanner::ScanPamEnvConf(content), depth, known);
         break;
     case ENVIRONMENT_D:
-        Statements(index, EnvFileScanner::ScanEnvironmentD(content), depth, known);
+        Statements(index, EnvFileScanner::ScanEnvironmentD(content, m_environmentDSyntax), depth,
+                   known);
         break;
     }
     return index;
@@ -462,9 +426,10 @@ void StartupFileReader::Assign(size_t file, const StartupStatement& statement,
         place.how = STARTUP_EDITS;
         for (const auto* segments : {&edit.before, &edit.after}) {
             for (const std::vector<StartupValuePiece>& segment : *segments) {
-                const StartupExpansion entry = StartupValue::Expand(segment, lookup);
+                const StartupExpansion entry =
+                    StartupValue::Expand(segment, lookup, ENVIRONMENT_D_MAX_VALUE);
                 (segments == &edit.before ? place.prepended : place.appended).push_back(entry.text);
-                place.known = place.known && entry.known;
+                place.known = place.known && entry.known && !entry.cut;
                 place.computed = place.computed || entry.computed;
             }
         }
@@ -479,19 +444,23 @@ void StartupFileReader::Assign(size_t file, const StartupStatement& statement,
             if (!place.appended.empty())
                 now << ":" << JoinEntries(place.appended);
             place.value = now;
-            known[statement.name] = now;
+        }
+        // No program is handed a longer value: past it, the value is not known.
+        if (old && place.known && place.value.length() <= ENVIRONMENT_D_MAX_VALUE) {
+            known[statement.name] = place.value;
         } else {
             known.erase(statement.name);
         }
     } else {
         place.how = STARTUP_SETS;
-        const StartupExpansion expansion = value.Expand(lookup);
+        const StartupExpansion expansion = value.Expand(lookup, ENVIRONMENT_D_MAX_VALUE);
         place.value = expansion.text;
-        place.known = expansion.known;
+        place.known = expansion.known && !expansion.cut;
         place.computed = expansion.computed;
         for (const std::vector<StartupValuePiece>& segment : value.Segments())
-            place.entries.push_back(StartupValue::Expand(segment, lookup).text);
-        if (expansion.known)
+            place.entries.push_back(
+                StartupValue::Expand(segment, lookup, ENVIRONMENT_D_MAX_VALUE).text);
+        if (place.known)
             known[statement.name] = expansion.text;
         else
             known.erase(statement.name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/provenance/StartupScan.h"
+#include "core/sources/EnvFileScanner.h"
 #include "core/sources/StartupStatement.h"
 
 #include <map>
@@ -84,6 +85,7 @@ private:
     void Propagate();
 
     StartupLocations m_locations;
+    EnvironmentDSyntax m_environmentDSyntax;
     StartupScan m_scan;
     std::map<std::string, size_t> m_byIdentity; // real path -> file
     std::vector<StartupReaders> m_topReaders;   // per file: as a file of its own

@@ -4,10 +4,14 @@
 #include "core/sources/StartupValue.h"
 
 #include <cstddef>
+#include <string>
 
 // A command or an expansion is kept as written up to this many bytes, then cut with "…": each
 // level of a nesting keeps its own copy.
 constexpr size_t kMaxWrittenBytes = 4096;
+// "${A:-${B:-...}}" is read as a value this deep in every syntax; deeper, the rest is taken as
+// written, so that no file can exhaust the stack or make a copy of itself per level.
+constexpr int kMaxWordDepth = 16;
 
 struct StartupStatement {
     enum Kind {
@@ -38,4 +42,19 @@ struct StartupStatement {
     bool hasOverride = false;
     bool hasFallback = false;
     StartupValue fallback;
+};
+
+// A line a reader of one file's syntax does not take, and why; what the program that reads the
+// file would do with it.
+struct StartupLeftOut {
+    enum Why {
+        NOT_AN_ASSIGNMENT, // a line without "=" where one is needed
+        NOT_A_NAME,        // the name holds characters a variable's name may not
+        QUOTE_NOT_CLOSED,  // environment.d: kept, the value running to the end of the file
+        UNFINISHED,        // a PAM file's last line ends with "\": pam_env drops it
+        BAD_OPTION,        // pam_env.conf: an option other than DEFAULT= and OVERRIDE=, bad quotes
+    };
+    Why why = NOT_AN_ASSIGNMENT;
+    unsigned line = 0; // 1-based, where the line starts
+    std::string text;  // the line as the reader saw it, or the name
 };

@@ -1,5 +1,7 @@
 #include "core/sources/StartupValue.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSelfPiece(const StartupValuePiece& piece, const wxString& name)
@@ -51,11 +53,10 @@ SplitSegments(const std::vector<StartupValuePiece>& pieces)
             const size_t colon = piece.text.find(':', start);
             const wxString chunk =
                 piece.text.substr(start, colon == wxString::npos ? wxString::npos : colon - start);
-            if (!chunk.empty()) {
-                StartupValuePiece text = piece;
-                text.text = chunk;
-                segments.back().push_back(text);
-            }
+            // A piece of its own: a copy of the whole piece per segment made one long line
+            // cost the square of its length.
+            if (!chunk.empty())
+                segments.back().push_back(StartupValuePiece::Text(chunk));
             if (colon == wxString::npos)
                 break;
             segments.emplace_back();
@@ -106,16 +107,21 @@ bool StartupValue::HasCommand() const
     return false;
 }
 
-StartupExpansion StartupValue::Expand(const StartupLookup& lookup) const
+StartupExpansion StartupValue::Expand(const StartupLookup& lookup, size_t limit) const
 {
-    return Expand(m_pieces, lookup);
+    return Expand(m_pieces, lookup, limit);
 }
 
 StartupExpansion StartupValue::Expand(const std::vector<StartupValuePiece>& pieces,
-                                      const StartupLookup& lookup)
+                                      const StartupLookup& lookup, size_t limit)
 {
     StartupExpansion out;
     for (const StartupValuePiece& piece : pieces) {
+        if (out.text.length() >= limit) {
+            out.text.Truncate(limit);
+            out.cut = true;
+            break;
+        }
         switch (piece.kind) {
         case StartupValuePiece::TEXT:
             out.text << piece.text;
@@ -155,13 +161,19 @@ StartupExpansion StartupValue::Expand(const std::vector<StartupValuePiece>& piec
                 out.text << *value;
                 break;
             }
-            const StartupExpansion word = Expand(piece.word, lookup);
+            const StartupExpansion word =
+                Expand(piece.word, lookup, limit - std::min(limit, out.text.length()));
             out.text << word.text;
             out.known = out.known && word.known;
             out.computed = out.computed || word.computed;
+            out.cut = out.cut || word.cut;
             break;
         }
         }
+    }
+    if (out.text.length() > limit) {
+        out.text.Truncate(limit);
+        out.cut = true;
     }
     return out;
 }
@@ -184,17 +196,4 @@ StartupListEdit StartupValue::ListEdit(const wxString& name) const
         return edit;
     }
     return edit;
-}
-
-bool IsShellName(const wxString& name)
-{
-    if (name.empty())
-        return false;
-    for (size_t i = 0; i < name.length(); ++i) {
-        const wxUniChar c = name[i];
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
-            return false;
-    }
-    return true;
 }

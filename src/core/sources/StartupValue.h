@@ -36,6 +36,7 @@ struct StartupExpansion {
     wxString text;         // unknown references and commands stay as written
     bool known = true;     // every reference was known and nothing is computed
     bool computed = false; // a command's output is in it
+    bool cut = false;      // it reached the limit asked for and ends there
 };
 
 // The value of a variable at a point of a login, when it is known there; nullopt when it is not
@@ -66,9 +67,11 @@ public:
     // True when a command's output is in the value.
     bool HasCommand() const;
 
-    StartupExpansion Expand(const StartupLookup& lookup) const;
+    // At most limit characters: a value that refers to itself twice ("Y=$Y$Y"), set again and
+    // again, would otherwise double each time.
+    StartupExpansion Expand(const StartupLookup& lookup, size_t limit = wxString::npos) const;
     static StartupExpansion Expand(const std::vector<StartupValuePiece>& pieces,
-                                   const StartupLookup& lookup);
+                                   const StartupLookup& lookup, size_t limit = wxString::npos);
 
     // The ":"-separated segments, and whether one of them is the variable name itself ("$PATH",
     // "${PATH}", "${PATH:-...}", or the "${PATH:+:$PATH}" idiom) with what stands before and
@@ -81,6 +84,3 @@ private:
     std::vector<StartupValuePiece> m_pieces;
     wxString m_written;
 };
-
-// True for a name the shell accepts as a variable's: a letter or "_", then letters, digits, "_".
-bool IsShellName(const wxString& name);

@@ -304,12 +304,14 @@ void MyFrameBase::BindHandlers(bool bind)
     if (bind) {
         Bind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Bind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+        Bind(wxEVT_CHAR_HOOK, &MyFrameBase::OnCharHook, this);
         m_textCtrlLog->Bind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
         m_textFilter->Bind(wxEVT_TEXT, &MyFrameBase::OnFilterText, this);
         m_textFilter->Bind(wxEVT_KEY_DOWN, &MyFrameBase::OnFilterKeyDown, this);
     } else {
         Unbind(wxEVT_ENTER_WINDOW, &MyFrameBase::OnEnterWindow, this);
         Unbind(wxEVT_CLOSE_WINDOW, &MyFrameBase::OnCloseWindow, this);
+        Unbind(wxEVT_CHAR_HOOK, &MyFrameBase::OnCharHook, this);
         m_textCtrlLog->Unbind(wxEVT_KEY_DOWN, &MyFrameBase::OnLogKeyDown, this);
         m_textFilter->Unbind(wxEVT_TEXT, &MyFrameBase::OnFilterText, this);
         m_textFilter->Unbind(wxEVT_KEY_DOWN, &MyFrameBase::OnFilterKeyDown, this);

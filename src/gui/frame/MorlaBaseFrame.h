@@ -67,6 +67,8 @@ public:
 protected:
     virtual void OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
     virtual void OnCloseWindow(wxCloseEvent& event) { event.Skip(); }
+    // Every key pressed anywhere in the window, before the control with the focus sees it.
+    virtual void OnCharHook(wxKeyEvent& event) { event.Skip(); }
     virtual void OnMenuFileReload(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuFileExit(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuOptionsSetup(wxCommandEvent& event) { event.Skip(); }

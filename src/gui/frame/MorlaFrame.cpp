@@ -5,6 +5,7 @@
 #include "core/prefs/MorlaConfig.h"
 #include "core/viewrules/PaneRoom.h"
 #include "core/viewrules/SavedLayout.h"
+#include "gui/frame/ContextReadThread.h"
 #include "gui/frame/LogPaneTarget.h"
 #include "gui/grid/EnvGridView.h"
 #include "gui/gtk/NativeWindowSize.h"
@@ -13,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <utility>
 
@@ -68,6 +70,12 @@ void MyFrame::OnGridPaintTraced(wxPaintEvent& event)
 
 MyFrame::~MyFrame()
 {
+    // A login shell being read is ended with all it started, before the program goes.
+    if (m_reading) {
+        m_reading->Cancel();
+        m_reading->WaitEnded(std::chrono::milliseconds(500));
+    }
+    DropContextRead();
     ReleaseHelp();
     if (m_versionOk) {
         wxRect rect = GetRect();
@@ -346,6 +354,11 @@ void MyFrame::OnIdle(wxIdleEvent&)
 
 void MyFrame::LoadEnv()
 {
+    if (m_pendingRead) {
+        const PendingRead read = *m_pendingRead;
+        StartContextRead(read.shown, read.compared);
+        return;
+    }
     ShowEnv(true);
 }
 
@@ -355,19 +368,30 @@ void MyFrame::ShowEnv(bool reread)
     m_envView->SetSortByName(PrefBool(Prefs(), IE_SORT_BY_NAME));
     m_envView->SetCollapsedLists(CollapsedLists::FromText(PrefString(Prefs(), IE_COLLAPSED_LISTS)));
     const bool thisSession = m_shownContext.kind == ENV_CONTEXT_SESSION && !m_comparedContext;
-    const EnvTree* tree = nullptr;
     if (thisSession) {
         EnvSnapshotLoad load(LoadRequest(m_shownContext));
-        tree = m_envView->ShowSnapshot(load, Prefs());
-    } else {
-        tree = LoadContextEnv(reread);
-    }
-    if (!tree)
+        if (const EnvTree* tree = m_envView->ShowSnapshot(load, Prefs()))
+            AfterShow(*tree, true);
         return;
-    SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()
-                                                         : m_contextStatus);
+    }
+    if (reread || !m_contextTrees) {
+        StartContextRead(m_shownContext, m_comparedContext);
+        return;
+    }
+    if (const EnvTree* tree = ShowContextTrees())
+        AfterShow(*tree, false);
+}
+
+void MyFrame::AfterShow(const EnvTree& tree, bool thisSession)
+{
+    // A redraw while another environment is read keeps saying so.
+    if (m_pendingRead)
+        SetStatusText(ReadingText(m_pendingRead->shown, m_pendingRead->compared));
+    else
+        SetStatusText(thisSession || m_contextStatus.empty() ? m_envView->StatusText()
+                                                             : m_contextStatus);
     if (PrefLong(Prefs(), IE_LOG_VERBOSITY) >= 5)
         wxLogMessage(_("Environment loaded: %u user and %u system variables."),
-                     static_cast<unsigned>(tree->user.variables.size()),
-                     static_cast<unsigned>(tree->system.variables.size()));
+                     static_cast<unsigned>(tree.user.variables.size()),
+                     static_cast<unsigned>(tree.system.variables.size()));
 }

@@ -25,7 +25,9 @@
 #include <memory>
 #include <optional>
 
+class ContextReadThread;
 class EnvGridView;
+class wxBusyCursor;
 class wxLog;
 class wxLogTextCtrl;
 class wxConfigBase;
@@ -45,7 +47,9 @@ public:
 
     void UpdateTitle(const wxString& extra);
     // Rebuilds the environment grid from the user's and the system's variables, read again (the
-    // environment chosen in the View menu: a login shell runs again).
+    // environment chosen in the View menu: a login shell runs again). Any other environment
+    // than this session is read on a thread of its own: the grid shows what it showed until
+    // the answer comes. While one is being read, it is read again from the start.
     void LoadEnv();
     // Rebuilds the grid (for new colours, say) without running anything the user did not ask
     // for: this session is read again, another environment is shown as it was read.
@@ -130,9 +134,17 @@ public:
     const EnvContextSpec& ShownContext() const { return m_shownContext; }
     const std::optional<EnvContextSpec>& ComparedContext() const { return m_comparedContext; }
     // Shows another environment, read now (the login shell runs: call it on request only).
+    // ShownContext() changes once it has been read. A read still running is cancelled: the
+    // newer choice is the one the user wants.
     void ShowContext(const EnvContextSpec& spec);
-    // Compares the environment shown with another one; nullopt ends the comparison.
+    // Compares the environment shown with another one; nullopt ends the comparison. Read and
+    // cancelling as ShowContext.
     void CompareWith(const std::optional<EnvContextSpec>& spec);
+    // True while an environment is being read (the status bar says so; Escape cancels it).
+    bool IsReadingContext() const { return m_reading != nullptr; }
+    // Cancels the read: whatever it runs is ended at once, the grid stays as it is, and the
+    // status bar says so.
+    void CancelContextRead();
     bool OnlyDifferences() const { return m_onlyDifferences; }
     void SetOnlyDifferences(bool only);
     // Where the environments are read from; tests point them at fixtures.
@@ -154,6 +166,8 @@ protected:
     void OnMenuFileReload(wxCommandEvent& event) override;
     void OnMenuFileExit(wxCommandEvent& event) override;
     void OnCloseWindow(wxCloseEvent& event) override;
+    // Escape cancels the read of an environment (MorlaFrameContexts.cpp).
+    void OnCharHook(wxKeyEvent& event) override;
     void OnMenuOptionsSetup(wxCommandEvent& event) override;
     void OnMenuLogWindowShow(wxCommandEvent& event) override;
     void OnUpdateLogWindowShow(wxUpdateUIEvent& event) override;
@@ -234,11 +248,23 @@ private:
     // The file dialog of Save report.
     static std::optional<ReportFileChoice> AskReportFile(wxWindow* parent);
     void ShowEnv(bool reread);
-    // Fills the grid from the contexts chosen (a comparison included), read again or as they
-    // were read last; the status text of the load goes to m_contextStatus.
-    const EnvTree* LoadContextEnv(bool reread);
-    struct ContextTrees;
-    ContextTrees ReadContextTrees();
+    // The status text and log line of a grid just filled.
+    void AfterShow(const EnvTree& tree, bool thisSession);
+    // Fills the grid from the contexts as they were read last (a comparison included); the
+    // status text of the load goes to m_contextStatus.
+    const EnvTree* ShowContextTrees();
+    // Shows shown (compared with compared): this session at once, anything else once read.
+    void Choose(const EnvContextSpec& shown, const std::optional<EnvContextSpec>& compared);
+    // Starts reading the contexts on a thread of their own, cancelling a read still running.
+    void StartContextRead(const EnvContextSpec& shown,
+                          const std::optional<EnvContextSpec>& compared);
+    // Ends the read without a word: no answer comes, the busy signs go.
+    void DropContextRead();
+    // The read's answer, on the window's thread: the trees are made, shown and kept.
+    void OnContextRead(std::vector<EnvContextData> answer);
+    // What the status bar says while the contexts are read.
+    static wxString ReadingText(const EnvContextSpec& shown,
+                                const std::optional<EnvContextSpec>& compared);
     // What a load of the context asks for: the shipped catalogue, the sources the tests may
     // have pointed elsewhere, and provenance from this session's startup files.
     EnvLoadRequest LoadRequest(const EnvContextSpec& spec) const;
@@ -265,6 +291,14 @@ private:
         std::optional<EnvSnapshot> second;
     };
     std::optional<ContextTrees> m_contextTrees;
+    // The read under way and what it reads; both empty when none is.
+    std::unique_ptr<ContextReadThread> m_reading;
+    struct PendingRead {
+        EnvContextSpec shown;
+        std::optional<EnvContextSpec> compared;
+    };
+    std::optional<PendingRead> m_pendingRead;
+    std::unique_ptr<wxBusyCursor> m_busy;
     std::unique_ptr<EnvContextSources> m_contextSources = std::make_unique<EnvContextSources>();
     std::function<std::optional<wxString>()> m_chooseSavedReport;
     wxWeakRef<wxWindow> m_helpWindowHooked;

@@ -5,11 +5,13 @@
 #include "core/report/EnvCompare.h"
 #include "core/sources/StartupFileReader.h"
 #include "gui/dialogs/processpicker/ProcessPickerDlg.h"
+#include "gui/frame/ContextReadThread.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvGridView.h"
 #include "platform/LenientUtf8.h"
 
 #include <wx/choicdlg.h>
+#include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -64,15 +66,110 @@ wxString MyFrame::ContextTitle() const
 
 void MyFrame::ShowContext(const EnvContextSpec& spec)
 {
-    m_shownContext = spec;
-    LoadEnv();
-    UpdateTitle(ContextTitle());
+    Choose(spec, m_comparedContext);
 }
 
 void MyFrame::CompareWith(const std::optional<EnvContextSpec>& spec)
 {
-    m_comparedContext = spec;
-    LoadEnv();
+    Choose(m_shownContext, spec);
+}
+
+void MyFrame::Choose(const EnvContextSpec& shown, const std::optional<EnvContextSpec>& compared)
+{
+    DropContextRead();
+    if (shown.kind == ENV_CONTEXT_SESSION && !compared) {
+        m_shownContext = shown;
+        m_comparedContext.reset();
+        LoadEnv();
+        UpdateTitle(ContextTitle());
+        return;
+    }
+    StartContextRead(shown, compared);
+}
+
+wxString MyFrame::ReadingText(const EnvContextSpec& shown,
+                              const std::optional<EnvContextSpec>& compared)
+{
+    if (RunsStartupFiles(shown) || (compared && RunsStartupFiles(*compared)))
+        return _("Running your login shell and its startup files... (Escape cancels)");
+    if (compared)
+        return wxString::Format(_("Reading %s and %s... (Escape cancels)"), ShortName(shown),
+                                ShortName(*compared));
+    return wxString::Format(_("Reading %s... (Escape cancels)"), ShortName(shown));
+}
+
+void MyFrame::StartContextRead(const EnvContextSpec& shown,
+                               const std::optional<EnvContextSpec>& compared)
+{
+    DropContextRead();
+    std::vector<EnvContextSpec> specs;
+    for (const EnvContextSpec* spec : {&shown, compared ? &*compared : nullptr}) {
+        if (spec && spec->kind != ENV_CONTEXT_SESSION)
+            specs.push_back(*spec);
+    }
+    m_pendingRead = PendingRead{shown, compared};
+    // The arrow with a clock: the window goes on answering meanwhile.
+    const wxCursor working(wxCURSOR_ARROWWAIT);
+    m_busy = std::make_unique<wxBusyCursor>(&working);
+    SetStatusText(ReadingText(shown, compared));
+    m_reading = std::make_unique<ContextReadThread>(
+        *this, std::move(specs), *m_contextSources,
+        [this](ContextReadThread::Answer answer) { OnContextRead(std::move(answer)); });
+}
+
+void MyFrame::DropContextRead()
+{
+    m_reading.reset();
+    m_pendingRead.reset();
+    m_busy.reset();
+}
+
+void MyFrame::CancelContextRead()
+{
+    if (!m_reading)
+        return;
+    const wxString what = ShortName(m_pendingRead->shown);
+    DropContextRead();
+    SetStatusText(wxString::Format(_("Reading %s was cancelled; the window shows what it showed "
+                                     "before."),
+                                   what));
+}
+
+void MyFrame::OnCharHook(wxKeyEvent& event)
+{
+    if (m_reading && event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        CancelContextRead();
+        return;
+    }
+    event.Skip();
+}
+
+void MyFrame::OnContextRead(std::vector<EnvContextData> answer)
+{
+    if (!m_pendingRead || IsEnding() || IsBeingDeleted())
+        return;
+    const PendingRead read = *m_pendingRead;
+    DropContextRead();
+
+    size_t next = 0;
+    // The context's snapshot from its answer (this session is read here and now), its notes
+    // logged.
+    auto snapshotOf = [&](const EnvContextSpec& spec) {
+        EnvLoadRequest request = LoadRequest(spec);
+        if (spec.kind != ENV_CONTEXT_SESSION && next < answer.size())
+            request.read = std::move(answer[next++]);
+        EnvSnapshot snapshot = LoadSnapshot(std::move(request));
+        LogNotes(snapshot.tree, snapshot.notes);
+        return snapshot;
+    };
+    ContextTrees trees{read.shown, read.compared, snapshotOf(read.shown), std::nullopt};
+    if (read.compared)
+        trees.second = snapshotOf(*read.compared);
+    m_shownContext = read.shown;
+    m_comparedContext = read.compared;
+    m_contextTrees = std::move(trees);
+    if (const EnvTree* shown = ShowContextTrees())
+        AfterShow(*shown, false);
     UpdateTitle(ContextTitle());
 }
 
@@ -84,27 +181,6 @@ EnvLoadRequest MyFrame::LoadRequest(const EnvContextSpec& spec) const
     request.sources = *m_contextSources;
     request.provenanceFrom = StartupLocations::FromEnvironment();
     return request;
-}
-
-MyFrame::ContextTrees MyFrame::ReadContextTrees()
-{
-    ContextTrees trees{m_shownContext, m_comparedContext, EnvSnapshot(), std::nullopt};
-    // The login shell may take its time (at most its limit): say what is going on meanwhile.
-    std::unique_ptr<wxBusyCursor> busy;
-    if (RunsStartupFiles(m_shownContext) ||
-        (m_comparedContext && RunsStartupFiles(*m_comparedContext))) {
-        busy = std::make_unique<wxBusyCursor>();
-        SetStatusText(_("Running your login shell and its startup files..."));
-        if (m_statusBar)
-            m_statusBar->Update();
-    }
-    trees.first = LoadSnapshot(LoadRequest(m_shownContext));
-    LogNotes(trees.first.tree, trees.first.notes);
-    if (m_comparedContext) {
-        trees.second = LoadSnapshot(LoadRequest(*m_comparedContext));
-        LogNotes(trees.second->tree, trees.second->notes);
-    }
-    return trees;
 }
 
 EnvSnapshot MyFrame::ReportedSnapshot() const
@@ -132,15 +208,8 @@ wxString ShellOf(const EnvTree& tree)
 
 } // namespace
 
-const EnvTree* MyFrame::LoadContextEnv(bool reread)
+const EnvTree* MyFrame::ShowContextTrees()
 {
-    const bool cached = m_contextTrees &&
-                        EnvContextId(m_contextTrees->shown) == EnvContextId(m_shownContext) &&
-                        m_contextTrees->compared.has_value() == m_comparedContext.has_value() &&
-                        (!m_comparedContext || EnvContextId(*m_contextTrees->compared) ==
-                                                   EnvContextId(*m_comparedContext));
-    if (reread || !cached)
-        m_contextTrees = ReadContextTrees();
     EnvSnapshot snapshot = m_contextTrees->first;
     EnvTree& tree = snapshot.tree;
     if (!m_comparedContext || !m_contextTrees->second) {

@@ -9,6 +9,7 @@
 #include "core/prefs/MorlaConfig.h"
 #include "core/report/EnvCompareReport.h"
 #include "core/report/ShellQuote.h"
+#include "core/sources/ShellNames.h"
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
 #include "core/viewrules/RowNavigation.h"
@@ -20,6 +21,7 @@
 #include <wx/clipbrd.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
@@ -164,6 +166,8 @@ const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshotLoad& load, const IniPrefs& 
     m_filling = true;
     EnvSnapshot snapshot = load.Begin();
     m_filling = false;
+    m_revealed.clear();
+    m_copyAgreed.clear();
     const PathRules rules = load.Request().options.rules.value_or(PATH_RULES_POSIX);
     m_provenance = snapshot.provenance;
     m_notes = snapshot.notes;
@@ -179,6 +183,8 @@ const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshot snapshot, PathRules rules,
     m_provenance = std::move(snapshot.provenance);
     m_notes = std::move(snapshot.notes);
     m_launchFrom.reset();
+    m_revealed.clear();
+    m_copyAgreed.clear();
     return ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
 }
 
@@ -198,6 +204,8 @@ const EnvTree* EnvGridView::ShowComparedSnapshot(EnvSnapshot snapshot, PathRules
         return nullptr;
     m_provenance = std::move(snapshot.provenance);
     m_notes = std::move(snapshot.notes);
+    m_revealed.clear();
+    m_copyAgreed.clear();
     m_launchFrom = launchFrom;
     m_launchOpen = false;
     const EnvTree* shown = ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
@@ -339,7 +347,7 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
                                  bool path)
 {
     const wxString label = EnvCellText(variable.name);
-    const wxString shown = EnvCellText(variable.value);
+    const wxString shown = EnvCellText(ShownValue(variable, isSystem));
     wxPGProperty* row = path ? static_cast<wxPGProperty*>(new wxDirProperty(label, name, shown))
                              : new PlainStringProperty(label, name, shown);
     page->AppendIn(sectionRow, row);
@@ -353,12 +361,12 @@ void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* section
 void EnvGridView::AppendList(wxPropertyGridPage* page, wxPGProperty* sectionRow,
                              const EnvVariable& variable, const wxString& name, bool isSystem)
 {
-    wxPGProperty* row =
-        new PlainStringProperty(EnvCellText(variable.name), name, EnvCellText(variable.value));
+    wxPGProperty* row = new PlainStringProperty(EnvCellText(variable.name), name,
+                                                EnvCellText(ShownValue(variable, isSystem)));
     m_rows.push_back({row, {&variable, nullptr, 0, isSystem}});
     for (size_t j = 0; j < variable.entries.size(); ++j) {
         const EnvEntry& entry = variable.entries[j];
-        const wxString shown = EnvCellText(entry.text);
+        const wxString shown = EnvCellText(ShownEntry(variable, entry, isSystem));
         wxPGProperty* entryRow =
             row->AppendChild(new PlainStringProperty(shown, EntryRowName(name, j), shown));
         m_rows.push_back({entryRow, {&variable, &entry, j, isSystem}});
@@ -491,6 +499,8 @@ wxString EnvGridView::Describe(const wxPGProperty* property) const
     const RowTarget* target = TargetOf(property);
     if (!target)
         return wxString();
+    if (IsMasked(*target))
+        return MaskedDescription(*target);
     if (target->entry)
         return ComparisonLines(*target) +
                DescribeEntry(*target->variable, target->entryIndex,
@@ -541,7 +551,7 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
     menu->Enable(ID_ENV_COPY_VALUE, known);
     menu->Enable(ID_ENV_COPY_ASSIGNMENT, known);
     // A name the shell cannot take as a variable's would give a command that fails.
-    menu->Enable(ID_ENV_COPY_EXPORT, known && IsShellVariableName(target->variable->name));
+    menu->Enable(ID_ENV_COPY_EXPORT, known && IsShellName(target->variable->name));
     if (known && IsSearchPathRow(*target)) {
         menu->AppendSeparator();
         menu->Append(ID_ENV_WHICH_COMMAND, _("Which command..."));
@@ -549,6 +559,10 @@ wxMenu* EnvGridView::CreateRowMenu(const wxPGProperty* property) const
     menu->AppendSeparator();
     menu->Append(ID_ENV_WHERE_SET, _("&Where is this set?"));
     menu->Enable(ID_ENV_WHERE_SET, known && m_provenance);
+    if (known && IsMasked(*target)) {
+        menu->AppendSeparator();
+        menu->Append(ID_ENV_REVEAL, _("&Reveal secret\tCtrl+R"));
+    }
     return menu;
 }
 
@@ -592,6 +606,96 @@ bool EnvGridView::CopyRow(const wxPGProperty* property, bool withName) const
     if (!locker)
         return false; // the toolkit has said why
     return wxTheClipboard->SetData(new wxTextDataObject(CopyText(*target, withName)));
+}
+
+bool EnvGridView::IsMasked(const RowTarget& target) const
+{
+    const bool secret =
+        target.entry ? target.entry->secret.has_value() : target.variable->secret.has_value();
+    return secret && !m_revealed.count({target.isSystem, target.variable->name});
+}
+
+wxString EnvGridView::ShownValue(const EnvVariable& variable, bool isSystem) const
+{
+    if (!variable.secret || m_revealed.count({isSystem, variable.name}))
+        return variable.value;
+    return MaskedValue(variable.value, *variable.secret) + " (" +
+           SecretShapeText(*variable.secret) + ")";
+}
+
+wxString EnvGridView::ShownEntry(const EnvVariable& variable, const EnvEntry& entry,
+                                 bool isSystem) const
+{
+    if (!entry.secret || m_revealed.count({isSystem, variable.name}))
+        return entry.text;
+    return MaskedValue(entry.text, *entry.secret);
+}
+
+// The description of a masked row says what the secret is and how to see it; the value as
+// stored and the startup lines that would quote it are left out.
+wxString EnvGridView::MaskedDescription(const RowTarget& target) const
+{
+    const SecretMatch& secret = target.entry ? *target.entry->secret : *target.variable->secret;
+    const wxString shown = target.entry
+                               ? ShownEntry(*target.variable, *target.entry, target.isSystem)
+                               : ShownValue(*target.variable, target.isSystem);
+    return wxString::Format(_("Masked: this value holds a secret (%s). Every program started "
+                              "from this environment inherits it. Reveal secret (Ctrl+R, or the "
+                              "row's menu) shows it until the next reload; copying it asks "
+                              "first."),
+                            SecretShapeText(secret)) +
+           "\n\n" + shown;
+}
+
+bool EnvGridView::AgreedToCopy(const RowTarget& target)
+{
+    const std::pair<bool, wxString> key{target.isSystem, target.variable->name};
+    const bool secret =
+        target.variable->secret.has_value() || (target.entry && target.entry->secret.has_value());
+    if (!secret || m_revealed.count(key) || m_copyAgreed.count(key))
+        return true;
+    const int answer = wxMessageBox(
+        wxString::Format(_("%s holds a secret. Copy it to the clipboard, where other programs "
+                           "can read it?"),
+                         EnvCellText(target.variable->name)),
+        _("Copy a secret"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE,
+        m_grid ? wxGetTopLevelParent(m_grid) : nullptr);
+    if (answer != wxYES)
+        return false;
+    m_copyAgreed.insert(key);
+    return true;
+}
+
+bool EnvGridView::CopyRowAsked(const wxPGProperty* property, bool withName)
+{
+    const RowTarget* target = TargetOf(property);
+    if (!target || !AgreedToCopy(*target))
+        return false;
+    return CopyRow(property, withName);
+}
+
+bool EnvGridView::RevealRow(const wxPGProperty* property)
+{
+    const RowTarget* target = TargetOf(property);
+    if (!m_grid || !target || !IsMasked(*target))
+        return false;
+    m_revealed.insert({target->isSystem, target->variable->name});
+    for (const RowRecord& row : m_rows) {
+        if (row.target.variable != target->variable)
+            continue;
+        wxPGProperty* shownRow = row.property;
+        if (row.target.entry) {
+            const wxString text = EnvCellText(row.target.entry->text);
+            shownRow->SetLabel(text);
+            shownRow->SetValueFromString(text);
+        } else {
+            shownRow->SetValueFromString(EnvCellText(target->variable->value));
+        }
+    }
+    m_grid->Refresh();
+    if (wxPGProperty* selected = m_grid->GetSelection())
+        ShowDescription(selected);
+    return true;
 }
 
 void EnvGridView::SelectRow(wxPGProperty* property)
@@ -727,9 +831,12 @@ void EnvGridView::OnContextMenu(wxContextMenuEvent& event)
     // The menu's shadow can leave lines in coloured rows that nothing else repaints.
     grid->Refresh();
     if (chosen == ID_ENV_COPY_VALUE || chosen == ID_ENV_COPY_ASSIGNMENT) {
-        CopyRow(property, chosen == ID_ENV_COPY_ASSIGNMENT);
+        CopyRowAsked(property, chosen == ID_ENV_COPY_ASSIGNMENT);
     } else if (chosen == ID_ENV_COPY_EXPORT) {
-        CopyExportCommand(property);
+        if (const RowTarget* target = TargetOf(property); target && AgreedToCopy(*target))
+            CopyExportCommand(property);
+    } else if (chosen == ID_ENV_REVEAL) {
+        RevealRow(property);
     } else if (chosen == ID_ENV_WHICH_COMMAND && m_onRowAction) {
         if (const RowTarget* target = TargetOf(property))
             m_onRowAction(ROW_WHICH_COMMAND, *target);
@@ -886,7 +993,12 @@ void EnvGridView::OnGridCharHook(wxKeyEvent& event)
     }
     if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT)) {
         // Copy takes the value as stored, as "Copy value" does, not the shortened cell.
-        if (!CopyRow(m_grid->GetSelection(), false))
+        if (!CopyRowAsked(m_grid->GetSelection(), false))
+            event.Skip();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_CONTROL && key == 'R') {
+        if (!RevealRow(m_grid->GetSelection()))
             event.Skip();
         return;
     }

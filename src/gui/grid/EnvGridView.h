@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
         ID_ENV_COPY_EXPORT,
         ID_ENV_WHICH_COMMAND,
         ID_ENV_WHERE_SET,
+        ID_ENV_REVEAL,
     };
 
     // What a variable or entry row stands for, pointing into the view's tree.
@@ -115,6 +117,14 @@ public:
     // Puts the value of a variable or entry row as stored on the clipboard, or NAME=value with
     // the variable's whole value; false for other rows or when the clipboard cannot be opened.
     bool CopyRow(const wxPGProperty* property, bool withName) const;
+    // CopyRow as the row menu and Ctrl+C do it: a secret not revealed is copied only once the
+    // user has said yes to "Copy a secret" (asked once a row and load).
+    bool CopyRowAsked(const wxPGProperty* property, bool withName);
+
+    // A row whose value (or entry) holds a secret shows "••••••••" and what it is until it is
+    // revealed; Reveal shows it for that variable and its entries until the next load.
+    bool IsMasked(const RowTarget& target) const;
+    bool RevealRow(const wxPGProperty* property);
     // Selects a row and shows its description.
     void SelectRow(wxPGProperty* property);
 
@@ -206,6 +216,13 @@ public:
     wxTextCtrl* DescriptionText() const { return m_descText; }
 
 private:
+    // The cell texts of a variable and an entry: masked where a secret is not revealed.
+    wxString ShownValue(const EnvVariable& variable, bool isSystem) const;
+    wxString ShownEntry(const EnvVariable& variable, const EnvEntry& entry, bool isSystem) const;
+    wxString MaskedDescription(const RowTarget& target) const;
+    // True when the row holds no secret, it is revealed, or the user agrees to copy it.
+    bool AgreedToCopy(const RowTarget& target);
+
     struct RowRecord {
         wxPGProperty* property;
         RowTarget target;
@@ -304,6 +321,10 @@ private:
     std::function<void(const CollapsedLists&)> m_onFoldChanged;
     std::function<void(RowAction, const RowTarget&)> m_onRowAction;
     mutable std::map<std::pair<bool, size_t>, EntryCommandCounts> m_commandCounts;
+    // The variables (section, name) whose secret is shown, and those the user agreed to copy;
+    // a load forgets both, a new order or a filter keeps them.
+    std::set<std::pair<bool, wxString>> m_revealed;
+    std::set<std::pair<bool, wxString>> m_copyAgreed;
     // The icons of rows with findings, asked of the art provider once: every such row shares
     // them, instead of a lookup and a bitmap of its own.
     wxBitmapBundle m_errorIcon;
