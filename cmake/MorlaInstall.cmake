@@ -11,6 +11,9 @@
 #   share/applications/morla.desktop            the menu entry
 #   share/icons/hicolor/{48x48,scalable}/apps/  the icon, named morla as the menu entry says
 #   share/man/man1/morla.1.gz                   the manual page
+#   share/bash-completion/completions/morla,     the shell completions
+#   share/zsh/vendor-completions/_morla,
+#   share/fish/vendor_completions.d/morla.fish
 #   share/doc/morla/                            README, LICENSE, copyright, changelog
 include(GNUInstallDirs)
 
@@ -30,6 +33,20 @@ install(CODE "
   set(MORLA_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/MorlaInstallDocs.cmake\")
 ")
+# The shell completions, written from the program's option table by tools/morla_completions.
+# Building the command writes them, so that a tree built for the command alone (scripts/run)
+# installs them as well.
+set(MORLA_COMPLETIONS_DIR ${CMAKE_BINARY_DIR}/completions)
+set(MORLA_COMPLETION_FILES ${MORLA_COMPLETIONS_DIR}/morla ${MORLA_COMPLETIONS_DIR}/_morla
+                           ${MORLA_COMPLETIONS_DIR}/morla.fish)
+add_custom_command(
+  OUTPUT ${MORLA_COMPLETION_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MORLA_COMPLETIONS_DIR}
+  COMMAND morla_completions ${MORLA_COMPLETIONS_DIR}
+  DEPENDS morla_completions
+  COMMENT "Writing the shell completions")
+add_custom_target(morla_completion_files ALL DEPENDS ${MORLA_COMPLETION_FILES})
+add_dependencies(morla morla_completion_files)
 
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS morla-gui RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/morla)
@@ -43,6 +60,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME morla.png)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Each shell's own place for the completions of installed programs.
+install(FILES ${MORLA_COMPLETIONS_DIR}/morla
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${MORLA_COMPLETIONS_DIR}/_morla
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${MORLA_COMPLETIONS_DIR}/morla.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${MORLA_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

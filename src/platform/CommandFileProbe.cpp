@@ -60,27 +60,54 @@ public:
     std::vector<wxString> ExecutableNames(const wxString& directory) const override
     {
         std::vector<wxString> names;
+        ForEachName(directory, [&](int fd, const char* name) {
+            struct stat st;
+            if (::fstatat(fd, name, &st, 0) == 0 && Runnable(fd, name, st))
+                names.push_back(DecodeUtf8Lossless(name, std::strlen(name)));
+            return true;
+        });
+        return names;
+    }
+
+    std::vector<wxString> Names(const wxString& directory, size_t limit, bool& cut) const override
+    {
+        std::vector<wxString> names;
+        cut = false;
+        ForEachName(directory, [&](int, const char* name) {
+            if (names.size() >= limit) {
+                cut = true;
+                return false;
+            }
+            names.push_back(DecodeUtf8Lossless(name, std::strlen(name)));
+            return true;
+        });
+        return names;
+    }
+
+private:
+    // Calls take(directory's descriptor, name) for each entry but "." and "..", until it
+    // returns false.
+    template <typename Take> static void ForEachName(const wxString& directory, Take take)
+    {
         std::string bytes;
         if (!ToBytes(directory, bytes))
-            return names;
+            return;
         const int fd = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return names;
+            return;
         DIR* dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
-            return names;
+            return;
         }
         std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
-            struct stat st;
-            if (::fstatat(fd, name, &st, 0) == 0 && Runnable(fd, name, st))
-                names.push_back(DecodeUtf8Lossless(name, std::strlen(name)));
+            if (!take(fd, name))
+                break;
         }
-        return names;
     }
 };
 

@@ -29,6 +29,11 @@ public:
     // The names in directory that the shell would run (see Info::executable), in no particular
     // order; empty when the directory cannot be read.
     virtual std::vector<wxString> ExecutableNames(const wxString& directory) const = 0;
+    // At most limit names of what directory holds, whatever each is, in no particular order and
+    // without asking anything about them; cut tells that there were more. Empty when the
+    // directory cannot be read.
+    virtual std::vector<wxString> Names(const wxString& directory, size_t limit,
+                                        bool& cut) const = 0;
 
     // The machine's own file system.
     static const CommandFileProbe& System();

@@ -1,5 +1,7 @@
 #include "platform/EnvironBlock.h"
 
+#include <cstring>
+
 EnvPairs SplitEnvironBlock(const std::string& block, size_t* withoutEquals)
 {
     EnvPairs variables;
@@ -10,8 +12,13 @@ EnvPairs SplitEnvironBlock(const std::string& block, size_t* withoutEquals)
         if (end == std::string::npos)
             end = block.size();
         if (end > start) {
-            const size_t equals = block.find('=', start);
-            if (equals == std::string::npos || equals >= end)
+            // Looked for within this text only: a block of many texts without "=" must not
+            // cost a walk to its end for each.
+            const void* at = std::memchr(block.data() + start, '=', end - start);
+            const size_t equals =
+                at ? static_cast<size_t>(static_cast<const char*>(at) - block.data())
+                   : std::string::npos;
+            if (equals == std::string::npos)
                 ++skipped;
             else
                 variables.emplace_back(block.substr(start, equals - start),

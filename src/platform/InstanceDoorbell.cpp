@@ -70,18 +70,19 @@ bool InstanceDoorbell::Listen(const wxString& name, const wxString& dir)
     return true;
 }
 
-bool InstanceDoorbell::TakeRings()
+bool InstanceDoorbell::TakeRings(RingRateLimit::Clock::time_point now)
 {
     bool rung = false;
     char buffer[sizeof(kRing)];
-    while (m_fd >= 0) {
+    for (size_t taken = 0; m_fd >= 0 && taken < INSTANCE_RINGS_PER_TAKE; ++taken) {
         const ssize_t got = ::recv(m_fd, buffer, sizeof(buffer), MSG_TRUNC);
         if (got < 0)
             break; // nothing more waiting
         rung = rung || (got == static_cast<ssize_t>(sizeof(kRing) - 1) &&
                         std::memcmp(buffer, kRing, sizeof(kRing) - 1) == 0);
     }
-    return rung;
+    // All the rings of one wake-up are one request.
+    return rung && m_rate.Allow(now);
 }
 
 bool InstanceDoorbell::Ring(const wxString& name, const wxString& dir)

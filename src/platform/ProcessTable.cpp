@@ -21,6 +21,8 @@ namespace {
 
 constexpr size_t kStatLimit = 4096;
 constexpr size_t kCommandLineLimit = 64 * 1024;
+// PF_KTHREAD among the flags of /proc/PID/stat: a thread of the kernel's own.
+constexpr unsigned long long kKernelThread = 0x00200000;
 
 // Files of /proc have no size to read in advance: read until the end, at most limit bytes
 // (one more tells that there was more). errno-style failure in error.
@@ -75,7 +77,8 @@ bool ParseStat(const std::string& stat, ProcessInfo& info)
     if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
     info.name = DecodeUtf8Lossless(stat.substr(open + 1, close - open - 1));
-    // Field 3 (state) is the first after the name; the start time is field 22.
+    // Field 3 (state) is the first after the name, field 9 the flags; the start time is
+    // field 22.
     size_t pos = close + 1;
     for (int field = 3; field <= 22; ++field) {
         while (pos < stat.size() && stat[pos] == ' ')
@@ -83,6 +86,11 @@ bool ParseStat(const std::string& stat, ProcessInfo& info)
         const size_t end = std::min(stat.find(' ', pos), stat.size());
         if (pos >= end)
             return false;
+        if (field == 3)
+            info.state = stat[pos];
+        if (field == 9)
+            info.kernelThread =
+                (std::strtoull(stat.c_str() + pos, nullptr, 10) & kKernelThread) != 0;
         if (field == 22) {
             const std::string text = stat.substr(pos, end - pos);
             char* rest = nullptr;
@@ -174,6 +182,13 @@ ProcessEnvironment ReadProcessEnvironment(long pid, uid_t uid,
             pid, NameOf(*before));
         return result;
     }
+    // Asked first: a kernel thread belongs to no user's session, and has no environment at all.
+    if (before->kernelThread) {
+        result.error = wxString::Format(
+            _("Process %ld (%s) is a kernel thread: it has no environment to read."), pid,
+            NameOf(*before));
+        return result;
+    }
     if (before->uid != uid) {
         result.error = wxString::Format(
             _("Process %ld (%s) belongs to another user: only your own processes can be read."),
@@ -186,7 +201,16 @@ ProcessEnvironment ReadProcessEnvironment(long pid, uid_t uid,
     int error = 0;
     if (!ReadProcFile(ProcPath(options, pid, "environ"), options.environmentLimit, raw, tooLarge,
                       error)) {
-        if (error == ENOENT || error == ESRCH)
+        // The kernel says "no such process" also for one that lives on without memory: a
+        // zombie, waiting for its parent.
+        const std::optional<ProcessInfo> now = ReadProcessInfo(pid, options);
+        const bool same = now && now->startTicks == before->startTicks;
+        if ((error == ENOENT || error == ESRCH) && same && now->state == 'Z')
+            result.error = wxString::Format(
+                _("Process %ld (%s) has ended and waits for its parent: it has no environment "
+                  "left to read."),
+                pid, NameOf(*before));
+        else if (error == ENOENT || error == ESRCH)
             result.error = wxString::Format(_("Process %ld ended before it could be read."), pid);
         else if (error == EACCES || error == EPERM)
             result.error =

@@ -20,6 +20,8 @@ struct ProcessInfo {
     unsigned long long startTicks = 0; // field 22 of /proc/PID/stat: clock ticks after boot
     wxString commandLine; // the arguments joined by blanks, bounded; empty for a kernel thread
     uid_t uid = 0;
+    bool kernelThread = false; // the kernel's own: it has no memory, so no environment
+    char state = '?';          // field 3 of /proc/PID/stat: 'R', 'S', ..., 'Z' for a zombie
 };
 
 struct ProcessTableOptions {

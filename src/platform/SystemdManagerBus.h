@@ -9,25 +9,31 @@
 
 struct SystemdBusOptions {
     // The bus to ask; empty means the user's: DBUS_SESSION_BUS_ADDRESS, else
-    // $XDG_RUNTIME_DIR/bus.
+    // $XDG_RUNTIME_DIR/bus. Only socket addresses are used (see ParseBusAddress).
     std::string address;
-    // For the whole exchange, connecting included.
+    // For the whole exchange: connecting, the D-Bus handshake and the question.
     std::chrono::milliseconds timeout{3000};
 };
 
 struct SystemdEnvironment {
     enum Outcome {
         OK,
-        NO_MANAGER, // no session bus, or nobody on it answers for the manager
+        NO_MANAGER, // no session bus, or nobody on it answers for the manager; error says which
         FAILED,     // error says why
     };
     Outcome outcome = FAILED;
+    // One sentence without a full stop: why it failed, or which of the NO_MANAGER cases.
     wxString error;
     // The manager's "NAME=value" assignments, in its order.
     std::vector<std::string> assignments;
 };
 
 // Reads the Environment property of org.freedesktop.systemd1.Manager at /org/freedesktop/systemd1.
-// Never starts a service to answer, never waits longer than the timeout.
+// Never starts a program or a service to answer, never waits longer than the timeout.
 SystemdEnvironment
 ReadSystemdManagerEnvironment(const SystemdBusOptions& options = SystemdBusOptions());
+
+// The same question over a socket already connected to what should be a bus; the socket is
+// taken over and closed. where names the peer in messages.
+SystemdEnvironment AskSystemdManager(int socket, const wxString& where,
+                                     std::chrono::milliseconds timeout);

@@ -13,7 +13,9 @@ prefix="$E2E_ROOT/prefix"
 for f in bin/morla libexec/morla/morla-gui share/morla/morlaHelp.htb share/morla/morla-Tips.txt \
   share/applications/morla.desktop share/icons/hicolor/48x48/apps/morla.png \
   share/icons/hicolor/scalable/apps/morla.svg share/man/man1/morla.1.gz \
-  share/doc/morla/README.md share/doc/morla/LICENSE share/morla/morla-which.schema.json; do
+  share/doc/morla/README.md share/doc/morla/LICENSE share/morla/morla-which.schema.json \
+  share/bash-completion/completions/morla share/zsh/vendor-completions/_morla \
+  share/fish/vendor_completions.d/morla.fish; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/bin/morlaHelp.htb" ] || fail "the help book went into bin/"

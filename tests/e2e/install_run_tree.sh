@@ -14,10 +14,12 @@ tree="$E2E_ROOT/release"
   -DMORLA_BUILD_BENCH=OFF >"$E2E_ROOT/configure.log" 2>&1 ||
   fail "configuring as scripts/run does failed: $(tail -n 20 "$E2E_ROOT/configure.log")"
 # What `cmake --build --target morla` leaves: the help files it depends on are made in the tree
-# itself, the two programs (the slow part to compile) come from the build under test.
+# itself; the two programs and the shell completions (written by a tool of the core library:
+# the slow part to compile) come from the build under test.
 "$cmake_bin" --build "$tree" --target morla_help >"$E2E_ROOT/build.log" 2>&1 ||
   fail "building the help files failed: $(tail -n 20 "$E2E_ROOT/build.log")"
 cp "$built/morla" "$built/morla-gui" "$tree/"
+cp -r "$built/completions" "$tree/"
 [ ! -e "$tree/morla.1.gz" ] || fail "the tree holds a manual page it was never asked to build"
 
 # The page as man shows it, with a path that was broken after a "/" to fit a line joined again.

@@ -22,9 +22,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libwxgtk3.2 libwxbase3.2 libcurl4 libc6; do
   field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
-dpkg-deb -c "$deb" | grep -q '\./usr/share/morla/morlaHelp.htb$' || fail "no help book in share/morla"
-# (grep -q would end the listing early, a failure under pipefail.)
+# (grep -q on the listing's pipe would end it early, a failure under pipefail.)
 contents=$(dpkg-deb -c "$deb")
+grep -q '\./usr/share/morla/morlaHelp.htb$' <<<"$contents" || fail "no help book in share/morla"
+for f in bash-completion/completions/morla zsh/vendor-completions/_morla \
+  fish/vendor_completions.d/morla.fish; do
+  grep -q "\./usr/share/$f\$" <<<"$contents" || fail "no completion $f in the package"
+done
 grep -q '^-rwxr-xr-x .* \./usr/libexec/morla/morla-gui$' <<<"$contents" ||
   fail "no window program in /usr/libexec/morla: $(grep bin/ <<<"$contents")"
 

@@ -5,7 +5,9 @@
 
 #include "gui/dialogs/about/MorlaAboutDlg.h"
 #include "platform/Debugger.h"
+#include "platform/SystemRelease.h"
 #include "support/BuildVersion.h"
+#include "support/TempFiles.h"
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -16,6 +18,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -200,6 +207,48 @@ TEST_F(AboutDialog, ShowsTheFactsOfThisBuildAndMachine)
                 ExpectWhole(dlg, t);
         },
         Leave::Ok);
+}
+
+// The facts come from the kernel and the files the dialog reads, never from a program: a PATH
+// of stand-ins for the commands the toolkit's platform information runs (uname, lsb_release,
+// through sh) shows any that is started, and an os-release file of 100 MB is not read.
+TEST_F(AboutDialog, TheFactsStartNoProgram)
+{
+    testsupport::TempDir fake;
+    const std::string markers = fake.MakeDir("started");
+    const std::string bin = fake.MakeDir("bin");
+    for (const char* command : {"uname", "lsb_release", "sh", "cat", "python3"}) {
+        const std::string path = bin + "/" + command;
+        std::ofstream(path) << "#!/bin/sh\n: > \"" << markers << "/" << command << "\"\n";
+        ::chmod(path.c_str(), 0755);
+    }
+    const std::string big = fake.Path("os-release");
+    {
+        std::ofstream(big) << "PRETTY_NAME=\"Huge\"\n";
+    }
+    ASSERT_EQ(::truncate(big.c_str(), 100 * 1024 * 1024), 0);
+    SetOsReleasePathsForTests({wxString::FromUTF8(big)});
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", wxString::FromUTF8(bin + ":" + bin));
+
+    const auto start = std::chrono::steady_clock::now();
+    RunAbout(
+        [&](MorlaAboutDlg& dlg) {
+            EXPECT_FALSE(dlg.StaticTextOS()->GetLabelText().empty());
+            EXPECT_NE(dlg.StaticTextCreditsList()->GetLabelText().Find("wxWidgets"), wxNOT_FOUND);
+        },
+        Leave::Ok);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wxSetEnv("PATH", path);
+    SetOsReleasePathsForTests({});
+
+    std::vector<std::string> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(markers))
+        programs.push_back(entry.path().filename().string());
+    EXPECT_TRUE(programs.empty()) << "started: " << testing::PrintToString(programs);
+    EXPECT_LT(seconds, 30.0) << "a generous bound: the os-release file is not read";
 }
 
 TEST_F(AboutDialog, LogFileLine)

@@ -11,6 +11,7 @@
 #include "gui/grid/EnvGridView.h"
 #include "support/ChildProcess.h"
 #include "support/EnvTestSupport.h"
+#include "support/FakeBusPeer.h"
 #include "support/ShowSession.h"
 
 #include <gtest/gtest.h>
@@ -493,9 +494,33 @@ TEST_F(ContextWindowTest, AReportAProcessAndAMissingManagerWithoutAnErrorBox)
                             "session"),
               wxString::npos)
         << TopRow();
-    EXPECT_EQ(Status(), "No systemd user manager is running in this session");
+    EXPECT_EQ(Status(), "No systemd user manager is running in this session: there is no "
+                        "socket at " +
+                            m_tmp.Path("no-bus"));
     EXPECT_TRUE(frame()->EnvView().Tree().user.variables.empty());
     EXPECT_TRUE(guitest::SeenDialogs().size() == 1u) << "only the process picker";
+    Exit();
+}
+
+// A session bus that takes the connection and never answers (as a stopped one does) holds the
+// window for the 3 s deadline, not for sd-bus's own 90 s, and the status bar says so.
+TEST_F(ContextWindowTest, ABusThatNeverAnswersIsGivenUpOnAtTheDeadline)
+{
+    StartWindow();
+    testsupport::FakeBusPeer silent(m_tmp.Path("silent-bus"), testsupport::FakeBusPeer::SILENT);
+    ASSERT_TRUE(silent.Ok());
+    frame()->ContextSources().systemd.address = silent.Address();
+    const auto start = std::chrono::steady_clock::now();
+    Choose(ItemOf(ENV_CONTEXT_SYSTEMD));
+    const wxString said = "The systemd user manager cannot be asked: the session bus at " +
+                          m_tmp.Path("silent-bus") + " did not answer within 3000 ms";
+    EXPECT_TRUE(guitest::PumpUntil([&] { return Status() == said; }, std::chrono::seconds(10)))
+        << Status();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count(),
+              8000);
+    EXPECT_TRUE(guitest::SeenDialogs().empty());
     Exit();
 }
 

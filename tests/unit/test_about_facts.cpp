@@ -311,19 +311,25 @@ TEST(AboutFacts, CreditsNameWhatTheBuildUses)
     EXPECT_EQ(Text(UsedSoftwareLine({"Tango Desktop Project icons", "", "", "public domain"})),
               "Tango Desktop Project icons - public domain");
 
-    const std::vector<UsedSoftware> used = UsedSoftwareList("3.2.9", LibcurlSoftware());
+    EXPECT_EQ(Text(UsedSoftwareLine({"wxWidgets", "", "3.2.2", "wxWindows Library Licence"})),
+              "wxWidgets 3.2.2 - wxWindows Library Licence");
+
+    const std::vector<UsedSoftware> used = UsedSoftwareList(LibcurlSoftware());
     ASSERT_EQ(used.size(), 3u);
     EXPECT_EQ(Text(used[0].name), "wxWidgets");
     EXPECT_EQ(Text(used[1].name), "libcurl");
     EXPECT_EQ(Text(used[2].name), "Tango Desktop Project icons");
     for (const UsedSoftware& s : {used[0], used[1]}) {
-        EXPECT_TRUE(Matches(s.runVersion, "^[0-9]+\\.[0-9]+\\.[0-9]+")) << Text(s.runVersion);
         EXPECT_TRUE(Matches(s.buildVersion, "^[0-9]+\\.[0-9]+\\.[0-9]+")) << Text(s.buildVersion);
         EXPECT_FALSE(s.licence.empty());
     }
-    // Built against the toolkit release the headers name; running the one the caller found.
+    EXPECT_TRUE(Matches(used[1].runVersion, "^[0-9]+\\.[0-9]+\\.[0-9]+"))
+        << Text(used[1].runVersion);
+    // The toolkit with the release its headers name: the version in use is not asked for.
     EXPECT_EQ(Text(used[0].buildVersion), wxVERSION_NUM_DOT_STRING);
-    EXPECT_EQ(Text(used[0].runVersion), "3.2.9");
+    EXPECT_EQ(Text(used[0].runVersion), "");
+    EXPECT_EQ(Text(UsedSoftwareLine(used[0])),
+              "wxWidgets " wxVERSION_NUM_DOT_STRING " - wxWindows Library Licence");
 }
 
 TEST(AboutFacts, LicenceTextIsTheLicenseFile)

@@ -71,6 +71,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
                                     "[--context <str>]",
                                     "[--compare <str>]",
                                     "[--provenance]",
+                                    "[--color <str>]",
                                     "[--show-secrets]",
                                     "[input file]"};
     size_t from = 0;
@@ -81,7 +82,7 @@ TEST(CommandLineUsage, TheSynopsisNamesEverySwitchInTableOrderAndTheOptionalFile
         from = at + 1;
     }
     // The synopsis and one line per switch or option, nothing else.
-    EXPECT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines.size(), 14u);
 }
 
 // The value of --which reaches the search as typed, whatever the locale would make of it.

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,6 +273,128 @@ TEST_F(CommandSearchTree, NotFoundNamesTheDirectoriesAndTheCloseNames)
     EXPECT_EQ(CommandSearchHeadline(held), "ls: not found in the only directory of PATH (1 holds "
                                            "it, but not as a program the shell runs)");
     EXPECT_EQ(CommandSearchHeadline(Search("ls", "")), "ls: not found, PATH is empty");
+}
+
+// The same directory under other spellings or through a link is read for close names once.
+TEST_F(CommandSearchTree, ADirectoryReachedTwiceIsReadForCloseNamesOnce)
+{
+    ::symlink(usr.c_str(), (tmp / "usrlink").c_str());
+    const CommandSearch once = Search("pyhton", usr);
+    const CommandSearch many =
+        Search("pyhton", usr + ":" + usr + "/:" + usr + "/.:" + (tmp / "usrlink") + ":" + bin);
+    ASSERT_EQ(many.suggestions.size(), once.suggestions.size());
+    for (size_t i = 0; i < once.suggestions.size(); ++i) {
+        EXPECT_EQ(many.suggestions[i].name, once.suggestions[i].name);
+        EXPECT_EQ(many.suggestions[i].path, once.suggestions[i].path);
+    }
+    EXPECT_FALSE(many.suggestionsCut);
+    EXPECT_EQ(CommandSuggestionCutNote(many), "");
+}
+
+// A probe of the test's own holding directories of many programs ("prog000000", ...), which
+// counts what it is asked.
+class ManyProgramsProbe : public CommandFileProbe {
+public:
+    // A directory known by its spellings, all leading to real, with that many programs.
+    void Add(const std::vector<wxString>& spellings, const wxString& real, size_t programs)
+    {
+        for (const wxString& spelling : spellings)
+            m_directories[spelling] = {real, programs};
+    }
+
+    Info Inspect(const wxString& path) const override
+    {
+        ++inspected;
+        Info info;
+        if (const Directory* directory = Find(path)) {
+            info.present = info.targetExists = info.isDirectory = true;
+            info.finalTarget = directory->real;
+            return info;
+        }
+        const Directory* parent = Find(path.BeforeLast('/'));
+        unsigned long number = 0;
+        const wxString leaf = path.AfterLast('/');
+        if (parent && leaf.StartsWith("prog") && leaf.length() == 10 &&
+            leaf.Mid(4).ToULong(&number) && number < parent->programs) {
+            info.present = info.targetExists = info.executable = true;
+            info.finalTarget = parent->real + "/" + leaf;
+        }
+        return info;
+    }
+
+    std::vector<wxString> ExecutableNames(const wxString& directory) const override
+    {
+        bool cut = false;
+        return Names(directory, SIZE_MAX, cut);
+    }
+
+    std::vector<wxString> Names(const wxString& directory, size_t limit, bool& cut) const override
+    {
+        std::vector<wxString> names;
+        const Directory* found = Find(directory);
+        const size_t count = found ? found->programs : 0;
+        cut = count > limit;
+        for (size_t i = 0; i < count && i < limit; ++i)
+            names.push_back(wxString::Format("prog%06lu", static_cast<unsigned long>(i)));
+        namesRead += names.size();
+        return names;
+    }
+
+    mutable size_t namesRead = 0;
+    mutable size_t inspected = 0;
+
+private:
+    struct Directory {
+        wxString real;
+        size_t programs = 0;
+    };
+    const Directory* Find(const wxString& path) const
+    {
+        const auto it = m_directories.find(path);
+        return it == m_directories.end() ? nullptr : &it->second;
+    }
+    std::map<wxString, Directory> m_directories;
+};
+
+// Close names are looked for within a bound however large PATH is: 16 spellings of a
+// directory of 200,000 programs are read once, and directories of more names than the bound
+// give what the bound allows and say so.
+TEST(CommandSearchBound, CloseNamesAreLookedForWithinABound)
+{
+    ManyProgramsProbe probe;
+    std::vector<wxString> spellings = {"/d",    "/d/",     "//d",      "/d/.",   "/./d",  "/d//",
+                                       "/d/./", "/x/../d", "///d",     "/d/.//", "/./d/", "//./d",
+                                       "/.//d", "/d/./.",  "/./././d", "/d/././"};
+    probe.Add(spellings, "/d", 200000);
+    wxString path;
+    for (const wxString& spelling : spellings)
+        path << (path.empty() ? "" : ":") << spelling;
+    const CommandSearch search = SearchCommand("prog00000x", path, "/home/ann", probe);
+    EXPECT_FALSE(search.Found());
+    EXPECT_EQ(search.suggestions.size(), COMMAND_SUGGESTION_LIMIT);
+    EXPECT_EQ(search.suggestions[0].path, "/d/prog000000");
+    EXPECT_FALSE(search.suggestionsCut);
+    EXPECT_LE(probe.namesRead, 200000u) << "one directory, read once";
+    EXPECT_LE(probe.inspected, 1000u)
+        << "of 200,000 names only those within two edits (some hundreds) are asked about";
+
+    ManyProgramsProbe big;
+    for (const char* d : {"/a", "/b", "/c", "/d"})
+        big.Add({d}, d, 200000);
+    const CommandSearch cut = SearchCommand("prog00000x", "/a:/b:/c:/d", "/home/ann", big);
+    EXPECT_LE(big.namesRead, COMMAND_SUGGESTION_NAME_BUDGET);
+    EXPECT_TRUE(cut.suggestionsCut);
+    EXPECT_EQ(cut.suggestions.size(), COMMAND_SUGGESTION_LIMIT) << "what was read still counts";
+    const std::string note = "Close names were looked for among the first 500000 names in "
+                             "PATH's directories only.";
+    EXPECT_EQ(CommandSuggestionCutNote(cut), note);
+    EXPECT_NE(CommandSearchText(cut).find(note + "\n"), std::string::npos);
+    std::ostringstream out;
+    WriteCommandSearchJson(cut, out);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["suggestions_cut"], true);
+    std::ostringstream whole;
+    WriteCommandSearchJson(search, whole);
+    EXPECT_EQ(nlohmann::json::parse(whole.str())["suggestions_cut"], false);
 }
 
 TEST_F(CommandSearchTree, JsonListsEveryEntryAndTheShadowedCopies)

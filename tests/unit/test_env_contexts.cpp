@@ -2,9 +2,11 @@
 // back, environment.d's directories and rules, and a process's environment at start.
 #include "core/contexts/EnvContext.h"
 #include "core/contexts/EnvContextReader.h"
+#include "core/contexts/EnvReader.h"
 #include "core/contexts/EnvSavedReader.h"
 #include "core/contexts/EnvSnapshotLoad.h"
 #include "core/contexts/ProcessListing.h"
+#include "core/model/EnvDisplayText.h"
 #include "core/report/EnvJsonReport.h"
 #include "core/sources/EnvironmentD.h"
 #include "platform/LenientUtf8.h"
@@ -15,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +223,212 @@ TEST(SavedEnvironment, AReportComesBackAsItsUserSection)
     EXPECT_EQ(tree.user.variables[2].value, wxString::FromUTF8("caf\xEF\xBF\xBD"));
     ASSERT_EQ(tree.system.variables.size(), 1u) << "the System section is the system file's";
     EXPECT_EQ(tree.system.variables[0].name, "SYS");
+}
+
+// What a saved report says about itself (its user, what it was of) is outside text: the top
+// row shows it escaped, as every cell does, so that no control character reaches the screen.
+TEST(SavedEnvironment, ItsUserAndLabelReachTheTopRowEscaped)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    TempDir tmp;
+    const std::string path = tmp.MakeFile(
+        "report.json", R"({"user":"ann\u001b[2J\u202e","context":{"label":"bell\u0007\nnext"},)"
+                       R"("sections":[{"name":"user","variables":[{"name":"A","value":"1"}]}]})");
+    EnvContextSpec spec;
+    spec.kind = ENV_CONTEXT_FILE;
+    spec.path = path;
+    const wxString top = TopRowText(ReadContextTree(spec, hive.Options()));
+    for (const wxUniChar c : top)
+        EXPECT_TRUE(c.GetValue() >= 0x20 && c.GetValue() != 0x7F && c.GetValue() != 0x202E)
+            << "U+" << std::hex << c.GetValue() << " in " << top;
+    EXPECT_NE(top.find("For user: ann\\x1B[2J\\u202E"), wxString::npos) << top;
+    EXPECT_NE(top.find("bell\\x07\\x0Anext"), wxString::npos) << top;
+
+    // A user name as long as the file allows is cut as a cell's text is.
+    const std::string longUser =
+        tmp.MakeFile("long.json", "{\"user\":\"" + std::string(100000, 'u') +
+                                      R"(","sections":[{"name":"user","variables":[]}]})");
+    spec.path = longUser;
+    EXPECT_LE(TopRowText(ReadContextTree(spec, hive.Options())).length(), ENV_CELL_TEXT_LIMIT + 1);
+}
+
+// Memory is measured in a child process: how far its resident size grew above what it had at the
+// start. Under the address sanitizer, memory holds shadow and quarantine and means little.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORLA_MEASURES_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORLA_MEASURES_MEMORY 0
+#endif
+#endif
+#ifndef MORLA_MEASURES_MEMORY
+#define MORLA_MEASURES_MEMORY 1
+#endif
+
+namespace {
+
+size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The growth of the peak resident size while work runs in a child; SIZE_MAX when it failed.
+size_t PeakGrowthInChild(const std::function<void()>& work)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return SIZE_MAX;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const size_t before = ResidentBytes();
+        work();
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const size_t peak = static_cast<size_t>(usage.ru_maxrss) * 1024;
+        const size_t growth = peak > before ? peak - before : 0;
+        const ssize_t written = ::write(pipeFds[1], &growth, sizeof growth);
+        ::_exit(written == sizeof growth ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    size_t growth = SIZE_MAX;
+    if (child < 0 || ::read(pipeFds[0], &growth, sizeof growth) != sizeof growth)
+        growth = SIZE_MAX;
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return growth;
+}
+
+} // namespace
+
+// A report nests a few levels deep. A file that nests deeper is refused when the reading gets
+// there, and what a report costs in memory stays within a few times its size.
+TEST(SavedEnvironment, DeepNestingIsRefusedAndMemoryStaysNearTheFileSize)
+{
+    const std::string head =
+        R"({"sections":[{"name":"user","variables":[{"name":"A","value":"1"}]}],"x":)";
+    auto nested = [&](size_t levels) {
+        // The root object is the first level; each "[" adds one.
+        return head + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    };
+    EnvSavedEnvironment saved = ParseSavedEnvironment(nested(ENV_SAVED_DEPTH_LIMIT));
+    EXPECT_TRUE(saved.ok) << "as deep as allowed: " << saved.error;
+    saved = ParseSavedEnvironment(nested(ENV_SAVED_DEPTH_LIMIT + 1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("levels deep"), wxString::npos) << saved.error;
+
+    const std::string brackets = head + std::string(4 * 1024 * 1024, '[');
+    saved = ParseSavedEnvironment(brackets);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("levels deep"), wxString::npos) << saved.error;
+
+    // A large report of the usual shape: 40,000 variables.
+    std::string large =
+        R"({"schema_version":1,"user":"ann","sections":[{"name":"user","variables":[)";
+    for (int i = 0; i < 40000; ++i) {
+        if (i)
+            large += ",";
+        large +=
+            R"({"name":"VARIABLE_)" + std::to_string(i) +
+            R"(","value":"/usr/local/bin:/usr/bin:/bin","kind":"list","entries":[{"text":"/usr/bin","kind":"path"}]})";
+    }
+    large += R"(]},{"name":"system","variables":[]}]})";
+    saved = ParseSavedEnvironment(large);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(saved.variables.size(), 40000u);
+
+    if (!MORLA_MEASURES_MEMORY)
+        GTEST_SKIP() << "memory is not measured under the address sanitizer";
+    for (const std::string* content : {&brackets, static_cast<const std::string*>(&large)}) {
+        const size_t growth = PeakGrowthInChild([content] { ParseSavedEnvironment(*content); });
+        ASSERT_NE(growth, SIZE_MAX) << "the child did not report";
+        EXPECT_LE(growth, 4 * content->size() + 16 * 1024 * 1024)
+            << "a file of " << content->size() << " bytes";
+    }
+}
+
+// Read as a whole document would be: a key given twice counts the last time, keys in any order.
+TEST(SavedEnvironment, AReportIsReadAsTheWholeDocumentWouldBe)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> names;
+        size_t leftOut;
+        std::optional<wxString> user;
+    };
+    const Case cases[] = {
+        {"the name after the variables, the user section second",
+         R"({"sections":[{"variables":[{"name":"S","value":"1"}],"name":"system"},)"
+         R"({"variables":[{"value":"2","name":"U"}],"name":"user"}],"user":"bo"})",
+         {"U"},
+         0,
+         wxString("bo")},
+        {"the last user section counts",
+         R"({"sections":[{"name":"user","variables":[{"name":"A","value":"1"}]},)"
+         R"({"name":"user","variables":[{"name":"B","value":"2"}]}]})",
+         {"B"},
+         0,
+         std::nullopt},
+        {"keys given twice: the last counts",
+         R"({"user":"a","user":7,"sections":[],"sections":[{"name":"other","name":"user",)"
+         R"("variables":[{"name":"X","value":"1"}],"variables":[{"name":"Y","value":"1",)"
+         R"("name":"Z"}]}]})",
+         {"Z"},
+         0,
+         std::nullopt},
+        {"entries that are no variable are counted, whatever they hold",
+         R"({"sections":[{"name":"user","variables":[1,"x",[{"name":"N","value":"v"}],null,)"
+         R"({"name":"A"},{"name":"B","value":2},{"name":"C","value":"3","more":{"deep":[1]}}]}]})",
+         {"C"},
+         6,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvSavedEnvironment saved = ParseSavedEnvironment(c.content);
+        ASSERT_TRUE(saved.ok) << saved.error;
+        EXPECT_EQ(Names(saved.variables), c.names);
+        EXPECT_EQ(saved.leftOut, c.leftOut);
+        EXPECT_EQ(saved.userId, c.user);
+    }
+    const char* refused[] = {
+        R"({"sections":[{"name":"user","variables":[]}],"sections":{}})",
+        R"({"sections":[{"name":"user","variables":[]},{"name":"user"}]})",
+        R"({"sections":[{"name":"user","variables":[],"variables":{}}]})",
+    };
+    for (const char* content : refused) {
+        SCOPED_TRACE(content);
+        const EnvSavedEnvironment saved = ParseSavedEnvironment(content);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_NE(saved.error.find("no User section"), wxString::npos) << saved.error;
+    }
+}
+
+// A JSON file that is broken says how in its reason, whatever bytes the broken place holds.
+TEST(SavedEnvironment, ABrokenReportAlwaysSaysWhy)
+{
+    const std::string cases[] = {
+        "{\"a\": \xff\xfe}",
+        "{\"a\": \"\xc3\x28\"}",
+        "{\"a\": \x01}",
+        "{\"a\": tru\xe9}",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        const EnvSavedEnvironment saved = ParseSavedEnvironment(content);
+        ASSERT_FALSE(saved.ok);
+        EXPECT_NE(saved.error.find("not valid JSON ("), wxString::npos) << saved.error;
+        EXPECT_EQ(saved.error.find("()"), wxString::npos) << saved.error;
+        for (const wxUniChar c : saved.error)
+            EXPECT_GE(c.GetValue(), 0x20u) << saved.error;
+    }
 }
 
 // What was read on another thread (the window reads there) makes the same snapshot as a load
@@ -656,6 +867,73 @@ TEST(ProcessContext, AReusedNumberAndAnOversizedEnvironmentGiveNothing)
     EXPECT_NE(read.error.find("larger than"), wxString::npos) << read.error;
 
     EXPECT_FALSE(ReadProcessInfo(78, options)) << "no such process";
+}
+
+TEST(EnvironBlock, EachTextSplitsAtItsFirstEquals)
+{
+    struct Case {
+        std::string block;
+        EnvPairs variables;
+        size_t withoutEquals;
+    };
+    const Case cases[] = {
+        {std::string("A=1\0B=x=y\0", 10), {{"A", "1"}, {"B", "x=y"}}, 0},
+        {std::string("noequals\0=empty name\0C=\0", 25), {{"", "empty name"}, {"C", ""}}, 1},
+        {std::string("\0\0A=1\0\0", 7), {{"A", "1"}}, 0},
+        {std::string("junk\0A=last without NUL", 24), {{"A", "last without NUL"}}, 1},
+        {std::string("a\0b\0c=", 6), {{"c", ""}}, 2},
+        {"", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.block));
+        size_t withoutEquals = 99;
+        EXPECT_EQ(SplitEnvironBlock(c.block, &withoutEquals), c.variables);
+        EXPECT_EQ(withoutEquals, c.withoutEquals);
+    }
+
+    // Texts without "=" are each looked at once, not searched to the end of the block: 2 Mi of
+    // them take a moment, not minutes (the bound is generous).
+    std::string block;
+    for (int i = 0; i < 2 * 1024 * 1024; ++i)
+        block += std::string("x\0", 2);
+    block += "LAST=1";
+    const auto start = std::chrono::steady_clock::now();
+    size_t withoutEquals = 0;
+    const EnvPairs variables = SplitEnvironBlock(block, &withoutEquals);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              30.0);
+    EXPECT_EQ(variables, EnvPairs({{"LAST", "1"}}));
+    EXPECT_EQ(withoutEquals, 2u * 1024 * 1024);
+}
+
+// A kernel thread has no environment: picking one says so, not that it ended. Its stat has
+// the kernel-thread flag (PF_KTHREAD) and its environ cannot be opened.
+TEST(ProcessContext, AKernelThreadSaysItHasNoEnvironment)
+{
+    TempDir proc;
+    proc.MakeDir("2");
+    testsupport::WriteFile(proc.Path("2/stat"), "2 (kthreadd) S 0 0 0 0 -1 2129984 0 0 0 0 0 0 0 "
+                                                "0 20 0 1 0 22 0 0 18446744073709551615 0 0");
+    ProcessTableOptions options;
+    options.procRoot = proc.Path();
+    const std::optional<ProcessInfo> info = ReadProcessInfo(2, options);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->kernelThread);
+    for (const uid_t uid : {::getuid(), ::getuid() + 1}) {
+        const ProcessEnvironment read = ReadProcessEnvironment(2, uid, std::nullopt, options);
+        EXPECT_FALSE(read.ok);
+        EXPECT_NE(read.error.find("kernel thread: it has no environment to read"), wxString::npos)
+            << read.error;
+    }
+
+    // The machine's own kernel threads, where this system shows them (kthreadd is number 2).
+    const std::optional<ProcessInfo> real = ReadProcessInfo(2);
+    if (!real || !real->kernelThread)
+        GTEST_SKIP() << "no kernel thread to be seen in /proc";
+    const ProcessEnvironment read = ReadProcessEnvironment(2, real->uid);
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.find("kernel thread: it has no environment to read"), wxString::npos)
+        << read.error;
 }
 
 TEST(ProcessListing, TheFilterKeepsProcessesWithEveryWordInNumberNameOrCommandLine)

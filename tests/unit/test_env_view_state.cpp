@@ -1,5 +1,6 @@
 // What the grid keeps of a tree while the user narrows, sorts and folds it: the filter's
 // matches and count, the order by name, and the collapsed lists as one preference text.
+#include "core/secrets/SecretMarks.h"
 #include "core/viewrules/CollapsedLists.h"
 #include "core/viewrules/EnvFilter.h"
 #include "core/viewrules/EnvSortOrder.h"
@@ -166,6 +167,21 @@ TEST(EnvFilter, MatchesTheValueAsStoredNotItsEscapedCell)
     EXPECT_FALSE(EnvFilter(tree, "\\x0A").Match(false, 0).shown);
     EXPECT_TRUE(EnvFilter(tree, wxString::FromUTF8("\xc3\xa9t\xc3\xa9")).Match(false, 1).shown);
     EXPECT_TRUE(EnvFilter(tree, "b").Match(false, 2).shown);
+}
+
+// A secret is matched as it is shown, masked: typing must not tell its characters one by one.
+// The name and the rest of an address still match.
+TEST(EnvFilter, ASecretIsMatchedMaskedByItsNameAndTheRestOfTheValue)
+{
+    EnvTree tree;
+    tree.user.variables = {Variable("GITHUB_TOKEN", "ghp_Zq8mN3pR7sT1wY4zA6bC0dE5gH2jK9LxQwEr"),
+                           Variable("DATABASE_URL", "postgres://app:s3cr3tpw@db/x")};
+    MarkSecrets(tree);
+    ASSERT_TRUE(tree.user.variables[0].secret);
+    for (const char* typed : {"ghp_", "Zq8m", "s3cr3t"})
+        EXPECT_EQ(EnvFilter(tree, typed).Matching(), 0u) << typed;
+    EXPECT_TRUE(EnvFilter(tree, "github").Match(false, 0).shown);
+    EXPECT_TRUE(EnvFilter(tree, "postgres://app").Match(false, 1).shown);
 }
 
 TEST(EnvSortOrder, ByNameIgnoringCaseElseTheEnvironmentsOrder)

@@ -42,11 +42,11 @@ public:
 // Directories present and missing, a file, links that lead somewhere and nowhere, a directory
 // nobody may enter and one everybody may write to: each object the details tell apart, many
 // times over, so that every worker has work.
-struct Fixture {
+struct MemoFixture {
     TempDir tmp;
     std::vector<std::string> paths;
 
-    Fixture()
+    MemoFixture()
     {
         namespace fs = std::filesystem;
         for (int i = 0; i < 100; ++i) {
@@ -79,7 +79,7 @@ void ExpectSameDetails(const PathProbe::Details& parallel, const PathProbe::Deta
 
 TEST(PathMemoThreads, AnswerAsTheFileSystemDoesWhateverTheOrderOfQuestions)
 {
-    Fixture fixture;
+    MemoFixture fixture;
     std::vector<wxString> paths(fixture.paths.begin(), fixture.paths.end());
     // Asked twice ahead: a repeated path is asked once.
     std::vector<wxString> ahead = paths;
@@ -107,7 +107,7 @@ TEST(PathMemoThreads, AnswerAsTheFileSystemDoesWhateverTheOrderOfQuestions)
 
 TEST(PathMemoThreads, AreNotUsedWithAProbeThatIsNotSafeForThem)
 {
-    Fixture fixture;
+    MemoFixture fixture;
     std::vector<wxString> paths(fixture.paths.begin(), fixture.paths.end());
     const SerialProbe serial;
     MemoPathProbe memo(serial);
@@ -122,7 +122,7 @@ TEST(PathMemoThreads, AreNotUsedWithAProbeThatIsNotSafeForThem)
 // writes it, read with the threads and read one path after another.
 TEST(PathMemoThreads, ReadTheSameTreeAsOnePathAfterAnother)
 {
-    Fixture fixture;
+    MemoFixture fixture;
     std::vector<RegValue> values;
     for (size_t i = 0; i < fixture.paths.size(); i += 5) {
         std::string list;

@@ -23,21 +23,21 @@ namespace {
 using envtest::LogCapture;
 using envtest::ScopedEnv;
 
-struct Fixture {
+struct AgreementFixture {
     std::string name;
     std::string root;
     std::string home;
 };
 
-void PrintTo(const Fixture& fixture, std::ostream* out)
+void PrintTo(const AgreementFixture& fixture, std::ostream* out)
 {
     *out << fixture.name;
 }
 
-std::vector<Fixture> Fixtures()
+std::vector<AgreementFixture> Fixtures()
 {
     namespace fs = std::filesystem;
-    std::vector<Fixture> fixtures;
+    std::vector<AgreementFixture> fixtures;
     for (const fs::directory_entry& entry :
          fs::directory_iterator(std::string(MORLA_TEST_DATA_DIR) + "/startup")) {
         const fs::path dir = entry.path();
@@ -46,7 +46,7 @@ std::vector<Fixture> Fixtures()
                 {dir.filename().string(), (dir / "root").string(), (dir / "home").string()});
     }
     std::sort(fixtures.begin(), fixtures.end(),
-              [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+              [](const AgreementFixture& a, const AgreementFixture& b) { return a.name < b.name; });
     return fixtures;
 }
 
@@ -116,7 +116,7 @@ void ExpectAgreement(const std::map<std::string, std::string>& shown, const Repl
     }
 }
 
-class ReaderAgreement : public ::testing::TestWithParam<Fixture> {
+class ReaderAgreement : public ::testing::TestWithParam<AgreementFixture> {
 protected:
     StartupScan Scan() const
     {
@@ -168,7 +168,7 @@ TEST_P(ReaderAgreement, TheEnvironmentDContextIsWhatProvenanceCitesInEnvironment
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReaderAgreement, ::testing::ValuesIn(Fixtures()),
-                         [](const ::testing::TestParamInfo<Fixture>& fixture) {
+                         [](const ::testing::TestParamInfo<AgreementFixture>& fixture) {
                              return fixture.param.name;
                          });
 

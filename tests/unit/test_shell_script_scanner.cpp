@@ -73,6 +73,7 @@ std::vector<std::string> Summaries(const std::vector<StartupStatement>& statemen
     return out;
 }
 
+// Not "Case": a unity build puts this file into one batch with tests that have a local Case.
 struct ScanCase {
     const char* what;
     const char* script;

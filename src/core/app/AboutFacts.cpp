@@ -238,11 +238,10 @@ LogFileFact LogFileFactFor(bool wanted, const wxString& logDir)
     return fact;
 }
 
-std::vector<UsedSoftware> UsedSoftwareList(const wxString& toolkitRunVersion,
-                                           const UsedSoftware& networkLibrary)
+std::vector<UsedSoftware> UsedSoftwareList(const UsedSoftware& networkLibrary)
 {
     return {
-        {"wxWidgets", toolkitRunVersion,
+        {"wxWidgets", wxString(),
          ToolkitVersionText(wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER),
          _("wxWindows Library Licence")},
         networkLibrary,
@@ -254,6 +253,9 @@ wxString UsedSoftwareLine(const UsedSoftware& software)
 {
     if (software.runVersion.empty() && software.buildVersion.empty())
         return wxString::Format(_("%s - %s"), software.name, software.licence);
+    if (software.runVersion.empty())
+        return wxString::Format(_("%s %s - %s"), software.name, software.buildVersion,
+                                software.licence);
     return wxString::Format(_("%s %s (built with %s) - %s"), software.name, software.runVersion,
                             software.buildVersion, software.licence);
 }

@@ -103,19 +103,21 @@ LogFileFact LogFileFactFor(bool wanted, const wxString& logDir);
 // A library or artwork the program uses.
 struct UsedSoftware {
     wxString name;
-    wxString runVersion;   // the version in use now; empty for artwork
+    wxString runVersion;   // the version in use now; empty for artwork, and where it is not
+                           // known without running a program
     wxString buildVersion; // the version the program was compiled against; empty for artwork
     wxString licence;
 };
 
 // The toolkit, the network library and the icon set, with their versions and licences. The
-// toolkit's version in use and the network library's facts are the caller's to give: only the
-// window library and the update check's library can tell them.
-std::vector<UsedSoftware> UsedSoftwareList(const wxString& toolkitRunVersion,
-                                           const UsedSoftware& networkLibrary);
+// network library's facts are the caller's to give: only the update check's library can tell
+// them. The toolkit comes with the version it was built with only: the one function that tells
+// the version in use gathers the platform information with it, which runs uname and lsb_release.
+std::vector<UsedSoftware> UsedSoftwareList(const UsedSoftware& networkLibrary);
 
-// One line of the credits: "wxWidgets 3.2.2 (built with 3.2.2) - wxWindows Library Licence",
-// or "<name> - <licence>" for artwork.
+// One line of the credits: "libcurl 7.88.1 (built with 7.88.1) - curl licence", "wxWidgets
+// 3.2.2 - wxWindows Library Licence" where only the version built with is known, or
+// "<name> - <licence>" for artwork.
 wxString UsedSoftwareLine(const UsedSoftware& software);
 
 // The program's licence, as the LICENSE file of its sources reads.

@@ -44,6 +44,10 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc()
         {wxCMD_LINE_SWITCH, nullptr, "provenance",
          "silent mode's text report: the startup file and line that set each variable and entry",
          wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_OPTION, nullptr, "color",
+         "silent mode's colours: auto (default: a terminal, TERM not dumb, no NO_COLOR), always "
+         "or never",
+         wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_SWITCH, nullptr, "show-secrets",
          "silent mode: print passwords, tokens and keys as they are instead of a mask",
          wxCMD_LINE_VAL_NONE, 0},

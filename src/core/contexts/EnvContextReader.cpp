@@ -68,7 +68,12 @@ EnvContextData FromSystemd(const EnvContextSources& sources)
         break;
     }
     case SystemdEnvironment::NO_MANAGER:
-        data.error = _("No systemd user manager is running in this session");
+        // Which of the ways of having none it was: no bus, nothing listening, no manager on it.
+        data.error = manager.error.empty()
+                         ? wxString(_("No systemd user manager is running in this session"))
+                         : wxString::Format(_("No systemd user manager is running in this "
+                                              "session: %s"),
+                                            manager.error);
         break;
     case SystemdEnvironment::FAILED:
         data.error =

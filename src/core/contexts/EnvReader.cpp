@@ -4,6 +4,7 @@
 
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
+#include "core/model/EnvDisplayText.h"
 #include "core/model/MemoPathProbe.h"
 #include "core/model/TextIndex.h"
 #include "core/sources/SystemEnvFile.h"
@@ -328,7 +329,8 @@ wxString TopRowText(const EnvTree& tree)
         text << " - " << tree.contextLabel;
     if (!tree.contextError.empty())
         text << ": " << tree.contextError;
-    return text;
+    // The user and the label may come from a saved file: shown as any cell's text is.
+    return EnvCellText(text);
 }
 
 bool HasMissingPath(const EnvVariable& variable)

@@ -79,7 +79,8 @@ bool ClassifiedAsPath(const EnvVariable& variable, PathRules rules);
 wxString ForUserText(const wxString& userId);
 
 // The top row's value for a tree: ForUserText, then the context's label and, when it could not
-// be read, why ("For user: ann - Login shell: runs your startup files").
+// be read, why ("For user: ann - Login shell: runs your startup files"), escaped and bounded as
+// a cell's text (EnvCellText).
 wxString TopRowText(const EnvTree& tree);
 
 // True when the variable's row or one of its entries is a path that was not found.

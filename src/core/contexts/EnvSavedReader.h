@@ -18,6 +18,9 @@ enum EnvSavedFormat {
 // The largest file read: reports of very large environments fit, a wrong file cannot fill the
 // memory.
 constexpr size_t ENV_SAVED_LIMIT = 16 * 1024 * 1024;
+// How deeply a report may nest its objects and arrays: the program's own reports go 11 levels
+// deep; a deeper file is refused as soon as the reading gets there.
+constexpr size_t ENV_SAVED_DEPTH_LIMIT = 16;
 
 struct EnvSavedEnvironment {
     bool ok = false;

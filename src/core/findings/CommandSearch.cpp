@@ -111,24 +111,40 @@ namespace {
 
 std::vector<CommandSuggestion> Suggest(const wxString& name,
                                        const std::vector<CommandPlace>& places,
-                                       const CommandFileProbe& probe)
+                                       const CommandFileProbe& probe, bool& cut)
 {
     // The first copy of each name is the one that would run.
     std::map<wxString, CommandSuggestion> near;
     std::set<wxString> listed;
+    size_t budget = COMMAND_SUGGESTION_NAME_BUDGET;
+    cut = false;
     for (const CommandPlace& place : places) {
-        if (!listed.insert(place.directory).second)
+        // One directory under several spellings or through a link holds the same names.
+        const wxString real = probe.Inspect(place.directory).finalTarget;
+        if (!listed.insert(real.empty() ? place.directory : real).second)
             continue;
-        for (const wxString& candidate : probe.ExecutableNames(place.directory)) {
+        if (budget == 0) {
+            cut = true;
+            break;
+        }
+        bool more = false;
+        const std::vector<wxString> names = probe.Names(place.directory, budget, more);
+        budget -= std::min(budget, names.size());
+        cut = cut || more;
+        for (const wxString& candidate : names) {
             if (candidate == name || near.count(candidate))
                 continue;
             const size_t distance =
                 CommandEditDistance(name, candidate, COMMAND_SUGGESTION_DISTANCE);
-            if (distance <= COMMAND_SUGGESTION_DISTANCE)
-                near.emplace(candidate,
-                             CommandSuggestion{candidate, distance,
-                                               CommandPathIn(place.directory, candidate)});
+            if (distance > COMMAND_SUGGESTION_DISTANCE)
+                continue;
+            // Only the few close names are asked whether the shell would run them.
+            const wxString path = CommandPathIn(place.directory, candidate);
+            if (probe.Inspect(path).executable)
+                near.emplace(candidate, CommandSuggestion{candidate, distance, path});
         }
+        if (more)
+            break;
     }
     std::vector<CommandSuggestion> list;
     for (auto& item : near)
@@ -179,7 +195,7 @@ CommandSearch SearchCommand(const wxString& name, const wxString& searchPath, co
         search.places.push_back(std::move(place));
     }
     if (!search.winner)
-        search.suggestions = Suggest(name, search.places, probe);
+        search.suggestions = Suggest(name, search.places, probe, search.suggestionsCut);
     return search;
 }
 

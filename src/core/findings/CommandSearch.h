@@ -50,6 +50,9 @@ struct CommandSearch {
     // keyword, a function, a builtin), in the order `type -a` lists them.
     ShellIdentity shell;
     std::vector<ShellWord> words;
+    // PATH's directories held more names than are compared (COMMAND_SUGGESTION_NAME_BUDGET): a
+    // close name may have been missed.
+    bool suggestionsCut = false;
 
     // A file on PATH runs for the name (what env, exec and other programs start).
     bool Found() const { return winner.has_value(); }
@@ -66,6 +69,10 @@ struct CommandSearch {
 constexpr size_t COMMAND_SUGGESTION_DISTANCE = 2;
 // At most this many suggestions, nearest first.
 constexpr size_t COMMAND_SUGGESTION_LIMIT = 8;
+// Names compared with the one searched, over all of PATH's directories: a directory reached by
+// several entries (spelt differently, or through a link) is read once, and the search ends after
+// this many names, however many directories of how many programs PATH holds.
+constexpr size_t COMMAND_SUGGESTION_NAME_BUDGET = 500000;
 
 // The entries of a PATH value in the order and number bash searches them: an empty entry is
 // the current directory; a leading "::" counts once, as does one ":" at the end, while each
@@ -84,7 +91,8 @@ std::optional<wxString> CommandNameProblem(const wxString& name);
 
 // Looks name up on searchPath (see SplitSearchPath) as the shell does, with home for "~".
 // When nothing runs, the suggestions are the runnable names of the PATH directories within
-// COMMAND_SUGGESTION_DISTANCE edits. The name must pass CommandNameProblem.
+// COMMAND_SUGGESTION_DISTANCE edits, looked for among at most COMMAND_SUGGESTION_NAME_BUDGET
+// names. The name must pass CommandNameProblem.
 CommandSearch SearchCommand(const wxString& name, const wxString& searchPath, const wxString& home,
                             const CommandFileProbe& probe);
 

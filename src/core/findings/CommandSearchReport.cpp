@@ -247,6 +247,15 @@ wxString CommandSuggestionLine(const CommandSearch& search)
     return line;
 }
 
+wxString CommandSuggestionCutNote(const CommandSearch& search)
+{
+    if (!search.suggestionsCut)
+        return wxString();
+    return wxString::Format(_("Close names were looked for among the first %lu names in PATH's "
+                              "directories only."),
+                            UL(COMMAND_SUGGESTION_NAME_BUDGET));
+}
+
 wxString CommandSearchText(const CommandSearch& search)
 {
     wxString text = CommandSearchHeadline(search) + "\n";
@@ -267,6 +276,8 @@ wxString CommandSearchText(const CommandSearch& search)
     if (!search.suggestions.empty())
         text << wxString::Format(_("Close names that do exist: %s"), CommandSuggestionLine(search))
              << "\n";
+    if (search.suggestionsCut)
+        text << CommandSuggestionCutNote(search) << "\n";
     return text;
 }
 
@@ -321,7 +332,8 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
                    {"shell", shell},
                    {"shell_words", words},
                    {"entries", entries},
-                   {"suggestions", suggestions}};
+                   {"suggestions", suggestions},
+                   {"suggestions_cut", search.suggestionsCut}};
     if (search.Found())
         answer["runs"] = ShownUtf8(search.places[*search.winner].path);
     out << answer.dump(2, ' ', false, json::error_handler_t::replace) << "\n";

@@ -44,6 +44,8 @@ wxString CommandPlaceLabel(const CommandPlace& place);
 wxString ShellWordPlace(const CommandSearch& search, size_t index);
 // "python (/usr/bin/python), python3 (...)"; empty without suggestions.
 wxString CommandSuggestionLine(const CommandSearch& search);
+// When the search for close names stopped at its bound, a sentence saying so; else empty.
+wxString CommandSuggestionCutNote(const CommandSearch& search);
 
 // The whole answer as text, one line per PATH entry (control characters escaped); ends with
 // a newline.

@@ -50,134 +50,7 @@ bool IsImage(const wxString& name)
     return HasExtension(name, {"png", "jpg", "jpeg", "gif", "bmp", "ico", "xpm", "tif", "tiff"});
 }
 
-struct TagEvent {
-    size_t name = 0; // the tag's name, lower case, as a number given to each distinct name
-    bool closing = false;
-    bool matched = false;
-};
-
-// Numbers the names of a text's tags; 0 and 1 are the two kinds of list.
-class TagNames {
-public:
-    size_t Id(const std::string& name) { return m_ids.emplace(name, m_ids.size()).first->second; }
-    static bool IsList(size_t id) { return id < 2; }
-
-private:
-    std::unordered_map<std::string, size_t> m_ids{{"ul", 0}, {"ol", 1}};
-};
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// The start and end tags of a text, in order. Comments and declarations are skipped; a quoted
-// attribute value may hold ">".
-std::vector<TagEvent> TagEvents(const std::string& text, TagNames& names)
-{
-    std::vector<TagEvent> events;
-    std::string name;
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        i = text.find('<', i);
-        if (i == std::string::npos)
-            break;
-        if (text.compare(i, 4, "<!--") == 0) {
-            const size_t end = text.find("-->", i + 4);
-            i = end == std::string::npos ? n : end + 3;
-            continue;
-        }
-        size_t j = i + 1;
-        if (j >= n || IsSpace(text[j]) || text[j] == '<') {
-            i = j;
-            continue;
-        }
-        const bool declaration = text[j] == '!' || text[j] == '?';
-        TagEvent event;
-        event.closing = text[j] == '/';
-        if (event.closing)
-            ++j;
-        name.clear();
-        while (j < n && !IsSpace(text[j]) && text[j] != '>' && text[j] != '/' && text[j] != '<')
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
-        // The rest of the tag, up to its ">" outside quotes.
-        char quote = 0;
-        bool selfClosing = false;
-        while (j < n) {
-            const char c = text[j];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-            selfClosing = !quote && c == '/';
-            ++j;
-        }
-        i = j < n ? j + 1 : n;
-        if (declaration || name.empty() || (selfClosing && !event.closing))
-            continue;
-        event.name = names.Id(name);
-        events.push_back(event);
-    }
-    return events;
-}
-
 } // namespace
-
-MarkupDepth MeasureMarkupDepth(const std::string& text)
-{
-    TagNames names;
-    std::vector<TagEvent> events = TagEvents(text, names);
-    // First pass: which start tags find their end tag. An end tag closes the latest open
-    // element of its name; the elements opened after that one stay without an end.
-    std::vector<size_t> open;
-    std::unordered_map<size_t, std::vector<size_t>> openByName;
-    for (size_t i = 0; i < events.size(); ++i) {
-        TagEvent& event = events[i];
-        if (!event.closing) {
-            open.push_back(i);
-            openByName[event.name].push_back(i);
-            continue;
-        }
-        auto found = openByName.find(event.name);
-        if (found == openByName.end() || found->second.empty())
-            continue;
-        const size_t start = found->second.back();
-        while (!open.empty()) {
-            const size_t top = open.back();
-            open.pop_back();
-            openByName[events[top].name].pop_back();
-            if (top == start)
-                break;
-        }
-        events[start].matched = true;
-        event.matched = true;
-    }
-    // Second pass: the paired elements nest properly, so their depth is a plain count.
-    MarkupDepth deepest;
-    MarkupDepth now;
-    for (const TagEvent& event : events) {
-        if (!event.matched)
-            continue;
-        const bool list = TagNames::IsList(event.name);
-        if (event.closing) {
-            --now.elements;
-            if (list)
-                --now.lists;
-        } else {
-            ++now.elements;
-            if (list)
-                ++now.lists;
-            deepest.elements = std::max(deepest.elements, now.elements);
-            deepest.lists = std::max(deepest.lists, now.lists);
-        }
-    }
-    return deepest;
-}
 
 namespace {
 
@@ -186,10 +59,17 @@ struct MarkupEntry {
     MarkupDepth depth;
 };
 
-// The names of the contents and index files a project file gives ("Contents file=toc.hhc").
+// A project file and the names it gives.
+struct ProjectEntry {
+    wxString name;
+    HelpProjectFiles files;
+};
+
+// The names of the contents and index files a looser reading of a project file gives than the
+// toolkit's ("Contents file = toc.hhc"): checked as lists too, which costs a sound book nothing.
 void NamedListFiles(const std::string& project, std::set<wxString>& names)
 {
-    wxStringTokenizer lines(wxString::FromUTF8Unchecked(project.data(), project.size()), "\r\n");
+    wxStringTokenizer lines(wxString(project.data(), wxConvISO8859_1, project.size()), "\r\n");
     while (lines.HasMoreTokens()) {
         const wxString line = lines.GetNextToken();
         const wxString key = Lower(line.BeforeFirst('=')).Trim(true).Trim(false);
@@ -199,6 +79,48 @@ void NamedListFiles(const std::string& project, std::set<wxString>& names)
         value.Trim(true).Trim(false);
         names.insert(Lower(LastComponent(value)));
     }
+}
+
+// A name the toolkit's file system would take outside the archive: a protocol or a volume
+// (":"), an absolute path, or a way up past the folder it starts from.
+bool LeavesTheBook(const wxString& name)
+{
+    if (name.Find(':') != wxNOT_FOUND || name.StartsWith("/") || name.StartsWith("\\"))
+        return true;
+    int depth = 0;
+    wxString path = name;
+    path.Replace("\\", "/");
+    for (const wxString& step : wxSplit(path, '/', 0)) {
+        if (step == "..")
+            --depth;
+        else if (!step.empty() && step != ".")
+            ++depth;
+        if (depth < 0)
+            return true;
+    }
+    return false;
+}
+
+// The entry a name given in the project at projectName stands for: relative to the project's
+// folder, "\\" read as "/", "." and ".." steps taken.
+wxString EntryNamed(const wxString& projectName, const wxString& name)
+{
+    wxString path = projectName.BeforeLast('/');
+    path = path.empty() ? name : path + "/" + name;
+    path.Replace("\\", "/");
+    std::vector<wxString> steps;
+    for (const wxString& step : wxSplit(path, '/', 0)) {
+        if (step == "..") {
+            if (!steps.empty())
+                steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+    }
+    wxString entry;
+    for (const wxString& step : steps)
+        entry << (entry.empty() ? "" : "/") << step;
+    return entry;
 }
 
 // Reads the current entry whole, but never more than limit bytes (plus one, to tell that there
@@ -225,6 +147,38 @@ bool ReadBounded(wxZipInputStream& zip, size_t limit, std::string& content, bool
 
 } // namespace
 
+HelpProjectFiles ReadHelpProjectFiles(const std::string& project)
+{
+    // The toolkit's plain-text filter: ISO 8859-1, its three characters escaped, wrapped in
+    // lines of its own; then read line by line into a buffer of 300 characters.
+    const std::string text = project.substr(0, project.find('\0'));
+    wxString doc(text.data(), wxConvISO8859_1, text.size());
+    doc.Replace("&", "&amp;");
+    doc.Replace("<", "&lt;");
+    doc.Replace(">", "&gt;");
+    doc = "<HTML><BODY><PRE>\n" + doc + "\n</PRE></BODY></HTML>";
+    HelpProjectFiles files;
+    const size_t n = doc.length();
+    size_t at = 0;
+    while (at < n) {
+        const size_t start = at;
+        while (at < n && doc[at] != '\r' && doc[at] != '\n' && at - start < 299)
+            ++at;
+        wxString line = doc.Mid(start, at - start);
+        while (at < n && (doc[at] == '\r' || doc[at] == '\n'))
+            ++at;
+        // Lower case up to the first "=" only.
+        for (size_t i = 0; i < line.length() && line[i] != '='; ++i)
+            line[i] = wxTolower(line[i]);
+        wxString value;
+        if (line.StartsWith("contents file=", &value))
+            files.contents = value;
+        if (line.StartsWith("index file=", &value))
+            files.index = value;
+    }
+    return files;
+}
+
 bool CheckHelpBookStream(wxInputStream& book, wxString& reason, const HelpBookLimits& limits)
 {
     // The archive reader's own complaints would only repeat the reason, less clearly.
@@ -242,8 +196,9 @@ bool CheckHelpBookStream(wxInputStream& book, wxString& reason, const HelpBookLi
 
     size_t entries = 0;
     size_t total = 0;
-    bool project = false;
+    std::vector<ProjectEntry> projects;
     std::set<wxString> listFiles;
+    std::set<wxString> names;
     std::vector<MarkupEntry> markup;
     std::string content;
     for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
@@ -256,6 +211,15 @@ bool CheckHelpBookStream(wxInputStream& book, wxString& reason, const HelpBookLi
         if (entry->IsDir())
             continue;
         const wxString name = entry->GetName(wxPATH_UNIX);
+        names.insert(name);
+        // The help data takes "<project>.cached" for the contents it once read, trusting every
+        // level and length in it.
+        if (Lower(name).EndsWith(".cached")) {
+            reason = wxString::Format(
+                _("it holds %s, a saved contents list that the help window would trust"),
+                Shown(name));
+            return false;
+        }
         const bool image = IsImage(name);
         const size_t limit = image ? limits.imageBytes : limits.markupBytes;
         const wxFileOffset stated = entry->GetSize();
@@ -279,20 +243,52 @@ bool CheckHelpBookStream(wxInputStream& book, wxString& reason, const HelpBookLi
         if (image)
             continue;
         if (HasExtension(name, {"hhp"})) {
-            project = true;
+            projects.push_back({name, ReadHelpProjectFiles(content)});
             NamedListFiles(content, listFiles);
         }
-        markup.push_back({name, MeasureMarkupDepth(content)});
+        markup.push_back({name, MeasureMarkupDepth(content, limits.parserWork)});
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR || entries == 0) {
         reason = entries == 0 ? _("it is not a zip archive") : _("the archive is damaged");
         return false;
     }
-    if (!project) {
+    if (projects.empty()) {
         reason = _("it holds no help project (.hhp file)");
         return false;
     }
+    // The contents and index files the toolkit will read, by the names it reads in the projects.
+    for (const ProjectEntry& project : projects) {
+        for (const wxString& given : {project.files.contents, project.files.index}) {
+            if (given.empty())
+                continue;
+            if (LeavesTheBook(given)) {
+                reason =
+                    wxString::Format(_("%s names a contents or index file outside the book, %s"),
+                                     Shown(project.name), Shown(given));
+                return false;
+            }
+            const wxString entry = EntryNamed(project.name, given);
+            if (!names.count(entry)) {
+                reason = wxString::Format(
+                    _("%s names a contents or index file that the book does not hold, %s"),
+                    Shown(project.name), Shown(given));
+                return false;
+            }
+            listFiles.insert(Lower(LastComponent(entry)));
+        }
+    }
     for (const MarkupEntry& entry : markup) {
+        if (entry.depth.work > limits.parserWork) {
+            reason = wxString::Format(_("%s would take the help window too long to read"),
+                                      Shown(entry.name));
+            return false;
+        }
+        if (entry.depth.unclosedPre > 0) {
+            reason = wxString::Format(_("%s leaves a <pre> element unclosed, which the help "
+                                        "window would read again for every one"),
+                                      Shown(entry.name));
+            return false;
+        }
         if (entry.depth.elements > limits.tagDepth) {
             reason =
                 wxString::Format(_("%s nests its elements more than %lu levels deep"),

@@ -67,9 +67,11 @@ int WriteJson(std::ostream& out, EnvFailOn failOn, bool showSecrets)
 
 } // namespace
 
-bool WantsColour(bool outIsTerminal, const char* noColor)
+bool WantsColour(ColourChoice choice, bool outIsTerminal, const char* noColor, const char* term)
 {
-    return outIsTerminal && noColor == nullptr;
+    if (choice != COLOUR_AUTO)
+        return choice == COLOUR_ALWAYS;
+    return outIsTerminal && noColor == nullptr && !(term && std::strcmp(term, "dumb") == 0);
 }
 
 int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, bool outIsTerminal)
@@ -139,7 +141,17 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err, b
         return RunCommandSearch(DecodeUtf8Lossless(command.value_or(std::string())),
                                 format == "json", out, err);
     }
-    options.colour = format == "text" && WantsColour(outIsTerminal, std::getenv("NO_COLOR"));
+    wxString colour = "auto";
+    parser.Found("color", &colour);
+    if (colour != "auto" && colour != "always" && colour != "never") {
+        err << "morla: --color takes auto, always or never, not \"" << colour.utf8_str() << "\"\n";
+        return 2;
+    }
+    const ColourChoice choice = colour == "always"  ? COLOUR_ALWAYS
+                                : colour == "never" ? COLOUR_NEVER
+                                                    : COLOUR_AUTO;
+    options.colour = format == "text" && WantsColour(choice, outIsTerminal, std::getenv("NO_COLOR"),
+                                                     std::getenv("TERM"));
     options.provenance = parser.Found("provenance");
     options.showSecrets = parser.Found("show-secrets");
     if (WantsContextReport(parser))

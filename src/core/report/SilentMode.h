@@ -17,5 +17,7 @@ int RunSilentMode(int argc, char** argv, std::ostream& out, std::ostream& err,
 // a display.
 int RunSilentModeProcess(int argc, char** argv);
 
-// Colours only for a terminal, and never when NO_COLOR is set (to anything, even empty).
-bool WantsColour(bool outIsTerminal, const char* noColor);
+// "--color": auto colours a terminal only, and never when NO_COLOR is set (to anything, even
+// empty) or TERM is "dumb"; always and never do what they say.
+enum ColourChoice { COLOUR_AUTO, COLOUR_ALWAYS, COLOUR_NEVER };
+bool WantsColour(ColourChoice choice, bool outIsTerminal, const char* noColor, const char* term);

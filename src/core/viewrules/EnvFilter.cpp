@@ -1,5 +1,7 @@
 #include "core/viewrules/EnvFilter.h"
+
 #include "core/model/Plural.h"
+#include "core/secrets/SecretMarks.h"
 
 #include "platform/CaseFold.h"
 
@@ -30,11 +32,15 @@ void EnvFilter::MatchSection(const EnvSection& section, std::vector<EnvFilterMat
         } else {
             bool anyEntry = false;
             for (size_t j = 0; j < variable.entries.size(); ++j) {
-                match.entries[j] = Contains(variable.entries[j].text);
+                // A secret is matched as the grid shows it, masked: typing would otherwise
+                // tell its characters one by one.
+                const EnvEntry& entry = variable.entries[j];
+                match.entries[j] = Contains(ShownSecretValue(entry.text, entry.secret, false));
                 anyEntry = anyEntry || match.entries[j];
             }
             const bool whole = Contains(variable.name);
-            match.shown = whole || anyEntry || Contains(variable.value);
+            match.shown = whole || anyEntry ||
+                          Contains(ShownSecretValue(variable.value, variable.secret, false));
             match.expand = anyEntry;
             // The name, or a piece of the value across entries, matches: the list as a whole.
             if (whole || !anyEntry)

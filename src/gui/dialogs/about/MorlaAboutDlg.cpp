@@ -65,11 +65,10 @@ bool MorlaAboutDlg::TransferDataToWindow()
     m_staticTextLogFile->SetLabelText(log.text);
     m_staticTextLogFile->Enable(log.enabled);
 
-    const wxVersionInfo toolkit = wxGetLibraryVersionInfo();
+    // Nothing here asks the toolkit's platform information (wxPlatformInfo::Get, and
+    // wxGetLibraryVersionInfo with it): gathering it runs uname and lsb_release found on PATH.
     wxString credits;
-    for (const UsedSoftware& used : UsedSoftwareList(
-             ToolkitVersionText(toolkit.GetMajor(), toolkit.GetMinor(), toolkit.GetMicro()),
-             LibcurlSoftware())) {
+    for (const UsedSoftware& used : UsedSoftwareList(LibcurlSoftware())) {
         if (!credits.empty())
             credits << "\n";
         credits << UsedSoftwareLine(used);

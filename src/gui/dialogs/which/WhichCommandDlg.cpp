@@ -57,7 +57,10 @@ void WhichCommandDlg::LookUp(const wxString& name)
 void WhichCommandDlg::ShowAnswer()
 {
     const CommandSearch& search = *m_answer;
-    m_staticHeadline->SetLabel(CommandSearchHeadline(search));
+    wxString headline = CommandSearchHeadline(search);
+    if (search.suggestionsCut)
+        headline << "\n" << CommandSuggestionCutNote(search);
+    m_staticHeadline->SetLabel(headline);
     // What the shell itself runs comes first, as `type -a` lists it; the PATH entries follow.
     const long words = static_cast<long>(search.words.size());
     for (long w = 0; w < words; ++w) {
