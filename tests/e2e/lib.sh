@@ -343,3 +343,43 @@ end_by_signal() {
   [ "$(ini_value MainFrame h)" = 480 ] || fail "$what: height not saved"
   [ ! -e "$LOCK_FILE" ] || fail "$what: the lock file stayed"
 }
+
+# Switches the test to an X server of its own with openbox managing it, as a desktop has: a
+# window manager leaves its marks on the root window when it goes, and the tests that share the
+# display after this one expect none.
+use_private_display_with_window_manager() {
+  local numberFile="$E2E_ROOT/display-number"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
+  PIDS+=("$!")
+  has_display_number() { [ -s "$numberFile" ]; }
+  wait_until 10 "a private X server" has_display_number
+  export DISPLAY=":$(tr -dc '0-9' <"$numberFile")"
+  openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
+  PIDS+=("$!")
+  wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  }
+  wait_until 10 "openbox manages the display" wm_running
+}
+
+# File > Exit with the keyboard (Alt+F4 belongs to the window manager under one), tried again
+# while the program runs: a key sent while the window is still taking the focus is lost. The
+# program must end with status 0. Usage: exit_by_menu PID WINDOW WHAT
+exit_by_menu() {
+  local pid="$1" win="$2" what="$3" i status=0
+  for i in $(seq 1 10); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+f 2>/dev/null || true
+    sleep 0.3
+    xdotool key --clearmodifiers x 2>/dev/null || true
+    sleep 0.7
+  done
+  wait_exit "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "${what}morla ended with status $status"
+}
+
+# The text on the clipboard (empty when it holds none).
+clipboard_text() {
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/tools/clipboard_text.py" 2>/dev/null
+}

@@ -5,38 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 
 # What a user sees on a desktop: a window manager that decorates the window and reports its
-# frame extents (the toolkit shows a first window differently when one does). On an X server of
-# the test's own: a window manager leaves its marks on the root window when it goes, and the
-# tests that share the display after this one expect none.
-numberFile="$E2E_ROOT/display-number"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberFile" 2>/dev/null &
-PIDS+=("$!")
-has_display_number() { [ -s "$numberFile" ]; }
-wait_until 10 "a private X server" has_display_number
-export DISPLAY=":$(tr -dc '0-9' <"$numberFile")"
-openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
-PIDS+=("$!")
-wm_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_until 10 "openbox manages the display" wm_running
-
-# File > Exit with the keyboard (Alt+F4 belongs to the window manager here), tried again while
-# the program runs: a key sent while the window is still taking the focus is lost. The program
-# must end with status 0. Usage: exit_by_menu PID WINDOW WHAT
-exit_by_menu() {
-  local pid="$1" win="$2" what="$3" i status=0
-  for i in $(seq 1 10); do
-    kill -0 "$pid" 2>/dev/null || break
-    xdotool windowfocus --sync "$win" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+f 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers x 2>/dev/null || true
-    sleep 0.7
-  done
-  wait_exit "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "${what}morla ended with status $status"
-}
+# frame extents (the toolkit shows a first window differently when one does).
+use_private_display_with_window_manager
 
 errors="$E2E_ROOT/stderr.$$.${#PIDS[@]}"
 # A long value, selected, fills the description box below the grid and gives it a scroll bar.

@@ -5,6 +5,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,19 +76,29 @@ inline void WriteScratch(const std::string& path, const uint8_t* data, size_t si
 constexpr uint8_t kStretchMark = 0xF5; // never part of UTF-8 text
 constexpr uint8_t kStretchMark2 = '*';
 
-inline std::string Stretch(const uint8_t* data, size_t size, size_t cap)
+// The stretched text is built in one buffer that keeps its room from input to input: a fresh
+// megabyte for every input would cost more, in the sanitizer's allocator, than reading it.
+inline const std::string& Stretch(const uint8_t* data, size_t size, size_t cap)
 {
-    std::string out;
+    static std::string out;
+    out.clear();
     size_t chunkStart = 0;
     for (size_t i = 0; i < size; ++i) {
         if (i + 3 < size && data[i] == kStretchMark && data[i + 1] == kStretchMark2) {
             const size_t count = data[i + 2] | static_cast<size_t>(data[i + 3]) << 8;
-            const std::string chunk = out.substr(chunkStart);
-            out.resize(chunkStart);
-            for (size_t n = 0; n < count && !chunk.empty() && out.size() < cap; ++n)
-                out += chunk;
-            if (out.size() > cap)
-                out.resize(cap);
+            const size_t chunk = out.size() - chunkStart;
+            const size_t end = std::min(chunkStart + chunk * count, cap);
+            // The chunk stands there once already; each copy doubles what is there.
+            if (end <= out.size()) {
+                out.resize(end);
+            } else {
+                out.resize(end);
+                for (size_t filled = chunk; chunkStart + filled < end;) {
+                    const size_t n = std::min(filled, end - chunkStart - filled);
+                    std::memcpy(&out[chunkStart + filled], &out[chunkStart], n);
+                    filled += n;
+                }
+            }
             chunkStart = out.size();
             i += 3;
             continue;
@@ -104,12 +115,13 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace fuzz {
 
-// A mutator for stretched inputs: now and then it puts a mark with a count that reaches the
-// limits somewhere in the input; otherwise it mutates as the fuzzer does.
+// A mutator for stretched inputs: one time in sixteen it puts a mark with a count that reaches
+// the limits somewhere in the input; otherwise it mutates as the fuzzer does. A stretched input
+// costs a thousand times a short one, and its mutations stay stretched.
 inline size_t MutateStretched(uint8_t* data, size_t size, size_t maxSize, unsigned int randomStart)
 {
     std::minstd_rand random(randomStart);
-    if (random() % 4 != 0 || size + 4 > maxSize)
+    if (random() % 16 != 0 || size + 4 > maxSize)
         return LLVMFuzzerMutate(data, size, maxSize);
     static const uint16_t counts[] = {0, 1, 2, 16, 4096, 16383, 16384, 32768, 65535};
     const uint16_t count = random() % 2 ? counts[random() % (sizeof counts / sizeof counts[0])]

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // 0 stands for a size not known yet, as when the window is not shown.
     const int clientW = data[0] | (data[1] & 0x3F) << 8;
     const int clientH = data[2] | (data[3] & 0x3F) << 8;
-    const std::string text = fuzz::Stretch(data + 4, size - 4, INI_MAX_LINE);
+    const std::string& text = fuzz::Stretch(data + 4, size - 4, INI_MAX_LINE);
     wxString saved = wxString::FromUTF8(text.data(), text.size());
     if (saved.empty())
         saved = wxString(text.data(), wxConvISO8859_1, text.size());

@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/TextContrast.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
 #include "support/EnvTestSupport.h"
@@ -29,7 +30,17 @@ using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
 
-const wxColour kRed(255, 0, 0);
+PrefRgb Rgb(const wxColour& c)
+{
+    return PrefRgb{c.Red(), c.Green(), c.Blue()};
+}
+
+// The red of a missing path's text as the grid draws it on the background.
+wxColour RedOn(const wxColour& background)
+{
+    const PrefRgb red = ReadableRed(Rgb(background));
+    return wxColour(red.red, red.green, red.blue);
+}
 
 WindowsDrivesProbe WindowsDisk()
 {
@@ -159,7 +170,12 @@ TEST_F(EnvGrid, PathListGivesFourEntryRowsOnlyTheMissingOneRed)
             EXPECT_TRUE(entry->HasFlag(wxPG_PROP_READONLY)) << i;
             EXPECT_EQ(entry->GetCell(1).GetBgCol(), DefaultBack()) << i;
             EXPECT_EQ(entry->GetCell(0).GetBgCol(), DefaultBack()) << i;
-            EXPECT_EQ(entry->GetCell(1).GetFgCol(), i == 3 ? kRed : DefaultText()) << i;
+            EXPECT_EQ(entry->GetCell(1).GetFgCol(), i == 3 ? RedOn(DefaultBack()) : DefaultText())
+                << i;
+            // Readable on the grid's base colour, whatever the theme makes it (WCAG AA).
+            EXPECT_GE(ContrastRatio(Rgb(entry->GetCell(1).GetFgCol()), Rgb(DefaultBack())),
+                      kReadableContrast)
+                << i;
             EXPECT_FALSE(entry->GetBaseName().empty()) << i;
             EXPECT_EQ(entry->GetBaseName().Find('.'), wxNOT_FOUND) << i;
             names.insert(entry->GetBaseName());
@@ -199,7 +215,7 @@ TEST_F(EnvGrid, SeparatorsOnlyGiveOneEmptyEntryAndRepeatsGiveTwo)
     ASSERT_NE(web, nullptr);
     ASSERT_EQ(web->GetChildCount(), 2u);
     EXPECT_EQ(web->GetCell(1).GetBgCol(), Pref(IE_COLOR_MULTI_PATH_BACK));
-    EXPECT_EQ(web->Item(0)->GetCell(1).GetFgCol(), kRed);
+    EXPECT_EQ(web->Item(0)->GetCell(1).GetFgCol(), RedOn(DefaultBack()));
     EXPECT_EQ(web->Item(1)->GetCell(1).GetFgCol(), DefaultText());
 }
 
@@ -234,7 +250,8 @@ TEST_F(EnvGrid, RowsTakeTheClassAndColoursOfTheirKind)
         {"NOSLASH", "C:\\Windows", true, Pref(IE_COLOR_PATH_BACK), Pref(IE_COLOR_PATH_TEXT),
          Pref(IE_COLOR_PATH_TEXT)},
         // The missing directory: black (BadPathText) for the user, red for the system.
-        {"MISSING", "C:\\Missing", true, wxColour(180, 212, 214), wxColour(0, 0, 0), kRed},
+        {"MISSING", "C:\\Missing", true, wxColour(180, 212, 214), wxColour(0, 0, 0),
+         RedOn(wxColour(180, 212, 214))},
         // White text on the navy background by default.
         {"WEB", "https://example.com", false, wxColour(64, 64, 128), *wxWHITE, *wxWHITE},
         {"PLAIN", "hello", false, DefaultBack(), DefaultText(), DefaultText()},
@@ -350,7 +367,7 @@ TEST_F(EnvGrid, HugeValuesAndLongLists)
     wxPGProperty* rows = Variable(false, "LIST");
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->GetChildCount(), 4000u);
-    EXPECT_EQ(rows->Item(0)->GetCell(1).GetFgCol(), kRed);
+    EXPECT_EQ(rows->Item(0)->GetCell(1).GetFgCol(), RedOn(DefaultBack()));
     EXPECT_EQ(rows->Item(1)->GetCell(1).GetFgCol(), DefaultText());
     EXPECT_EQ(rows->Item(3999)->GetLabel(), wxString(existing));
     EXPECT_FALSE(rows->GetDisplayedString().empty());

@@ -4,9 +4,11 @@
 #include "GridViewFixture.h"
 #include "GuiTestSupport.h"
 #include "StartupFixture.h"
+#include "core/contexts/EnvSnapshotLoad.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/TextContrast.h"
 #include "gui/frame/MorlaFrame.h"
 #include "gui/grid/EnvColours.h"
 #include "gui/grid/EnvGridView.h"
@@ -34,8 +36,15 @@ namespace {
 using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
+using namespace std::string_literals;
 
-const wxColour kRed(255, 0, 0);
+// The red of a missing path's text as the grid draws it on the background.
+wxColour RedOn(const wxColour& background)
+{
+    const PrefRgb red =
+        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
+    return wxColour(red.red, red.green, red.blue);
+}
 
 class EnvGridViewTest : public GridViewFixture {
 protected:
@@ -173,7 +182,7 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         wxColour label;
     } cases[] = {
         {false, "BROKEN", ColourFromPref(0x00AA00)},
-        {true, "BROKEN", kRed},
+        {true, "BROKEN", RedOn(listBack)},
         {false, "FINE", listText},
         {true, "FINE", listText},
     };
@@ -188,7 +197,8 @@ TEST_F(EnvGridViewTest, CollapsedListWithMissingEntriesIsMarked)
         EXPECT_EQ(row->GetCell(1).GetBgCol(), listBack);
         // The entries keep their own colours.
         EXPECT_NE(row->Item(0)->GetCell(0).GetBgCol(), listBack);
-        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(), c.label == listText ? kRed : c.label);
+        EXPECT_NE(row->Item(0)->GetCell(1).GetFgCol(),
+                  c.label == listText ? RedOn(listBack) : c.label);
     }
 }
 
@@ -240,6 +250,43 @@ TEST_F(EnvGridViewTest, RowsWithFindingsAreMarkedAndExplained)
     EXPECT_NE(m_view->Describe(path->Item(2)).Find("warning [empty-entry]"), wxNOT_FOUND);
     EXPECT_EQ(m_view->Describe(fine).Find("["), wxNOT_FOUND) << "no finding on a fine row";
     EXPECT_EQ(m_view->Summary(), "3 variables, 1 error, 3 warnings");
+}
+
+// A saved environment that gives a name twice: a row for each, in its place, each with its own
+// value and a warning that says which one it is.
+TEST_F(EnvGridViewTest, ANameGivenTwiceHasARowForEach)
+{
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    EnvLoadRequest request;
+    request.options = m_options;
+    request.context.kind = ENV_CONTEXT_FILE;
+    request.context.path =
+        m_tmp.MakeFile("dump.env", "PATH=/usr/bin\0LANG=C\0PATH="s + m_there + '\0');
+    EnvSnapshotLoad load(std::move(request));
+    ASSERT_NE(m_view->ShowSnapshot(load, m_prefs), nullptr);
+
+    wxPGProperty* user = m_mgr->GetPage(0)->GetRoot()->Item(0)->Item(0);
+    ASSERT_EQ(user->GetChildCount(), 3u);
+    wxPGProperty* first = user->Item(0);
+    wxPGProperty* second = user->Item(2);
+    EXPECT_EQ(first->GetLabel(), "PATH");
+    EXPECT_EQ(user->Item(1)->GetLabel(), "LANG");
+    EXPECT_EQ(second->GetLabel(), "PATH");
+    EXPECT_NE(first->GetName(), second->GetName()) << "the grid needs unique row names";
+    EXPECT_EQ(first->GetValueAsString(), "/usr/bin");
+    EXPECT_EQ(second->GetValueAsString(), m_there);
+    EXPECT_TRUE(first->GetCell(0).GetBitmap().IsOk());
+    EXPECT_TRUE(second->GetCell(0).GetBitmap().IsOk());
+    EXPECT_NE(m_view->Describe(first).Find("warning [duplicate-variable]: This name is set 2 times "
+                                           "in this environment; this is the first."),
+              wxNOT_FOUND)
+        << m_view->Describe(first);
+    EXPECT_NE(m_view->Describe(second).Find("this is the last. Programs that read it with "
+                                            "getenv(), and zsh, take the first"),
+              wxNOT_FOUND)
+        << m_view->Describe(second);
+    EXPECT_EQ(m_view->Summary(), "3 variables, 0 errors, 2 warnings");
 }
 
 TEST_F(EnvGridViewTest, EveryKindTakesItsTextColourFromItsPreference)
@@ -412,7 +459,9 @@ TEST_F(EnvGridViewTest, EveryRowKnowsWhatItStandsFor)
     top->Item(1)->SetClientData(rows.data());
     for (wxPGProperty* row : {top, top->Item(0), top->Item(1), other}) {
         EXPECT_EQ(m_view->TargetOf(row), nullptr) << row->GetName();
-        EXPECT_EQ(m_view->Describe(row), "") << row->GetName();
+        // The top row and the sections are described for what they are, a row of another's
+        // not at all.
+        EXPECT_EQ(m_view->Describe(row).empty(), row == other) << row->GetName();
     }
 
     // Hiding is the view's to do; the next fill shows every row again.

@@ -2,6 +2,8 @@
 // start-up, and files dropped on the main window.
 #include "StartupFixture.h"
 #include "core/help/HelpFiles.h"
+#include "core/viewrules/DialogSize.h"
+#include "gui/frame/DisplayArea.h"
 #include "gui/frame/DnDFile.h"
 #include "support/HelpBookFixtures.h"
 #include "support/LogCapture.h"
@@ -15,6 +17,7 @@
 #include <wx/notebook.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -128,6 +131,42 @@ TEST_F(HelpTipsFixture, TheBookBesideTheProgramOpensWithF1AndIsLookedForAgainEac
     EXPECT_EQ(seen.message, "Can't find the Help file: \n" + BookPath());
     EXPECT_TRUE(seen.style & wxICON_ERROR);
     EXPECT_TRUE(HelpItemEnabled());
+}
+
+TEST_F(HelpTipsFixture, TheManualOpensAtAReadingSizeWithItsPagesListed)
+{
+    ShipBook();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Help());
+    ASSERT_TRUE(guitest::PumpUntil([] { return HelpWindow() != nullptr; }));
+    guitest::PumpPending();
+
+    // On the main window's display, at the size for it, all of it on the display.
+    const wxRect area = DisplayClientArea(frame());
+    const DialogExtent wanted = HelpWindowSize(area.width, area.height);
+    const wxRect shown = HelpWindow()->GetRect();
+    EXPECT_EQ(shown.GetSize(), wxSize(wanted.w, wanted.h));
+    EXPECT_TRUE(area.Contains(shown)) << shown.x << "," << shown.y;
+
+    // The book is open one level: its pages are listed, their sections are not.
+    auto* contents = FindChild<wxTreeCtrl>(HelpWindow());
+    ASSERT_NE(contents, nullptr);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId book = contents->GetFirstChild(contents->GetRootItem(), cookie);
+    ASSERT_TRUE(book.IsOk());
+    EXPECT_TRUE(contents->IsExpanded(book));
+    size_t pages = 0, withSections = 0;
+    wxTreeItemIdValue pageCookie;
+    for (wxTreeItemId page = contents->GetFirstChild(book, pageCookie); page.IsOk();
+         page = contents->GetNextChild(book, pageCookie)) {
+        ++pages;
+        if (contents->ItemHasChildren(page)) {
+            ++withSections;
+            EXPECT_FALSE(contents->IsExpanded(page)) << contents->GetItemText(page);
+        }
+    }
+    EXPECT_GT(pages, 5u);
+    EXPECT_GT(withSections, 0u);
 }
 
 TEST_F(HelpTipsFixture, AnInstalledProgramFindsItsBookAndTipsInShareMorla)

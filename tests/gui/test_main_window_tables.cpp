@@ -118,13 +118,15 @@ TEST_F(MainWindowTables, MenuBar)
            wxITEM_NORMAL},
           {"&Restore Perspective", ID_TOOL_RESTORE_PERSPECTIVE, "Restore last saved Perspective",
            wxITEM_NORMAL},
-          {"Reset &Layout", ID_TOOL_RESET_LAYOUT, "Reset window layout", wxITEM_NORMAL},
+          {"Reset La&yout", ID_TOOL_RESET_LAYOUT, "Reset window layout", wxITEM_NORMAL},
           {nullptr, 0, "", wxITEM_SEPARATOR},
           {"&Filter\tCtrl-F", ID_TOOL_FIND, "Show only the variables that hold a text",
            wxITEM_NORMAL},
           {"Sort by &name", ID_MENU_SORT_BY_NAME, "List the variables by name", wxITEM_CHECK},
           {"&Which command...\tCtrl-W", ID_MENU_WHICH_COMMAND,
            "Show which program PATH runs for a command", wxITEM_NORMAL},
+          {"&Legend\tF2", ID_MENU_LEGEND, "What each colour and mark of the grid means",
+           wxITEM_NORMAL},
           {nullptr, 0, "", wxITEM_SEPARATOR},
           {"&This session", ID_MENU_CONTEXT_FIRST, "The environment Morla was started with",
            wxITEM_RADIO},
@@ -191,6 +193,17 @@ TEST_F(MainWindowTables, MenuBar)
         }
     }
     EXPECT_EQ(titles.count(wxString()), 0u);
+
+    // Each accelerator is one item's: none is given twice.
+    std::set<wxString> accelerators;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            const wxString label = item->GetItemLabel();
+            if (label.Find('\t') != wxNOT_FOUND) {
+                EXPECT_TRUE(accelerators.insert(label.AfterFirst('\t').Lower()).second) << label;
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTables, Toolbars)

@@ -40,4 +40,24 @@ TEST(DialogSize, StoredSizesAreMadeUsable)
     }
 }
 
+TEST(DialogSize, TheManualOpensAtThreeQuartersOfTheDisplayWithinBounds)
+{
+    const struct {
+        const char* what;
+        int displayW, displayH;
+        int expectW, expectH;
+    } cases[] = {
+        {"a common display: three quarters", 1280, 1024, 960, 768},
+        {"a large display: no more than a page wants", 3840, 2160, 1200, 900},
+        {"a small display: the least that shows the contents beside a page", 1024, 768, 800, 600},
+        {"smaller than that: the display", 640, 480, 640, 480},
+        {"display size unknown: the least", 0, -1, 800, 600},
+    };
+    for (const auto& c : cases) {
+        const DialogExtent e = HelpWindowSize(c.displayW, c.displayH);
+        EXPECT_EQ(e.w, c.expectW) << c.what;
+        EXPECT_EQ(e.h, c.expectH) << c.what;
+    }
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/contexts/ProcessListing.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/report/EnvJsonReport.h"
+#include "core/secrets/SecretHolders.h"
+#include "core/secrets/SecretMarks.h"
 #include "core/sources/EnvironmentD.h"
 #include "platform/LenientUtf8.h"
 #include "platform/ProcessTable.h"
@@ -961,4 +963,53 @@ TEST(ProcessListing, TheFilterKeepsProcessesWithEveryWordInNumberNameOrCommandLi
         EXPECT_EQ(FilterProcesses(processes, c.filter), c.shown);
     }
     EXPECT_EQ(ProcessStartText(100, 0, 100), "?") << "without the boot time";
+}
+
+// The secret finding of this session names the user's running programs that hold the same
+// variable, by number and name: never their value, and a program whose number was taken by
+// another meanwhile, or that is this process, not at all.
+TEST(ProcessContext, TheSecretFindingNamesTheProgramsThatHoldItToo)
+{
+    TempDir proc;
+    const auto process = [&](long pid, const std::string& name, const std::string& block) {
+        const std::string dir = std::to_string(pid);
+        proc.MakeDir(dir);
+        testsupport::WriteFile(proc.Path(dir + "/stat"),
+                               dir + " (" + name +
+                                   ") S 1 1 1 0 -1 4194560 1 0 0 0 0 0 0 0 20 0 1 "
+                                   "0 5000 1000 10 0 0 0");
+        testsupport::WriteFile(proc.Path(dir + "/cmdline"), name + std::string(1, '\0'));
+        testsupport::WriteFile(proc.Path(dir + "/environ"), block);
+    };
+    const std::string token = "ghp_Zq8mN3pR7sT1wY4zA6bC0dE5gH2jK9LxQwEr";
+    process(100, "bash", "GITHUB_TOKEN=" + token + std::string(1, '\0') + "A=1");
+    process(200, "code", std::string("A=1\0B=2", 7));
+    process(300, "python3", "GITHUB_TOKEN=other" + std::string(1, '\0') + "GITHUB_TOKEN=x");
+    process(400, "morla", "GITHUB_TOKEN=" + token); // the reading process itself
+    ProcessTableOptions options;
+    options.procRoot = proc.Path();
+
+    EnvTree tree;
+    tree.user.variables.resize(2);
+    tree.user.variables[0].name = "GITHUB_TOKEN";
+    tree.user.variables[0].value = wxString(token);
+    tree.user.variables[1].name = "EDITOR";
+    tree.user.variables[1].value = "vi";
+    MarkSecrets(tree);
+    AddSecretFindings(tree);
+    ASSERT_EQ(tree.user.variables[0].findings.size(), 1u);
+    NoteSecretHolders(tree, ::getuid(), 400, options);
+    const wxString message = tree.user.variables[0].findings[0].message;
+    EXPECT_TRUE(message.EndsWith(" Running programs that hold it too: 100 (bash), 300 (python3)."))
+        << message;
+    EXPECT_EQ(message.Find(token), wxNOT_FOUND);
+    EXPECT_TRUE(tree.user.variables[1].findings.empty());
+
+    // No secret: no process is read at all.
+    EnvTree plain;
+    plain.user.variables.resize(1);
+    plain.user.variables[0].name = "EDITOR";
+    plain.user.variables[0].value = "vi";
+    options.afterRead = [] { ADD_FAILURE() << "a process was read for a tree without secrets"; };
+    NoteSecretHolders(plain, ::getuid(), 400, options);
 }

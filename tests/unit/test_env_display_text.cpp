@@ -166,6 +166,98 @@ TEST(DescribeTest, SingleValuesByKind)
     }
 }
 
+// Every kind a row can have, as a variable and as an entry, with a finding on it: the
+// description names the kind and the finding in words, whatever the kind.
+TEST(DescribeTest, EveryKindAndItsFindingsInWords)
+{
+    const EnvFinding error{"missing-path", ENV_SEVERITY_ERROR, "the path does not exist"};
+    const EnvFinding warning{"unexpanded-tilde", ENV_SEVERITY_WARNING, "\"~\" is taken literally"};
+    struct Case {
+        EnvKind kind;
+        bool isFile;
+        const char* value;
+        const char* kindWords;
+    } cases[] = {
+        {ENV_KIND_PATH_SLASH, false, "/usr/share/", "path with trailing slash"},
+        {ENV_KIND_PATH_SLASH, true, "/bin/sh", "file"},
+        {ENV_KIND_PATH, false, "/usr/share", "path without trailing slash"},
+        {ENV_KIND_BAD_PATH, false, "~/gone", "path not found"},
+        {ENV_KIND_URL, false, "https://example.org/", "URL"},
+        {ENV_KIND_PLAIN, false, "en_US.UTF-8", "text"},
+        {ENV_KIND_PLAIN, false, "", "text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindWords);
+        const wxString kindLine = wxString::Format("Kind: %s.", c.kindWords);
+        EnvVariable variable;
+        variable.name = "V";
+        variable.value = c.value;
+        variable.kind = c.kind;
+        variable.isFile = c.isFile;
+        variable.findings = {error, warning};
+        const wxString text = DescribeVariable(variable, PATH_RULES_POSIX);
+        EXPECT_NE(text.Find(kindLine), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find("error [missing-path]: the path does not exist"), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find("warning [unexpanded-tilde]: \"~\" is taken literally"), wxNOT_FOUND)
+            << text;
+
+        // Entries are never URLs; every other kind is one an entry can have.
+        if (c.kind == ENV_KIND_URL)
+            continue;
+        EnvVariable list = List({{"/usr/bin", ENV_KIND_PATH}, {c.value, c.kind}}, ':');
+        list.entries[1].isFile = c.isFile;
+        list.entries[1].findings = {warning};
+        const wxString entry = DescribeEntry(list, 1);
+        EXPECT_NE(entry.Find(kindLine), wxNOT_FOUND) << entry;
+        EXPECT_NE(entry.Find("warning [unexpanded-tilde]"), wxNOT_FOUND) << entry;
+        // The list's own row names the entry and what was found there: a closed list shows
+        // only a mark and a count.
+        const wxString own = DescribeVariable(list, PATH_RULES_POSIX);
+        EXPECT_NE(own.Find("Kind: multiple entries."), wxNOT_FOUND) << own;
+        EXPECT_NE(own.Find(wxString::Format("entry 2 (%s): warning [unexpanded-tilde]: "
+                                            "\"~\" is taken literally",
+                                            c.value)),
+                  wxNOT_FOUND)
+            << own;
+    }
+}
+
+TEST(DescribeTest, AListNamesItsFirstTenEntriesWithFindingsAndCountsTheRest)
+{
+    std::vector<std::pair<wxString, EnvKind>> entries;
+    for (int i = 0; i < 13; ++i)
+        entries.emplace_back(wxString::Format("/gone/%d", i), ENV_KIND_BAD_PATH);
+    EnvVariable list = List(entries, ':');
+    for (EnvEntry& entry : list.entries)
+        entry.findings = {EnvFinding{"missing-path", ENV_SEVERITY_WARNING, "not there"}};
+    const wxString text = DescribeVariable(list, PATH_RULES_POSIX);
+    EXPECT_NE(text.Find("13 entries have findings:"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("entry 10 (/gone/9): warning"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("entry 11 "), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("and 3 more: select them to read them."), wxNOT_FOUND) << text;
+}
+
+TEST(DescribeTest, ASectionCountsItsVariablesAndTheirFindings)
+{
+    EnvSection user;
+    EnvVariable one;
+    one.name = "A";
+    one.findings = {EnvFinding{"missing-path", ENV_SEVERITY_ERROR, "x"}};
+    EnvVariable list = List({{"/a", ENV_KIND_BAD_PATH}, {"/b", ENV_KIND_BAD_PATH}}, ':');
+    for (EnvEntry& entry : list.entries)
+        entry.findings = {EnvFinding{"missing-path", ENV_SEVERITY_WARNING, "y"}};
+    user.variables = {one, list};
+    user.opened = true;
+    EXPECT_EQ(DescribeSection(user), "Section: your own variables, in the environment shown.\n"
+                                     "2 variables, 1 error, 2 warnings.");
+    EnvSection system;
+    system.isSystem = true;
+    EXPECT_EQ(DescribeSection(system),
+              "Section: the system's variables, read from the system file.\n"
+              "0 variables, 0 errors, 0 warnings.\n"
+              "It could not be read: the log pane says why.");
+}
+
 TEST(DescribeTest, HugeValueIsBoundedAndSaysHowMuchIsLeftOut)
 {
     EnvVariable variable;

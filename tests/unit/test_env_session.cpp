@@ -2,6 +2,7 @@
 // only what is really broken may come out as a missing path. And the per-load memo of
 // file-system questions.
 #include "core/contexts/EnvReader.h"
+#include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/model/MemoPathProbe.h"
 #include "platform/FileSystemProbe.h"
@@ -183,18 +184,17 @@ TEST(PathMemo, AnswersAreThoseOfTheWrappedProbe)
 
 namespace {
 
-// A name that comes again keeps its first place and value, as getenv() sees it, among enough
-// names that their table has to look past taken slots; names that begin alike stay apart.
-TEST(SessionVariables, TheFirstOfEqualNamesCountsAmongMany)
+// A name that comes again is kept in its place with its own value, and each of its occurrences
+// is judged a duplicate with its number, among enough names that the table of names has to look
+// past taken slots; names that begin alike stay apart. Commands and lookups take the first, as
+// getenv() does.
+TEST(SessionVariables, EveryOccurrenceOfEqualNamesIsKeptAmongMany)
 {
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({});
     EnvPairs pairs;
-    std::vector<std::pair<std::string, std::string>> expected;
     for (int i = 0; i < 300; ++i) {
-        const std::string name = "V" + std::to_string(i);
-        pairs.emplace_back(name, "first " + std::to_string(i));
-        expected.emplace_back(name, "first " + std::to_string(i));
+        pairs.emplace_back("V" + std::to_string(i), "first " + std::to_string(i));
         if (i % 7 == 0)
             pairs.emplace_back("V" + std::to_string(i / 2), "again");
     }
@@ -202,15 +202,39 @@ TEST(SessionVariables, TheFirstOfEqualNamesCountsAmongMany)
         pairs.emplace_back(name, "late");
     pairs.emplace_back("", "later");
     pairs.emplace_back("V", "later");
-    expected.emplace_back("", "late");
-    expected.emplace_back("V", "late");
+    std::map<std::string, size_t> times;
+    for (const auto& pair : pairs)
+        ++times[pair.first];
 
     const EnvSection user = ReadEnvTreeFrom(pairs, hive.Options()).user;
-    ASSERT_EQ(user.variables.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(user.variables[i].name, wxString(expected[i].first)) << i;
-        EXPECT_EQ(user.variables[i].value, wxString(expected[i].second)) << i;
+    ASSERT_EQ(user.variables.size(), pairs.size());
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const EnvVariable& variable = user.variables[i];
+        EXPECT_EQ(variable.name, wxString(pairs[i].first)) << i;
+        EXPECT_EQ(variable.value, wxString(pairs[i].second)) << i;
+        const size_t number = ++seen[pairs[i].first];
+        const size_t total = times[pairs[i].first];
+        std::vector<wxString> messages;
+        for (const EnvFinding& finding : variable.findings) {
+            if (std::string(finding.rule) == EnvRule::DUPLICATE_VARIABLE)
+                messages.push_back(finding.message);
+        }
+        if (total == 1) {
+            EXPECT_TRUE(messages.empty()) << i << " " << pairs[i].first;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << i << " " << pairs[i].first;
+        const wxString place = number == 1       ? wxString("this is the first.")
+                               : number == total ? wxString("this is the last.")
+                                                 : wxString::Format("this is number %zu.", number);
+        EXPECT_NE(messages[0].find(wxString::Format("set %zu times", total)), wxString::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find(place), wxString::npos) << messages[0];
     }
+    ASSERT_NE(FindVariable(user, "V"), nullptr);
+    EXPECT_EQ(FindVariable(user, "V")->value, "late");
+    EXPECT_EQ(FindVariable(user, "V3")->value, "first 3") << "not the later \"again\"";
 }
 
 } // namespace

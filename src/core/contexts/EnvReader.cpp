@@ -6,7 +6,6 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/model/MemoPathProbe.h"
-#include "core/model/TextIndex.h"
 #include "core/sources/SystemEnvFile.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/LenientUtf8.h"
@@ -147,25 +146,21 @@ void ClassifySection(EnvSection& section, const EnvReadOptions& options, const P
 }
 
 // The User section from variables given as bytes, as the hive reads the session's: pairs of
-// std::string or of std::string_view.
+// std::string or of std::string_view. A name given twice is there twice, each in its place:
+// programs differ in which one they take, and the findings say which.
 template <class Pairs> EnvSection SectionFrom(const Pairs& pairs)
 {
     EnvSection section;
     section.opened = true;
-    ByteTextIndex seen;
-    seen.Reserve(pairs.size());
     section.variables.resize(pairs.size());
     size_t count = 0;
     for (const auto& [name, value] : pairs) {
-        if (seen.Add(name) != count)
-            continue; // the first of two equal names counts, as for getenv()
         EnvVariable& variable = section.variables[count++];
         variable.name = DecodeUtf8Lossless(name.data(), name.size());
         variable.type = REG_SZ;
         // Text ends at its first NUL, as a value of the environment does.
         variable.value = DecodeUtf8Lossless(value.data(), std::min(value.size(), value.find('\0')));
     }
-    section.variables.resize(count);
     return section;
 }
 

@@ -39,10 +39,10 @@ EnvSection ReadEnvSection(bool isSystem, const EnvReadOptions& options = EnvRead
 // are looked up on its own PATH, else on the user's.
 EnvTree ReadEnvTree(const EnvReadOptions& options = EnvReadOptions());
 
-// Reads the User section from the given variables (as bytes, in their order; of two equal
-// names the first counts, as for the environment a program starts with) instead of the
-// session's environment, and the System section as ReadEnvTree does. The values are read,
-// classified and judged exactly as the session's are.
+// Reads the User section from the given variables (as bytes, in their order; a name given more
+// than once is there once for each time, each judged as a duplicate) instead of the session's
+// environment, and the System section as ReadEnvTree does. The values are read, classified and
+// judged exactly as the session's are.
 EnvTree ReadEnvTreeFrom(const EnvPairs& userVariables,
                         const EnvReadOptions& options = EnvReadOptions());
 

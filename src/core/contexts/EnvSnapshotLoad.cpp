@@ -3,8 +3,11 @@
 #include "core/app/LaunchTrace.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/provenance/EnvProvenance.h"
+#include "core/secrets/SecretHolders.h"
 
 #include <utility>
+
+#include <unistd.h>
 
 EnvSnapshotLoad::EnvSnapshotLoad(EnvLoadRequest request) : m_request(std::move(request))
 {
@@ -42,6 +45,9 @@ void EnvSnapshotLoad::Finish(EnvTree& tree)
         return;
     m_pending->Finish(tree);
     m_pending.reset();
+    if (m_request.secretHolders && m_request.options.classify)
+        NoteSecretHolders(tree, m_request.sources.uid.value_or(::getuid()), ::getpid(),
+                          m_request.sources.process);
 }
 
 EnvSnapshot LoadSnapshot(EnvLoadRequest request)

@@ -20,6 +20,9 @@ struct EnvLoadRequest {
     EnvContextSources sources;
     // Set: provenance is read from the startup files at these locations. Unset: none.
     std::optional<StartupLocations> provenanceFrom;
+    // For this session: the secret findings name the user's running programs that hold the
+    // same variable (sources.process and sources.uid say where to look).
+    bool secretHolders = true;
     // Set: what ReadEnvContext read of the context (on another thread, say), which is then not
     // read again. Ignored for this session.
     std::optional<EnvContextData> read;

@@ -149,6 +149,17 @@ LoginShellEnvironment ReadLoginShellEnvironment(bool interactive, const LoginShe
     const BoundedCommandResult run =
         RunBoundedCommand(shell, argv, LoginShellStartEnvironment(home, user, shell), limits);
 
+    LoginShellEnvironment outcome = InterpretLoginShellRun(run, shell, limits);
+    outcome.shell = result.shell;
+    return outcome;
+}
+
+LoginShellEnvironment InterpretLoginShellRun(const BoundedCommandResult& run,
+                                             const std::string& shell,
+                                             const BoundedCommandLimits& limits)
+{
+    LoginShellEnvironment result;
+    result.shell = shell;
     const wxString name = Shown(shell);
     if (!run.started) {
         result.error =

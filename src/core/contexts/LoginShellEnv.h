@@ -36,3 +36,9 @@ std::vector<std::string> LoginShellStartEnvironment(const std::string& home,
 // message, never a partial environment.
 LoginShellEnvironment
 ReadLoginShellEnvironment(bool interactive, const LoginShellOptions& options = LoginShellOptions());
+
+// What one run of the login shell gave: the environment it printed (an `env -0` block), or why
+// there is none, in one sentence naming shell. limits are the ones it ran under.
+LoginShellEnvironment InterpretLoginShellRun(const BoundedCommandResult& run,
+                                             const std::string& shell,
+                                             const BoundedCommandLimits& limits);

@@ -17,6 +17,7 @@ constexpr const char* UNEXPANDED_TILDE = "unexpanded-tilde";
 constexpr const char* NOT_A_DIRECTORY = "not-a-directory";
 constexpr const char* NOT_SEARCHABLE = "not-searchable";
 constexpr const char* WRITABLE_BEFORE_SYSTEM = "writable-before-system";
+constexpr const char* DUPLICATE_VARIABLE = "duplicate-variable";
 } // namespace EnvRule
 
 // The search list used when the environment has no PATH: the shell's usual default.
@@ -27,7 +28,8 @@ wxString DefaultSearchPath();
 // any other name in the directories of searchPath. Permissions and links come from probe.
 void JudgeSection(EnvSection& section, const wxString& searchPath, const PathProbe& probe);
 
-// The value of PATH in section, if it has one.
+// The value of name in section, if it has one: the first of its occurrences, the one getenv()
+// gives.
 const EnvVariable* FindVariable(const EnvSection& section, const wxString& name);
 
 struct EnvFindingCounts {

@@ -45,16 +45,20 @@ wxString KindLine(EnvKind kind, bool isFile = false)
     return wxString::Format(_("Kind: %s."), EnvKindName(kind, isFile));
 }
 
-// The findings, one line each, worst first as they were judged; empty without findings.
-wxString FindingLines(const std::vector<EnvFinding>& findings)
+// The findings, one line each (or after the separator given), worst first as they were
+// judged; empty without findings.
+wxString FindingLines(const std::vector<EnvFinding>& findings, const char* separator = "\n")
 {
     wxString text;
     for (const EnvFinding& finding : findings)
-        text << "\n"
+        text << separator
              << wxString::Format(_("%s [%s]: %s"), EnvSeverityName(finding.severity),
                                  wxString(finding.rule), finding.message);
     return text;
 }
+
+// The entries with findings a list's description names, before "and N more".
+constexpr size_t kEntriesNamed = 10;
 
 wxString TildeLine()
 {
@@ -197,13 +201,29 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules, const wx
         if (tilde)
             text << "\n" << TildeLine();
         const size_t flagged = EntriesWithFindings(variable);
-        if (flagged > 0)
+        if (flagged > 0) {
             text << "\n"
-                 << wxString::Format(wxPLURAL("%lu entry has findings: select it to read them.",
-                                              "%lu entries have findings: select them to read "
-                                              "them.",
-                                              PluralCount(flagged)),
+                 << wxString::Format(wxPLURAL("%lu entry has findings:",
+                                              "%lu entries have findings:", PluralCount(flagged)),
                                      UL(flagged));
+            // Named here too, so that a closed list tells what its mark stands for.
+            size_t listed = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const EnvEntry& entry = variable.entries[i];
+                if (entry.findings.empty())
+                    continue;
+                if (listed++ == kEntriesNamed) {
+                    text << "\n"
+                         << wxString::Format(_("and %lu more: select them to read them."),
+                                             UL(flagged - kEntriesNamed));
+                    break;
+                }
+                text << "\n"
+                     << wxString::Format(_("entry %lu (%s):"), UL(i + 1),
+                                         BoundedText(entry.text, 200))
+                     << FindingLines(entry.findings, " ");
+            }
+        }
     } else {
         const wxString existence = ExistenceLine(variable.kind, variable.isFile);
         if (!existence.empty())
@@ -283,4 +303,31 @@ std::string EscapedUtf8(const wxString& text)
     std::string out;
     AppendEscapedUtf8(out, text);
     return out;
+}
+
+wxString DescribeSection(const EnvSection& section)
+{
+    EnvFindingCounts counts;
+    for (const EnvVariable& variable : section.variables) {
+        const EnvFindingCounts own = CountFindings(variable);
+        counts.errors += own.errors;
+        counts.warnings += own.warnings;
+    }
+    const size_t variables = section.variables.size();
+    wxString text = section.isSystem
+                        ? _("Section: the system's variables, read from the system file.")
+                        : _("Section: your own variables, in the environment shown.");
+    text << "\n"
+         << wxString::Format(wxPLURAL("%lu variable", "%lu variables", PluralCount(variables)),
+                             UL(variables))
+         << ", "
+         << wxString::Format(wxPLURAL("%lu error", "%lu errors", PluralCount(counts.errors)),
+                             UL(counts.errors))
+         << ", "
+         << wxString::Format(wxPLURAL("%lu warning", "%lu warnings", PluralCount(counts.warnings)),
+                             UL(counts.warnings))
+         << ".";
+    if (!section.opened)
+        text << "\n" << _("It could not be read: the log pane says why.");
+    return text;
 }

@@ -47,6 +47,10 @@ wxString DescribeVariable(const EnvVariable& variable, PathRules rules,
 wxString DescribeEntry(const EnvVariable& variable, size_t index,
                        const wxString& extra = wxString());
 
+// The description of a section's row: which variables it holds, how many, and their findings
+// counted.
+wxString DescribeSection(const EnvSection& section);
+
 // How many rows of the section (variables and entries) are paths that were not found.
 size_t CountMissingPaths(const EnvSection& section);
 

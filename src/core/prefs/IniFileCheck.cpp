@@ -141,7 +141,9 @@ public:
     explicit ShapeScan(const std::string& content)
         : m_content(content),
           // The library decodes the file as UTF-8 or, when it is not valid UTF-8, as Latin-1.
-          m_utf8(content.empty() || !wxString::FromUTF8(content.data(), content.size()).empty())
+          // Only whether it would decode is asked: the text itself is not built.
+          m_utf8(content.empty() || wxMBConvUTF8().ToWChar(nullptr, 0, content.data(),
+                                                           content.size()) != wxCONV_FAILED)
     {
     }
 

@@ -120,10 +120,32 @@ void CopyCurrent(IniPrefs& to, const IniPrefs& from)
     }
 }
 
-wxString EntryName(const IniPrefEntry& e)
-{
-    return wxString::Format("%s/%s", e.wsPathStr, e.wsKeyStr);
-}
+// Each row is read and written in its own group, entered once for a run of rows of one group:
+// a name with a path in it makes the INI library split the path, enter the group and leave it
+// again on every call.
+class GroupWalk {
+public:
+    explicit GroupWalk(wxConfigBase& config) : m_config(config) {}
+    ~GroupWalk() { m_config.SetPath(wxS("/")); }
+    GroupWalk(const GroupWalk&) = delete;
+    GroupWalk& operator=(const GroupWalk&) = delete;
+
+    // The name to use for the row's key, once its group is the current one.
+    const wxString& Enter(const IniPrefEntry& e)
+    {
+        if (!m_entered || e.wsPathStr != m_group) {
+            m_group = e.wsPathStr;
+            m_entered = true;
+            m_config.SetPath(wxS("/") + m_group);
+        }
+        return e.wsKeyStr;
+    }
+
+private:
+    wxConfigBase& m_config;
+    wxString m_group;
+    bool m_entered = false;
+};
 
 } // namespace
 
@@ -155,11 +177,12 @@ void WriteIniDefaults(wxConfigBase& config, IniPrefs& prefs)
     prefs.iVersion = PREF_VERSION;
     config.SetPath("/");
     config.Write("/PrefVersion", static_cast<long>(PREF_VERSION));
+    GroupWalk walk(config);
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         IniPrefEntry& e = IniPrefsRows::Of(prefs)[i];
         wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
                      "NULL entries in iniPrefs.data[]");
-        const wxString name = EntryName(e);
+        const wxString& name = walk.Enter(e);
         switch (e.eType) {
         case PREF_BOOL:
             config.Write(name, e.dflt.bVal);
@@ -180,11 +203,12 @@ void WriteIniDefaults(wxConfigBase& config, IniPrefs& prefs)
 
 void ReadIniPrefs(wxConfigBase& config, IniPrefs& prefs)
 {
+    GroupWalk walk(config);
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         IniPrefEntry& e = IniPrefsRows::Of(prefs)[i];
         wxASSERT_MSG(!e.wsPathStr.empty() && !e.wsKeyStr.empty(),
                      wxString::Format("for i = %d", i));
-        const wxString name = wxString::Format("/%s/%s", e.wsPathStr, e.wsKeyStr);
+        const wxString& name = walk.Enter(e);
         switch (e.eType) {
         case PREF_BOOL: {
             bool b = e.dflt.bVal;
@@ -216,10 +240,10 @@ void ReadIniPrefs(wxConfigBase& config, IniPrefs& prefs)
 
 void WriteIniPrefs(wxConfigBase& config, const IniPrefs& prefs)
 {
-    config.SetPath("/");
+    GroupWalk walk(config);
     for (int i = 0; i < NUM_INI_PREFS; ++i) {
         const IniPrefEntry& e = prefs.data[i];
-        const wxString name = EntryName(e);
+        const wxString& name = walk.Enter(e);
         switch (e.eType) {
         case PREF_BOOL:
             config.Write(name, e.cur.bVal);

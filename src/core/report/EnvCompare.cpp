@@ -172,21 +172,25 @@ EnvComparison CompareEnvSections(const EnvSection& first, const EnvSection& seco
     EnvComparison comparison;
     comparison.merged.isSystem = first.isSystem;
     comparison.merged.opened = first.opened && second.opened;
-    std::map<wxString, size_t> inSecond;
+    // A name given more than once pairs its occurrences in order: the first with the first, the
+    // second with the second.
+    std::map<wxString, std::deque<size_t>> inSecond;
     for (size_t k = 0; k < second.variables.size(); ++k)
-        inSecond.emplace(second.variables[k].name, k);
+        inSecond[second.variables[k].name].push_back(k);
     std::vector<bool> matched(second.variables.size(), false);
 
     for (const EnvVariable& a : first.variables) {
         const auto it = inSecond.find(a.name);
-        if (it == inSecond.end() || matched[it->second]) {
+        if (it == inSecond.end() || it->second.empty()) {
             comparison.variables.push_back(OneSided(a, true));
             comparison.merged.variables.push_back(a);
             ++comparison.onlyFirst;
             continue;
         }
-        matched[it->second] = true;
-        const EnvVariable& b = second.variables[it->second];
+        const size_t partner = it->second.front();
+        it->second.pop_front();
+        matched[partner] = true;
+        const EnvVariable& b = second.variables[partner];
         EnvVariableDiff diff;
         diff.firstValue = a.value;
         diff.secondValue = b.value;

@@ -85,7 +85,8 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     m_menuItemPerspRestore =
         m_menuView->Append(ID_TOOL_RESTORE_PERSPECTIVE, _("&Restore Perspective"),
                            _("Restore last saved Perspective"), wxITEM_NORMAL);
-    m_menuItemLayoutReset = m_menuView->Append(ID_TOOL_RESET_LAYOUT, _("Reset &Layout"),
+    // "y": "L" is the Legend's.
+    m_menuItemLayoutReset = m_menuView->Append(ID_TOOL_RESET_LAYOUT, _("Reset La&yout"),
                                                _("Reset window layout"), wxITEM_NORMAL);
     m_menuView->AppendSeparator();
     // The same command as the Find tool.
@@ -97,6 +98,9 @@ MyFrameBase::MyFrameBase(wxWindow* parent, wxWindowID id, const wxString& title,
     m_menuItemWhichCommand =
         m_menuView->Append(ID_MENU_WHICH_COMMAND, _("&Which command...\tCtrl-W"),
                            _("Show which program PATH runs for a command"), wxITEM_NORMAL);
+    m_menuItemLegend =
+        m_menuView->Append(ID_MENU_LEGEND, _("&Legend\tF2"),
+                           _("What each colour and mark of the grid means"), wxITEM_NORMAL);
     AppendContextItems();
 
     m_menuCrash = new wxMenu();
@@ -335,6 +339,7 @@ void MyFrameBase::BindHandlers(bool bind)
     menu(ID_MENU_SORT_BY_NAME, &MyFrameBase::OnMenuSortByName);
     update(ID_MENU_SORT_BY_NAME, &MyFrameBase::OnUpdateSortByName);
     menu(ID_MENU_WHICH_COMMAND, &MyFrameBase::OnMenuWhichCommand);
+    menu(ID_MENU_LEGEND, &MyFrameBase::OnMenuLegend);
     update(ID_MENU_WHICH_COMMAND, &MyFrameBase::OnUpdateWhichCommand);
     menu(ID_TOOL_SAVE_PERSPECTIVE, &MyFrameBase::OnToolPerspectiveSave);
     menu(ID_TOOL_RESTORE_PERSPECTIVE, &MyFrameBase::OnToolPerspectiveRestore);

@@ -31,7 +31,8 @@ enum {
     ID_MENU_RELOAD = 1012,
     ID_MENU_SORT_BY_NAME = 1031,
     ID_MENU_WHICH_COMMAND = 1032,
-    ID_FILTER_TEXT = 1033
+    ID_FILTER_TEXT = 1033,
+    ID_MENU_LEGEND = 1034
 };
 
 // The View menu's environments, one radio item each in the order of EnvContextKinds(), then
@@ -92,6 +93,8 @@ protected:
     virtual void OnMenuSortByName(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUpdateSortByName(wxUpdateUIEvent& event) { event.Skip(); }
     virtual void OnMenuWhichCommand(wxCommandEvent& event) { event.Skip(); }
+    // View > Legend: what the grid's colours and marks mean.
+    virtual void OnMenuLegend(wxCommandEvent& event) { event.Skip(); }
     virtual void OnUpdateWhichCommand(wxUpdateUIEvent& event) { event.Skip(); }
     // Typing in the filter field, and keys pressed there.
     virtual void OnFilterText(wxCommandEvent& event) { event.Skip(); }
@@ -121,6 +124,7 @@ protected:
     wxMenuItem* m_menuItemFilter = nullptr;
     wxMenuItem* m_menuItemSortByName = nullptr;
     wxMenuItem* m_menuItemWhichCommand = nullptr;
+    wxMenuItem* m_menuItemLegend = nullptr;
     wxMenuItem* m_menuItemCompare = nullptr;
     wxMenuItem* m_menuItemOnlyDifferences = nullptr;
     wxMenu* m_menuCrash = nullptr;

@@ -50,6 +50,7 @@ MyFrame::MyFrame(wxWindow* parent, AppContext context)
     m_versionOk = true;
 
     ConnectEnvView();
+    ConnectFocus();
     Bind(wxEVT_IDLE, &MyFrame::OnIdle, this);
     Bind(wxEVT_SIZE, &MyFrame::OnFrameSize, this);
     if (LaunchTrace::Enabled())

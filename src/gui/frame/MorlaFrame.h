@@ -5,7 +5,8 @@
 // (Check4Update and the update menu item), MorlaHelp.cpp (InitializeHelp, OnMenuHelp,
 // ShowTipOfTheDay), MorlaFrameAbout.cpp (OnMenuAbout), MorlaFrameOptions.cpp
 // (OnMenuOptionsSetup), MorlaFrameFind.cpp (the filter field, Sort by name, Which command,
-// Save report), MorlaFrameContexts.cpp (the View menu's environments and comparison). It is
+// Save report), MorlaFrameContexts.cpp (the View menu's environments and comparison),
+// MorlaFrameFocus.cpp (where the keyboard goes). It is
 // handed what it needs from the program in an AppContext and
 // never reaches back into the application object. The environment grid's rows, their
 // descriptions, context menu and Copy belong to its view, EnvGridView (EnvGridView.cpp).
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ContextReadThread;
 class EnvGridView;
@@ -158,6 +160,15 @@ public:
     // environment as it was read (not the merged rows of the comparison).
     EnvSnapshot ReportedSnapshot() const;
 
+    // Shows the window with the keyboard in the grid (MorlaFrameFocus.cpp).
+    bool Show(bool show = true) override;
+    // The places Tab and Shift+Tab go through, in their order: the filter field while it is
+    // open, the grid, the description box and the log pane while they are shown.
+    std::vector<wxWindow*> FocusPlaces() const;
+    // Gives the keyboard back to the place that had it last (the grid at first), unless one of
+    // the places has it.
+    void RestoreFocus();
+
     // The deferred start-up tasks run at fixed idle events; the count stops at 10.
     int IdleCount() const { return m_idleCount; }
     void SetIdleCount(int count) { m_idleCount = count; }
@@ -189,6 +200,8 @@ protected:
     void OnMenuSortByName(wxCommandEvent& event) override;
     void OnUpdateSortByName(wxUpdateUIEvent& event) override;
     void OnMenuWhichCommand(wxCommandEvent& event) override;
+    // The Legend dialog (MorlaFrameLegend.cpp).
+    void OnMenuLegend(wxCommandEvent& event) override;
     void OnUpdateWhichCommand(wxUpdateUIEvent& event) override;
     void OnFilterText(wxCommandEvent& event) override;
     void OnFilterKeyDown(wxKeyEvent& event) override;
@@ -233,11 +246,26 @@ private:
     // Reads the help book into the controller unless it holds it already; false (logged) when
     // the toolkit cannot read it.
     bool LoadHelpBook();
-    // The manual's window closes with Escape; hooked once per window the controller makes.
+    // The manual's window closes with Escape, opens at a size for reading with its contents
+    // open, and its search results are reached from the keyboard; once per window the
+    // controller makes.
     void HookHelpWindowKeys();
     void OnHelpWindowCharHook(wxKeyEvent& event);
+    // After a search in the manual's window: its list of results takes the keyboard.
+    void OnHelpSearched(wxCommandEvent& event);
     // Hands the view the grid's preferences and callbacks (MorlaFrameFind.cpp).
     void ConnectEnvView();
+    // Keeps the toolbars out of the keyboard's way and follows the focus (MorlaFrameFocus.cpp).
+    void ConnectFocus();
+    // The place of FocusPlaces() that holds window; null for anything else.
+    wxWindow* FocusPlaceOf(wxWindow* window) const;
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnFrameActivate(wxActivateEvent& event);
+    void OnMenuClosed(wxMenuEvent& event);
+    // Tab and Shift+Tab between the places; Escape from the description or the log to the grid.
+    void OnFrameCharHook(wxKeyEvent& event);
+    // The place that had the keyboard last.
+    wxWeakRef<wxWindow> m_focusPlace;
     // With the start-up trace on, marks the first time the grid is painted with its rows.
     void OnGridPaintTraced(wxPaintEvent& event);
     bool m_firstPaintTraced = false;

@@ -103,6 +103,10 @@ void MyFrame::OnFilterKeyDown(wxKeyEvent& event)
         }
         m_pgMgr->GetGrid()->SetFocus();
         ShowFilterField(false);
+        // Every row is back above and below it: the grid would stay scrolled where the few
+        // rows left were, with the selected one somewhere out of sight.
+        if (wxPGProperty* selected = m_pgMgr->GetGrid()->GetSelection())
+            m_pgMgr->GetGrid()->EnsureVisible(selected);
         return;
     case WXK_UP:
     case WXK_NUMPAD_UP:

@@ -3,6 +3,8 @@
 #include "core/help/HelpFiles.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/viewrules/DialogSize.h"
+#include "gui/frame/DisplayArea.h"
 #include "gui/frame/MorlaFrame.h"
 #include "platform/Debugger.h"
 
@@ -11,10 +13,14 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
+#include <wx/html/helpwnd.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/splitter.h>
 #include <wx/sstream.h>
 #include <wx/tipdlg.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -161,6 +167,27 @@ void MyFrame::HookHelpWindowKeys()
         return;
     m_helpWindowHooked = help;
     help->Bind(wxEVT_CHAR_HOOK, &MyFrame::OnHelpWindowCharHook, this);
+    // A search from the field or its button: the results list takes the keyboard. Bound where
+    // the toolkit handles them, ahead of it (the events go no further).
+    wxHtmlHelpWindow* window = m_helpController.GetHelpWindow();
+    window->Bind(wxEVT_TEXT_ENTER, &MyFrame::OnHelpSearched, this, wxID_HTML_SEARCHTEXT);
+    window->Bind(wxEVT_BUTTON, &MyFrame::OnHelpSearched, this, wxID_HTML_SEARCHBUTTON);
+
+    // The toolkit's window opens at 700 x 480 wherever the window manager puts it: it opens
+    // at a size that shows the contents beside a page, on the display of the main window.
+    const wxRect area = DisplayClientArea(this);
+    const DialogExtent size = HelpWindowSize(area.width, area.height);
+    help->SetSize(wxRect(area.x + (area.width - size.w) / 2, area.y + (area.height - size.h) / 2,
+                         size.w, size.h));
+    if (auto* splitter = wxDynamicCast(window->FindWindow(wxS("splitter")), wxSplitterWindow))
+        splitter->SetSashPosition(size.w * 3 / 10);
+    // The book's pages are listed, their sections are not: the contents fit at a glance.
+    if (auto* contents = wxDynamicCast(window->FindWindow(wxID_HTML_TREECTRL), wxTreeCtrl)) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId book = contents->GetFirstChild(contents->GetRootItem(), cookie);
+             book.IsOk(); book = contents->GetNextChild(contents->GetRootItem(), cookie))
+            contents->Expand(book);
+    }
 }
 
 void MyFrame::OnHelpWindowCharHook(wxKeyEvent& event)
@@ -171,7 +198,43 @@ void MyFrame::OnHelpWindowCharHook(wxKeyEvent& event)
         m_helpWindowHooked->Close();
         return;
     }
+    // Return on a search result shows it (Up and Down do as they move).
+    auto* results =
+        m_helpWindowHooked
+            ? wxDynamicCast(m_helpWindowHooked->FindWindow(wxID_HTML_SEARCHLIST), wxListBox)
+            : nullptr;
+    if (results && wxWindow::FindFocus() == results && event.GetModifiers() == wxMOD_NONE &&
+        (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+        results->GetSelection() != wxNOT_FOUND) {
+        wxCommandEvent chosen(wxEVT_LISTBOX, results->GetId());
+        chosen.SetEventObject(results);
+        chosen.SetInt(results->GetSelection());
+        results->GetEventHandler()->ProcessEvent(chosen);
+        return;
+    }
     event.Skip();
+}
+
+void MyFrame::OnHelpSearched(wxCommandEvent& event)
+{
+    wxHtmlHelpWindow* window = m_helpController.GetHelpWindow();
+    auto* field =
+        window ? wxDynamicCast(window->FindWindow(wxID_HTML_SEARCHTEXT), wxTextCtrl) : nullptr;
+    auto* results =
+        window ? wxDynamicCast(window->FindWindow(wxID_HTML_SEARCHLIST), wxListBox) : nullptr;
+    if (!field || !results || field->GetLineText(0).empty()) {
+        event.Skip();
+        return;
+    }
+    // The search the toolkit's own handler would make, so that its results are there when it
+    // returns (it runs a progress dialog's loop meanwhile): the first one is shown, and the list
+    // takes the keyboard to go through the others.
+    window->KeywordSearch(field->GetLineText(0), wxHELP_SEARCH_ALL);
+    if (results->IsEmpty())
+        return;
+    if (results->GetSelection() == wxNOT_FOUND)
+        results->SetSelection(0);
+    results->SetFocus();
 }
 
 void MyFrame::ReleaseHelp()

@@ -25,6 +25,14 @@ void MyFrame::OnMenuOptionsSetup(wxCommandEvent&)
 
     dlg.NotebookOptions()->SetSelection(
         static_cast<size_t>(SaneOptionsPage(PrefLong(Prefs(), IE_OPT_DLG_LAST_PAGE))));
+    // The dialog is active again once a colour chooser or a folder chooser over it closes;
+    // that one may have covered the main window beside the dialog, which is drawn again whole
+    // (see OnFrameActivate).
+    dlg.Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive())
+            CallAfter([this] { Refresh(); });
+    });
 
     const int answer = dlg.ShowModal();
     // Ended for a signal or a logout: the window is going, nothing of the dialog is kept.

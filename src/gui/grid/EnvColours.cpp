@@ -1,6 +1,7 @@
 #include "gui/grid/EnvColours.h"
 
 #include "core/model/EnvClassify.h"
+#include "core/viewrules/TextContrast.h"
 
 wxColour ColourFromPref(long value)
 {
@@ -11,4 +12,11 @@ wxColour ColourFromPref(long value)
 long PrefFromColour(const wxColour& colour)
 {
     return PrefFromRgb(colour.Red(), colour.Green(), colour.Blue());
+}
+
+wxColour ReadableRedOn(const wxColour& background)
+{
+    const PrefRgb red =
+        ReadableRed(PrefRgb{background.Red(), background.Green(), background.Blue()});
+    return wxColour(red.red, red.green, red.blue);
 }

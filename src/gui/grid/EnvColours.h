@@ -8,3 +8,5 @@
 wxColour ColourFromPref(long value);
 // The preference value of a colour (higher bits zero).
 long PrefFromColour(const wxColour& colour);
+// The red of a missing path's text, readable on the background (see ReadableRed).
+wxColour ReadableRedOn(const wxColour& background);

@@ -60,11 +60,11 @@ wxString EntryRowName(const wxString& variableRowName, size_t entry)
     return variableRowName + wxString::FromAscii(('_' + std::to_string(entry)).c_str());
 }
 
-// The colour of a missing path's text: the preference for the user's own variables, red for
-// the system's, which the user cannot mend alone.
-wxColour MissingText(const IniPrefs& prefs, bool isSystem)
+// The colour of a missing path's text on its row's background: the preference for the user's
+// own variables, red for the system's, which the user cannot mend alone.
+wxColour MissingText(const IniPrefs& prefs, bool isSystem, const wxColour& background)
 {
-    return isSystem ? *wxRED : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
+    return isSystem ? ReadableRedOn(background) : PrefColour(prefs, IE_COLOR_BAD_PATH_TEXT);
 }
 
 // A row with findings carries an icon in its name cell, so that it is seen without selecting
@@ -117,6 +117,7 @@ EnvGridView::EnvGridView(wxPropertyGridManager* grid) : m_grid(grid)
     m_grid->GetGrid()->Bind(wxEVT_CONTEXT_MENU, &EnvGridView::OnContextMenu, this);
     m_grid->Bind(wxEVT_PG_ITEM_COLLAPSED, &EnvGridView::OnRowFolded, this);
     m_grid->Bind(wxEVT_PG_ITEM_EXPANDED, &EnvGridView::OnRowFolded, this);
+    m_grid->GetGrid()->Bind(wxEVT_SET_FOCUS, &EnvGridView::OnGridFocused, this);
     CreateDescriptionText();
 }
 
@@ -145,8 +146,7 @@ void EnvGridView::CreateDescriptionText()
 void EnvGridView::OnDescriptionPlaced(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_descText)
-        m_descText->SetSize(m_descPlace->GetRect());
+    PlaceDescriptionText();
 }
 
 void EnvGridView::OnDescriptionShown(wxShowEvent& event)
@@ -156,6 +156,19 @@ void EnvGridView::OnDescriptionShown(wxShowEvent& event)
         m_descText->SetSize(m_descPlace->GetRect());
         m_descText->Show(event.IsShown());
     }
+}
+
+// A size event comes only when the manager gives its description text another size: when the
+// manager grows or shrinks with the box at the same height, the text only moves, and the
+// scrolling text would stay behind over the rows, where it takes the clicks meant for them.
+void EnvGridView::PlaceDescriptionText()
+{
+    if (!m_grid || !m_descText || !m_descPlace)
+        return;
+    if (m_descText->GetRect() != m_descPlace->GetRect())
+        m_descText->SetSize(m_descPlace->GetRect());
+    if (m_descText->IsShown() != m_descPlace->IsShown())
+        m_descText->Show(m_descPlace->IsShown());
 }
 
 const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshotLoad& load, const IniPrefs& prefs)
@@ -279,7 +292,7 @@ void EnvGridView::ClearGrid()
 {
     m_commandCounts.clear(); // the directories are asked again for the fresh tree
     m_rows.clear();          // before the rows they point at go
-    m_systemRow = nullptr;
+    m_topRow = m_userRow = m_systemRow = nullptr;
     m_launchRow = nullptr;
     m_grid->Clear();
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
@@ -292,6 +305,7 @@ void EnvGridView::AppendRows(bool unclassified)
     wxPGProperty* top = page->Append(new wxStringProperty(
         _("Environment Variables"), wxS("EnvironmentVariables"), TopRowText(m_tree)));
     page->SetPropertyReadOnly(top, true, wxPG_DONT_RECURSE);
+    m_topRow = top;
     AppendSection(page, top, false, unclassified);
     AppendSection(page, top, true, unclassified);
 }
@@ -303,8 +317,7 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, boo
         page->AppendIn(top, new wxStringProperty(isSystem ? _("System") : _("User"),
                                                  isSystem ? wxS("System") : wxS("User")));
     page->SetPropertyReadOnly(sectionRow, true, wxPG_RECURSE);
-    if (isSystem)
-        m_systemRow = sectionRow;
+    (isSystem ? m_systemRow : m_userRow) = sectionRow;
     const EnvSection& section = isSystem ? m_tree.system : m_tree.user;
     const std::vector<size_t> order = EnvVariableOrder(section, m_sortByName);
     // A grouped comparison's launch group goes after the rest, under a row of its own.
@@ -408,7 +421,9 @@ void EnvGridView::PaintVariable(const RowRecord& record, const IniPrefs& prefs)
     }
     case ENV_KIND_BAD_PATH:
         row->SetBackgroundColour(PrefColour(prefs, IE_COLOR_BAD_PATH), wxPG_RECURSE);
-        row->SetTextColour(MissingText(prefs, record.target.isSystem), wxPG_RECURSE);
+        row->SetTextColour(
+            MissingText(prefs, record.target.isSystem, PrefColour(prefs, IE_COLOR_BAD_PATH)),
+            wxPG_RECURSE);
         break;
     default:
         break;
@@ -428,14 +443,17 @@ void EnvGridView::PaintList(size_t at, const IniPrefs& prefs)
     for (size_t j = 0; j < variable.entries.size(); ++j) {
         wxPGProperty* entryRow = m_rows[at + 1 + j].property;
         if (variable.entries[j].kind == ENV_KIND_BAD_PATH) {
-            entryRow->SetTextColour(*wxRED, wxPG_RECURSE);
+            // On the grid's own background, light or dark as the desktop's theme has it.
+            entryRow->SetTextColour(ReadableRedOn(m_grid->GetGrid()->GetCellBackgroundColour()),
+                                    wxPG_RECURSE);
             missing = true;
         }
         MarkFindings(entryRow, variable.entries[j].findings, 0, m_errorIcon, m_warningIcon);
     }
     // A collapsed list must still show that something in it is missing.
     if (missing)
-        row->GetOrCreateCell(0).SetFgCol(MissingText(prefs, isSystem));
+        row->GetOrCreateCell(0).SetFgCol(
+            MissingText(prefs, isSystem, PrefColour(prefs, IE_COLOR_MULTI_PATH_BACK)));
     MarkFindings(row, variable.findings, EntriesWithFindings(variable), m_errorIcon, m_warningIcon);
 }
 
@@ -497,8 +515,15 @@ void EnvGridView::SetRowShown(wxPGProperty* property, bool shown)
 wxString EnvGridView::Describe(const wxPGProperty* property) const
 {
     const RowTarget* target = TargetOf(property);
-    if (!target)
+    if (!target) {
+        // The rows above the variables tell what they hold as well.
+        if (property && property == m_topRow)
+            return wxString::Format(_("The environment shown: %s."), TopRowText(m_tree)) + "\n" +
+                   Summary() + ".";
+        if (property && (property == m_userRow || property == m_systemRow))
+            return DescribeSection(property == m_systemRow ? m_tree.system : m_tree.user);
         return wxString();
+    }
     if (IsMasked(*target))
         return MaskedDescription(*target);
     if (target->entry)
@@ -793,6 +818,7 @@ void EnvGridView::MakeRoomForDescription()
     } else {
         m_descriptionSet = current;
     }
+    PlaceDescriptionText();
 }
 
 void EnvGridView::OnGridSize(wxSizeEvent& event)
@@ -801,6 +827,19 @@ void EnvGridView::OnGridSize(wxSizeEvent& event)
     // After the manager's own handler has laid itself out for the new size; queued on the
     // view, so it is dropped if the view goes first.
     CallAfter(&EnvGridView::MakeRoomForDescription);
+}
+
+void EnvGridView::OnGridFocused(wxFocusEvent& event)
+{
+    event.Skip();
+    // With no row selected, the grid takes the first key pressed (an accelerator such as F1
+    // included) to select its top row: the keyboard comes to the grid on a row.
+    wxPropertyGrid* grid = m_grid ? m_grid->GetGrid() : nullptr;
+    if (!grid || grid->GetSelection() || m_filling)
+        return;
+    wxPropertyGridIterator first = grid->GetIterator(wxPG_ITERATE_VISIBLE);
+    if (!first.AtEnd())
+        SelectRow(*first);
 }
 
 void EnvGridView::OnRowSelected(wxPropertyGridEvent& event)
@@ -978,7 +1017,7 @@ void EnvGridView::OnGridCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const bool inDescription = m_descText && wxWindow::FindFocus() == m_descText;
     // F6 goes from the rows to the description box, to scroll through a long value from the
-    // keyboard, and back: Tab stays in the row's cell.
+    // keyboard, and back (so do Tab and Shift+Tab, which the window handles).
     if (key == WXK_F6 && event.GetModifiers() == wxMOD_NONE && m_descText &&
         (inDescription || m_descText->IsShown())) {
         if (inDescription)
@@ -989,6 +1028,18 @@ void EnvGridView::OnGridCharHook(wxKeyEvent& event)
     }
     if (inDescription) {
         event.Skip(); // the description's own text, to select and copy from
+        return;
+    }
+    wxPropertyGrid* grid = m_grid->GetGrid();
+    if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && wxWindow::FindFocus() != grid &&
+        grid->IsDescendant(wxWindow::FindFocus())) {
+        // The grid ends the editor's edit, but would leave the keyboard in it: Up and Down
+        // would move in its text instead of through the rows.
+        event.Skip();
+        CallAfter([this] {
+            if (m_grid)
+                m_grid->GetGrid()->SetFocus();
+        });
         return;
     }
     if (event.GetModifiers() == wxMOD_CONTROL && (key == 'C' || key == WXK_INSERT)) {

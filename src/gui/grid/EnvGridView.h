@@ -22,6 +22,7 @@
 
 class EnvFilter;
 class wxContextMenuEvent;
+class wxFocusEvent;
 class wxMenu;
 class wxPGProperty;
 class wxPropertyGridEvent;
@@ -105,7 +106,8 @@ public:
     // Hides or shows a row with the rows below it; the next fill shows every row again.
     void SetRowShown(wxPGProperty* property, bool shown);
 
-    // The description of a row, as the description box shows it; empty for other rows.
+    // The description of a row, as the description box shows it: of a variable or an entry, of
+    // a section or the top row; empty for rows the view did not make.
     wxString Describe(const wxPGProperty* property) const;
     // The context menu of a row: "Copy value", "Copy NAME=value" and "Where is this set?",
     // enabled on variable and entry rows. The caller owns the menu.
@@ -262,6 +264,8 @@ private:
     void ShowDescription(wxPGProperty* property);
     void SetDescriptionTexts(const wxString& caption, const wxString& text);
     void CreateDescriptionText();
+    // Puts the scrolling text where the manager has its description text, shown as that is.
+    void PlaceDescriptionText();
     void MakeRoomForDescription();
     int SmallestDescriptionHeight() const;
     // The description box's height the user wants: dragged, or a few lines at first.
@@ -273,6 +277,7 @@ private:
     void OnGridCharHook(wxKeyEvent& event);
     void OnDescriptionPlaced(wxSizeEvent& event);
     void OnDescriptionShown(wxShowEvent& event);
+    void OnGridFocused(wxFocusEvent& event);
     void OnRowSelected(wxPropertyGridEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnRowFolded(wxPropertyGridEvent& event);
@@ -297,6 +302,8 @@ private:
     bool m_onlyDifferences = false;
     std::vector<EnvVariableDiff> m_diffs;
     wxString m_firstName, m_secondName;
+    wxPGProperty* m_topRow = nullptr;
+    wxPGProperty* m_userRow = nullptr;
     wxPGProperty* m_systemRow = nullptr;
     // A grouped comparison's launch group: where it begins in the User section, its row, and
     // whether the user opened it.

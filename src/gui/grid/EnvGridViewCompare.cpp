@@ -1,6 +1,8 @@
 // EnvGridView: the marks, descriptions and hiding of a comparison of two environments.
 #include "gui/grid/EnvGridView.h"
 
+#include "gui/grid/CompareColours.h"
+
 #include "core/model/EnvDisplayText.h"
 
 #include <wx/intl.h>
@@ -8,12 +10,6 @@
 #include <wx/settings.h>
 
 namespace {
-
-// The backgrounds of the marks: what only the first has, what only the second has, and what
-// both have in another form. The sign in the name cell tells the same without colour.
-const wxColour kFirstOnly(248, 214, 214);
-const wxColour kSecondOnly(212, 240, 212);
-const wxColour kChanged(250, 236, 186);
 
 unsigned long Place(const std::optional<size_t>& index)
 {
@@ -70,15 +66,15 @@ void EnvGridView::MarkComparedRow(wxPGProperty* row, const RowTarget& target)
             break;
         case ENV_DIFF_ONLY_FIRST:
             Sign(row, "-");
-            row->SetBackgroundColour(kFirstOnly, wxPG_RECURSE);
+            row->SetBackgroundColour(FirstOnlyBack(), wxPG_RECURSE);
             break;
         case ENV_DIFF_ONLY_SECOND:
             Sign(row, "+");
-            row->SetBackgroundColour(kSecondOnly, wxPG_RECURSE);
+            row->SetBackgroundColour(SecondOnlyBack(), wxPG_RECURSE);
             break;
         case ENV_DIFF_CHANGED:
             Sign(row, "~");
-            row->SetBackgroundColour(kChanged, wxPG_DONT_RECURSE);
+            row->SetBackgroundColour(ChangedBack(), wxPG_DONT_RECURSE);
             break;
         }
         return;
@@ -92,15 +88,15 @@ void EnvGridView::MarkComparedRow(wxPGProperty* row, const RowTarget& target)
         break;
     case ENV_ENTRY_REMOVED:
         Sign(row, "-");
-        row->SetBackgroundColour(kFirstOnly, wxPG_RECURSE);
+        row->SetBackgroundColour(FirstOnlyBack(), wxPG_RECURSE);
         break;
     case ENV_ENTRY_ADDED:
         Sign(row, "+");
-        row->SetBackgroundColour(kSecondOnly, wxPG_RECURSE);
+        row->SetBackgroundColour(SecondOnlyBack(), wxPG_RECURSE);
         break;
     case ENV_ENTRY_MOVED:
         Sign(row, "~");
-        row->SetBackgroundColour(kChanged, wxPG_RECURSE);
+        row->SetBackgroundColour(ChangedBack(), wxPG_RECURSE);
         break;
     }
 }
