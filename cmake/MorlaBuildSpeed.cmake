@@ -22,6 +22,7 @@ set(MORLA_UNITY_SKIP
     src/gui/app/Morla.cpp
     # Defines file-local names that other sources of the core library define as well.
     src/core/contexts/EnvSavedReader.cpp
+    src/core/findings/CommandSearchReport.cpp
     # Its grid fixture's helpers share names with the other GUI tests' fixtures.
     tests/gui/test_env_grid_view.cpp)
 

@@ -19,18 +19,23 @@ include(GNUInstallDirs)
 
 set(MORLA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-# The manual page carries the project version; compressed as Debian's policy wants, which man
-# reads just as well.
+# The manual page and the changelog are made by `cmake --install` itself, for the prefix it
+# installs to (cmake/MorlaInstallDocs.cmake): nothing of theirs needs building first.
 string(TIMESTAMP MORLA_MAN_DATE "%Y-%m-%d" UTC)
-configure_file(${MORLA_PACKAGING_DIR}/morla.1.in ${CMAKE_BINARY_DIR}/morla.1 @ONLY)
-set(MORLA_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ}
-  COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/morla.1 > ${CMAKE_BINARY_DIR}/morla.1.gz
-  COMMAND gzip -9 -n -c ${MORLA_PACKAGING_DIR}/changelog > ${MORLA_CHANGELOG_GZ}
-  DEPENDS ${CMAKE_BINARY_DIR}/morla.1 ${MORLA_PACKAGING_DIR}/changelog
-  COMMENT "Compressing the manual page and the changelog")
+install(CODE "
+  set(MORLA_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+  set(MORLA_DOCS_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
+  set(MORLA_VERSION \"${PROJECT_VERSION}\")
+  set(MORLA_MAN_DATE \"${MORLA_MAN_DATE}\")
+  set(MORLA_LIBEXECDIR \"${CMAKE_INSTALL_LIBEXECDIR}\")
+  set(MORLA_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(MORLA_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(MORLA_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/MorlaInstallDocs.cmake\")
+")
 # The shell completions, written from the program's option table by tools/morla_completions.
+# Building the command writes them, so that a tree built for the command alone (scripts/run)
+# installs them as well.
 set(MORLA_COMPLETIONS_DIR ${CMAKE_BINARY_DIR}/completions)
 set(MORLA_COMPLETION_FILES ${MORLA_COMPLETIONS_DIR}/morla ${MORLA_COMPLETIONS_DIR}/_morla
                            ${MORLA_COMPLETIONS_DIR}/morla.fish)
@@ -40,8 +45,8 @@ add_custom_command(
   COMMAND morla_completions ${MORLA_COMPLETIONS_DIR}
   DEPENDS morla_completions
   COMMENT "Writing the shell completions")
-add_custom_target(morla_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/morla.1.gz ${MORLA_CHANGELOG_GZ}
-                                         ${MORLA_COMPLETION_FILES})
+add_custom_target(morla_completion_files ALL DEPENDS ${MORLA_COMPLETION_FILES})
+add_dependencies(morla morla_completion_files)
 
 install(TARGETS morla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS morla-gui RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/morla)
@@ -55,7 +60,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/gui/rc/Morlax.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME morla.png)
 install(FILES ${MORLA_PACKAGING_DIR}/morla.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/morla.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Each shell's own place for the completions of installed programs.
 install(FILES ${MORLA_COMPLETIONS_DIR}/morla
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
@@ -66,4 +70,3 @@ install(FILES ${MORLA_COMPLETIONS_DIR}/morla.fish
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${MORLA_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${MORLA_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)

@@ -1,5 +1,7 @@
 #include "cli/WindowProgram.h"
 
+#include <wx/intl.h>
+
 std::vector<std::string> WindowProgramCandidates(const std::string& ownPath,
                                                  const std::string& programName,
                                                  const std::string& fromBinDir)
@@ -17,4 +19,12 @@ std::vector<std::string> WindowProgramCandidates(const std::string& ownPath,
                                                       : folder + installed + programName);
     }
     return candidates;
+}
+
+std::string NoDisplayLine()
+{
+    return std::string(
+        _("morla: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+          "morla -s prints the report as text")
+            .utf8_str());
 }

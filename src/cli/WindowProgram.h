@@ -11,3 +11,7 @@
 std::vector<std::string> WindowProgramCandidates(const std::string& ownPath,
                                                  const std::string& programName,
                                                  const std::string& fromBinDir);
+
+// What the command says when a window is asked for and there is no display to show it on: one
+// line, naming silent mode, which needs none.
+std::string NoDisplayLine();

@@ -60,8 +60,15 @@ int main(int argc, char** argv)
     wxDISABLE_DEBUG_SUPPORT();
     SetInstalledFilesFromExecutable(MORLA_INSTALLED_FILES);
 
-    if (WantsWindow(argc, argv, DisplayAvailable()))
+    if (WantsWindow(argc, argv)) {
+        // The window program would only fail in the toolkit's words, with status 255.
+        if (!DisplayAvailable()) {
+            ReleaseTerminationSignals();
+            std::cerr << NoDisplayLine() << "\n";
+            return 2;
+        }
         return HandOverToWindowProgram(argv);
+    }
 
     // A report of 10,000 variables fits in it; a larger one goes on in ordinary pages.
     ReserveReportHeap(32u << 20);

@@ -45,6 +45,24 @@ grep -qx '~ PATH' "$out" || fail "PATH not marked different: $(cat "$out")"
 grep -qx -- "    - \[entry 1\] $HOME/.local/bin" "$out" || fail "the entry is not marked: $(cat "$out")"
 grep -qx -- '- FROM_BASHRC=1' "$out" || fail "FROM_BASHRC not only in the login shell: $(cat "$out")"
 tail -n 1 "$out" | grep -q '^[0-9]* differences: ' || fail "no summary: $(tail -n 1 "$out")"
+# What the startup files did first, with the file and line; what only how each was started
+# explains (the session's XDG_RUNTIME_DIR, the shell's own SHLVL) after, counted apart.
+line_of() { { grep -nxF -- "$1" "$out" || true; } | head -n 1 | cut -d: -f1; }
+files_head=$( { grep -n '^# Set or changed by startup files (' "$out" || true; } | head -n 1 | cut -d: -f1)
+launch_head=$( { grep -n '^# From how each environment is started (' "$out" || true; } | head -n 1 | cut -d: -f1)
+[ -n "$files_head" ] && [ -n "$launch_head" ] || fail "the differences are not grouped: $(cat "$out")"
+path_at=$(line_of '~ PATH')
+runtime_at=$(line_of "+ XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR")
+[ "$files_head" -lt "$path_at" ] && [ "$path_at" -lt "$launch_head" ] && [ "$launch_head" -lt "$runtime_at" ] ||
+  fail "PATH is not with the startup files, or XDG_RUNTIME_DIR not after them: $(cat "$out")"
+grep -q '^    @ ~/.bashrc:1: prepends' "$out" || fail "PATH without its file and line: $(cat "$out")"
+sed -n "$((runtime_at + 1))p" "$out" | grep -qx '    from the display manager or the desktop session' ||
+  fail "XDG_RUNTIME_DIR without who starts it: $(cat "$out")"
+shlvl_at=$( { grep -n -- '^- SHLVL=' "$out" || true; } | head -n 1 | cut -d: -f1)
+[ -n "$shlvl_at" ] && [ "$shlvl_at" -gt "$launch_head" ] ||
+  fail "SHLVL is not with how the shell starts: $(cat "$out")"
+tail -n 1 "$out" | grep -q ' set or changed by startup files, [1-9][0-9]* from how each environment is started; ' ||
+  fail "the summary does not count the groups: $(tail -n 1 "$out")"
 
 # The same as JSON, and this session saved and read back: no differences.
 status=0
@@ -61,6 +79,14 @@ assert path["status"] == "different"
 assert {"text": sys.argv[2] + "/.local/bin", "status": "removed", "first_position": 1,
         "second_position": None} in path["entries"], path["entries"]
 assert report["summary"]["exit_status"] == 1
+diffs = {v["name"]: v for v in report["compare"]["variables"]}
+assert path["origin"] == "startup-files" and path["places"], path
+assert diffs["XDG_RUNTIME_DIR"]["origin"] == "launch", diffs["XDG_RUNTIME_DIR"]
+assert diffs["XDG_RUNTIME_DIR"]["started_by"] == "desktop"
+origins = [v["origin"] for v in report["compare"]["variables"]]
+assert origins == sorted(origins, key=lambda o: o == "launch"), origins
+summary = report["compare"]["summary"]
+assert summary["from_startup_files"] + summary["from_launch"] == len(origins), summary
 PY
 run "$MORLA" -s --format json >"$E2E_ROOT/session.json" || true
 validate "$E2E_ROOT/session.json"
@@ -87,6 +113,7 @@ status=0
 run "$MORLA" -s --context "pid:$child" >/dev/null 2>"$E2E_ROOT/err" || status=$?
 [ "$status" -eq 2 ] || fail "a process that has ended: status $status"
 grep -q "There is no process $child" "$E2E_ROOT/err" || fail "$(cat "$E2E_ROOT/err")"
+[ "$(wc -l <"$E2E_ROOT/err")" -eq 1 ] || fail "a process that has ended: $(cat "$E2E_ROOT/err")"
 
 # No systemd user manager: a plain sentence and status 2, in text and in JSON.
 for format in text json; do
@@ -96,6 +123,8 @@ for format in text json; do
   [ "$status" -eq 2 ] || fail "$format without a manager: status $status"
   grep -q 'No systemd user manager is running in this session' "$E2E_ROOT/err" ||
     fail "$format: $(cat "$E2E_ROOT/err")"
+  # No count of paths for an environment that was never read.
+  ! grep -q 'not found' "$E2E_ROOT/err" || fail "$format: a count after the failure: $(cat "$E2E_ROOT/err")"
 done
 validate "$E2E_ROOT/out"
 

@@ -41,7 +41,7 @@ grep -q '^Icon=morla$' "$desktop" || fail "the desktop file names another icon"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/morla.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/morla.1.gz" 2>/dev/null |
-  grep -q "MORLA_SYSTEM_ENV_FILE" || fail "the manual page does not read back"
+  grep -q "view the environment variables of the user" || fail "the manual page does not read back"
 
 MORLA="$prefix/bin/morla"
 start_morla

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Everything that opens no window runs without a window library: the usage, the version and
 # the report (each silent-mode switch), with and without a display, load no GTK library, need
-# no display and write what they should. With a display and no -s, morla hands over to the
-# window program, which does load GTK.
+# no display and write what they should. A start that wants a window but has no display says so
+# in one line and ends with status 2.
 source "$(dirname "$0")/lib.sh"
 
 sys="$E2E_ROOT/environment"
@@ -62,24 +62,32 @@ for display in none "$DISPLAY"; do
   grep -qx '    \[text\] LANG=C.UTF-8' "$E2E_ROOT/out" || fail "-s, $where: $(cat "$E2E_ROOT/out")"
 done
 
-# The version on standard output without a display, no -s needed.
-status=0
-traced -u DISPLAY -u WAYLAND_DISPLAY -- -v || status=$?
-[ "$status" -eq 0 ] || fail "-v without a display: status $status: $(cat "$E2E_ROOT/err")"
-grep -qx "morla, $VERSION_TEXT, .*" "$E2E_ROOT/out" || fail "-v without a display: $(cat "$E2E_ROOT/out")"
-[ ! -s "$E2E_ROOT/err" ] || fail "-v without a display wrote on stderr: $(cat "$E2E_ROOT/err")"
-no_gtk "-v without a display"
+# The version on standard output with and without a display, no -s needed, no window.
+for display in none "$DISPLAY"; do
+  if [ "$display" = none ]; then envs=(-u DISPLAY -u WAYLAND_DISPLAY); else envs=(DISPLAY="$display"); fi
+  for switch in -v --version; do
+    status=0
+    traced "${envs[@]}" -- "$switch" || status=$?
+    [ "$status" -eq 0 ] || fail "$switch, display $display: status $status: $(cat "$E2E_ROOT/err")"
+    [ "$(wc -l <"$E2E_ROOT/out")" -eq 1 ] && grep -qx "morla, $VERSION_TEXT, .*" "$E2E_ROOT/out" ||
+      fail "$switch, display $display: $(cat "$E2E_ROOT/out")"
+    [ ! -s "$E2E_ROOT/err" ] || fail "$switch, display $display wrote on stderr: $(cat "$E2E_ROOT/err")"
+    no_gtk "$switch, display $display"
+  done
+done
 
-# With a display, -v keeps its version box, shown by the window program (GTK loaded).
-LD_DEBUG=libs LD_DEBUG_OUTPUT="$trace" "$MORLA" -v >"$E2E_ROOT/stdout.v" 2>"$E2E_ROOT/stderr.v" &
-pid=$!
-PIDS+=("$pid")
-box=$(find_window "$pid" "^Version$") || true
-[ -n "$box" ] || fail "-v with a display showed no version box"
-[ "$(cat "/proc/$pid/comm")" = morla ] || fail "the window program is known as $(cat "/proc/$pid/comm")"
-answer_box_until_exit "$pid" "^Version$"
-wait_exit "$pid" || true
-loaded | grep -q 'libgtk-3' || fail "the version box came without GTK?"
+# A window asked for without a display: one line on standard error, status 2, no toolkit error.
+for args in "" "-d 3"; do
+  status=0
+  # shellcheck disable=SC2086
+  traced -u DISPLAY -u WAYLAND_DISPLAY -- $args || status=$?
+  [ "$status" -eq 2 ] || fail "'morla $args' without a display: status $status: $(cat "$E2E_ROOT/err")"
+  [ ! -s "$E2E_ROOT/out" ] || fail "'morla $args' without a display wrote: $(cat "$E2E_ROOT/out")"
+  [ "$(wc -l <"$E2E_ROOT/err")" -eq 1 ] || fail "'morla $args' without a display: $(cat "$E2E_ROOT/err")"
+  grep -q "no display" "$E2E_ROOT/err" && grep -q "morla -s" "$E2E_ROOT/err" ||
+    fail "'morla $args' without a display: $(cat "$E2E_ROOT/err")"
+  no_gtk "'morla $args' without a display"
+done
 
 # No window program beside the command: a message, status 2, no window.
 mkdir -p "$E2E_ROOT/alone"

@@ -47,6 +47,20 @@ rules = [f["rule"] for e in user["PATH"]["entries"] for f in e["findings"]]
 assert sorted(rules) == ["duplicate-entry", "empty-entry"], rules
 assert user["PATH"]["value_type"] == "directories" and user["PATH"]["catalogue"]
 assert report["summary"]["errors"] == 1 and report["summary"]["warnings"] == 2
+# One flat list holds every finding, those of list entries included, with where it is.
+flat = report["findings"]
+nested = [(s["name"], v["name"], None, f) for s in report["sections"] for v in s["variables"]
+          for f in v["findings"]]
+nested += [(s["name"], v["name"], i + 1, f) for s in report["sections"] for v in s["variables"]
+           for i, e in enumerate(v["entries"]) for f in e["findings"]]
+as_flat = sorted((n[0], n[1], n[2] or 0, n[3]["rule"], n[3]["severity"], n[3]["message"]) for n in nested)
+assert sorted((f["section"], f["variable"], f["entry"] or 0, f["rule"], f["severity"], f["message"])
+              for f in flat) == as_flat, flat
+path = {f["rule"]: f["entry"] for f in flat if f["variable"] == "PATH"}
+# PATH=bin::/usr/bin:bin: the empty entry is the second, the repeated one the fourth.
+assert path == {"empty-entry": 2, "duplicate-entry": 4}, path
+assert {"section": "user", "variable": "EDITOR", "entry": None, "rule": "command-not-found",
+        "severity": "error"}.items() <= [f for f in flat if f["variable"] == "EDITOR"][0].items()
 PY
 
 # The exit status by level: an error, then warnings only.

@@ -92,6 +92,65 @@ for i in range(1, count + 1):
 sys.exit(1 if bad else 0)
 PY
 checked=$n
+
+# What bash's `type -a` says in full, the shell's own words before the files: a builtin, a
+# keyword, a builtin that is also a file on PATH (through /bin and /usr/bin on a merged /usr,
+# where one file is reached twice). No startup file defines anything here.
+empty_root="$E2E_ROOT/empty-root"
+mkdir -p "$empty_root"
+words="$E2E_ROOT/words"
+mkdir -p "$words"
+m=0
+for p in "$root/usr/bin:/usr/bin:/bin" "/bin:$root/usr/bin" "$root/usr/bin"; do
+  for name in cd echo type if printf test ls; do
+    m=$((m + 1))
+    status=0
+    env -i HOME="$home" PATH="$p" SHELL="$BASH_BIN" MORLA_STARTUP_ROOT="$empty_root" \
+      "$MORLA" -s --which "$name" --format json >"$words/$m.json" 2>"$words/$m.err" || status=$?
+    env -i HOME="$home" PATH="$p" "$BASH_BIN" -c "type -a '$name'" >"$words/$m.bash" 2>/dev/null || true
+    printf '%s\n' "$status" >"$words/$m.status"
+    printf 'PATH=%s %s\n' "$p" "$name" >"$words/$m.what"
+  done
+done
+python3 - "$words" "$m" "$schema" <<'PY' || fail "morla and bash's type -a disagree on the shell's words (above)"
+import json, sys
+import jsonschema
+words, count = sys.argv[1], int(sys.argv[2])
+schema = json.load(open(sys.argv[3]))
+said = {"builtin": "is a shell builtin", "special-builtin": "is a special shell builtin",
+        "keyword": "is a shell keyword"}
+bad = 0
+for i in range(1, count + 1):
+    what = open(f"{words}/{i}.what").read().strip()
+    answer = json.load(open(f"{words}/{i}.json"))
+    try:
+        jsonschema.validate(answer, schema)
+    except Exception as error:
+        print(f"{what}: bad answer: {error}")
+        bad += 1
+        continue
+    name = answer["command"]
+    lines = [f"{name} {said[w['kind']]}" for w in answer["shell_words"]]
+    lines += [f"{name} is {f}" for f in ([answer["runs"]] if answer["runs"] else []) + answer["shadowed"]]
+    expected = open(f"{words}/{i}.bash").read().splitlines()
+    status = int(open(f"{words}/{i}.status").read())
+    if lines != expected or status != (0 if expected else 1) or answer["shell"]["name"] != "bash":
+        print(f"{what}: morla {lines} (status {status}), bash {expected}")
+        bad += 1
+sys.exit(1 if bad else 0)
+PY
+checked=$((checked + m))
+# The words: a builtin first, then the file that runs without a shell, one file reached by two
+# entries counted once.
+env -i HOME="$home" PATH="/usr/bin:/bin" SHELL="$BASH_BIN" MORLA_STARTUP_ROOT="$empty_root" \
+  "$MORLA" --which echo >"$E2E_ROOT/echo.txt" || fail "echo: $(cat "$E2E_ROOT/echo.txt")"
+grep -qx "  bash: echo is a shell builtin" "$E2E_ROOT/echo.txt" || fail "echo: $(cat "$E2E_ROOT/echo.txt")"
+if [ /bin -ef /usr/bin ]; then
+  grep -qx "echo: bash runs its builtin echo; started without a shell (env, exec), it is /usr/bin/echo; no other copy on PATH (1 more entry reaches the same file)." \
+    "$E2E_ROOT/echo.txt" || fail "echo: $(cat "$E2E_ROOT/echo.txt")"
+  grep -qx "  2. /bin/echo: the same file as entry 1" "$E2E_ROOT/echo.txt" ||
+    fail "echo: $(cat "$E2E_ROOT/echo.txt")"
+fi
 # The tree really has every case: a shadowed copy, a link and the current directory among them.
 [ "$(bash_files "$root/links:$home/bin::$root/usr/bin" ls | wc -l)" -eq 4 ] ||
   fail "the fixture lost a copy of ls"

@@ -66,9 +66,15 @@ protected:
         EnvTree tree = ReadEnvTreeFrom(first, options);
         const EnvTree other = ReadEnvTreeFrom(second, options);
         EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+        GroupComparison(comparison, nullptr);
         tree.user = std::move(comparison.merged);
-        ASSERT_NE(m_view->ShowTree(std::move(tree), PATH_RULES_POSIX, m_prefs), nullptr);
-        m_view->ShowComparison(std::move(comparison.variables), "This session", "Login shell");
+        EnvSnapshot snapshot;
+        snapshot.tree = std::move(tree);
+        ASSERT_NE(m_view->ShowComparedSnapshot(std::move(snapshot), PATH_RULES_POSIX, m_prefs,
+                                               std::move(comparison.variables),
+                                               comparison.launchFrom, "This session",
+                                               "Login shell"),
+                  nullptr);
     }
 
     wxPGProperty* Row(const wxString& name, std::optional<size_t> entry = std::nullopt) const
@@ -179,6 +185,76 @@ TEST_F(CompareViewTest, TheFilterAndSortingKeepTheComparison)
     EXPECT_TRUE(Hidden(m_mgr->GetPropertyByName("EnvironmentVariables.System")));
 }
 
+// What one environment has from how it was started (a desktop's DISPLAY and XDG_*, the
+// terminal's TERM) goes under one folded row after the rest; the filter opens it when it keeps
+// one of them, and sorting keeps the group.
+TEST_F(CompareViewTest, WhatComesFromHowEachIsStartedIsFoldedAfterTheRest)
+{
+    ShowCompared({{"DISPLAY", ":0"},
+                  {"PATH", "/usr/bin:/bin"},
+                  {"XDG_SESSION_TYPE", "x11"},
+                  {"TERM", "xterm-256color"},
+                  {"SAME", "1"}},
+                 {{"PATH", "/home/ann/bin:/usr/bin:/bin"},
+                  {"TERM", "dumb"},
+                  {"SAME", "1"},
+                  {"FROM_PROFILE", "1"}});
+    wxPGProperty* group = m_view->LaunchGroupRow();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetLabel(), "From how each environment is started (3)");
+    wxPGProperty* user = m_mgr->GetPropertyByName("EnvironmentVariables.User");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(group->GetParent(), user);
+    // The differences of the startup files, then what is the same, then the group, in a row.
+    std::vector<wxString> shown;
+    for (unsigned int i = 0; i < user->GetChildCount(); ++i)
+        shown.push_back(user->Item(i)->GetLabel());
+    EXPECT_EQ(shown, (std::vector<wxString>{"PATH", "SAME", "FROM_PROFILE",
+                                            "From how each environment is started (3)"}));
+    for (const char* name : {"DISPLAY", "XDG_SESSION_TYPE", "TERM"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Row(name), nullptr);
+        EXPECT_EQ(Row(name)->GetParent(), group);
+        EXPECT_FALSE(Row(name)->IsVisible()) << "folded";
+    }
+    EXPECT_FALSE(group->IsExpanded());
+    EXPECT_EQ(NameCell(Row("DISPLAY")), "- DISPLAY");
+    EXPECT_EQ(Row("PATH")->GetParent(), user);
+
+    // The filter opens the group for a row it keeps, and folds it again when cleared.
+    m_view->ApplyFilter("DISPLAY");
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_TRUE(Row("DISPLAY")->IsVisible());
+    m_view->ApplyFilter(wxString());
+    EXPECT_FALSE(group->IsExpanded());
+
+    // Opened by the user, it stays open across the next filter and a new order.
+    m_mgr->GetGrid()->Expand(group);
+    wxPropertyGridEvent opened(wxEVT_PG_ITEM_EXPANDED, m_mgr->GetId());
+    opened.SetProperty(group);
+    m_mgr->GetGrid()->ProcessWindowEvent(opened);
+    m_view->ApplyFilter(wxString());
+    EXPECT_TRUE(group->IsExpanded());
+    m_view->SetSortByName(true);
+    m_view->Reshow(m_prefs);
+    ASSERT_NE(m_view->LaunchGroupRow(), nullptr);
+    EXPECT_EQ(Row("TERM")->GetParent(), m_view->LaunchGroupRow());
+    EXPECT_TRUE(m_view->LaunchGroupRow()->IsExpanded());
+
+    // A comparison in which nothing comes from how each was started has no group, nor has a
+    // plain tree shown after a grouped one.
+    ShowCompared({{"A", "1"}}, {{"A", "2"}});
+    EXPECT_EQ(m_view->LaunchGroupRow(), nullptr);
+    ShowCompared({{"DISPLAY", ":0"}}, {});
+    ASSERT_NE(m_view->LaunchGroupRow(), nullptr);
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    m_view->ShowSnapshot(EnvSnapshot{ReadEnvTreeFrom({{"DISPLAY", ":0"}}, hive.Options()), {}, {}},
+                         PATH_RULES_POSIX, m_prefs);
+    EXPECT_EQ(m_view->LaunchGroupRow(), nullptr);
+    EXPECT_EQ(Row("DISPLAY")->GetParent(), m_mgr->GetPropertyByName("EnvironmentVariables.User"));
+}
+
 TEST(ProcessPicker, TheFilterNarrowsTheListAndTheOnlyRowIsTaken)
 {
     std::vector<ProcessInfo> processes(3);
@@ -219,7 +295,7 @@ protected:
         // Each run leaves a line in "runs".
         m_shell = m_tmp.MakeFile("shell", "#!/bin/sh\necho run >>" + m_tmp.Path("runs") +
                                               "\nprintf 'PATH=%s/.local/bin:/usr/bin:/bin\\0"
-                                              "FROM_BASHRC=1\\0' \"$HOME\" >&3\n");
+                                              "FROM_BASHRC=1\\0SHLVL=1\\0' \"$HOME\" >&3\n");
         ::chmod(m_shell.c_str(), 0755);
     }
 
@@ -327,8 +403,14 @@ TEST_F(ContextWindowTest, TheLoginShellIsLabelledAndComparedWithThisSession)
     Choose(ID_MENU_COMPARE);
     EXPECT_EQ(guitest::PendingExpectedDialogs(), 0u);
     ASSERT_TRUE(frame()->ComparedContext());
-    EXPECT_EQ(Status(), "3 differences: 1 only in This session, 1 only in Login shell, "
+    // The shell's own SHLVL is counted apart from what the startup files did.
+    EXPECT_EQ(Status(), "4 differences: 3 set or changed by startup files, 1 from how each "
+                        "environment is started; 1 only in This session, 2 only in Login shell, "
                         "1 different; 0 the same");
+    ASSERT_NE(frame()->EnvView().LaunchGroupRow(), nullptr);
+    EXPECT_EQ(frame()->EnvView().FindRow(false, "SHLVL")->GetParent(),
+              frame()->EnvView().LaunchGroupRow());
+    EXPECT_FALSE(frame()->EnvView().LaunchGroupRow()->IsExpanded());
     EXPECT_TRUE(frame()->GetTitle().EndsWith("  -  This session compared with Login shell"))
         << frame()->GetTitle();
     wxPGProperty* added = frame()->EnvView().FindRow(false, "PATH", 0);

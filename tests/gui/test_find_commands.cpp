@@ -364,6 +364,42 @@ TEST_F(WhichCommandDialog, ATypoGetsCloseNamesThatCanBeLookedUpInTurn)
     EXPECT_EQ(dlg->PlacesList()->GetItemCount(), 0);
 }
 
+// What bash itself runs comes first in the list, as type -a lists it; a PATH entry asked for from
+// its row stays the one selected.
+TEST_F(WhichCommandDialog, TheShellsOwnWordIsTheFirstRow)
+{
+    Program(usr + "/echo");
+    CommandSearchPlace place;
+    place.searchPath = "~/bin:" + usr;
+    place.home = home;
+    place.shell = IdentifyShell("/bin/bash");
+    for (const std::optional<size_t> highlight :
+         {std::optional<size_t>(), std::optional<size_t>(1)}) {
+        SCOPED_TRACE(highlight ? "from entry 2" : "from the menu");
+        WhichCommandDlg* shown = new WhichCommandDlg(nullptr, place, "User", highlight);
+        shown->LookUp("echo");
+        ASSERT_TRUE(shown->Answer());
+        EXPECT_TRUE(
+            shown->HeadlineText()->GetLabel().StartsWith("echo: bash runs its builtin echo; "))
+            << shown->HeadlineText()->GetLabel();
+        wxListCtrl* list = shown->PlacesList();
+        ASSERT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(list->GetItemText(0, WhichCommandDlg::COLUMN_NUMBER), "bash");
+        EXPECT_EQ(list->GetItemText(0, WhichCommandDlg::COLUMN_PATH), "echo is a shell builtin");
+        EXPECT_EQ(list->GetItemText(0, WhichCommandDlg::COLUMN_STATE), "runs");
+        EXPECT_EQ(list->GetItemText(1, WhichCommandDlg::COLUMN_NUMBER), "1");
+        EXPECT_EQ(list->GetItemText(2, WhichCommandDlg::COLUMN_PATH), usr + "/echo");
+        EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), highlight ? 2 : 0);
+        // A builtin is no typing mistake: no close names.
+        shown->LookUp("cd");
+        EXPECT_FALSE(shown->SuggestionsList()->IsShown());
+        EXPECT_EQ(shown->HeadlineText()->GetLabel(),
+                  "cd: bash runs its builtin cd; no program of that name on PATH.");
+        shown->Destroy();
+        guitest::PumpPending();
+    }
+}
+
 // The commands in the running program.
 class FindCommands : public StartupFixture {
 protected:

@@ -2,6 +2,8 @@
 // the winner and the copies it hides, close names, and the answer in words and as JSON.
 #include "core/findings/CommandSearch.h"
 #include "core/findings/CommandSearchReport.h"
+#include "core/sources/StartupFileReader.h"
+#include "support/LoginFilesFixture.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -176,13 +178,55 @@ TEST_F(CommandSearchTree, TheFirstExecutableRunsAndHidesTheLaterOnes)
     EXPECT_EQ(CommandPlaceLabel(search.places[1]), bin + "/ls (written ~/bin)");
 }
 
-// /bin and /usr/bin on a merged /usr: the second copy is the first one's file.
-TEST_F(CommandSearchTree, AnEntryLeadingToAnEarlierDirectoryHoldsTheSameFile)
+// /bin and /usr/bin on a merged /usr, and an entry written twice: one file however many entries
+// reach it, counted once and named as the same file.
+TEST_F(CommandSearchTree, AFileReachedTwiceIsOneCopy)
 {
     ::symlink(usr.c_str(), (tmp / "usrlink").c_str());
-    const CommandSearch search = Search("ls", usr + ":" + bin + ":" + (tmp / "usrlink"));
-    EXPECT_EQ(CommandPlaceState(search, 1), "shadowed by entry 1");
-    EXPECT_EQ(CommandPlaceState(search, 2), "shadowed by entry 1, the same file as entry 1");
+    const std::string usrlink = tmp / "usrlink";
+    struct Case {
+        std::string path;
+        std::string headline;
+        size_t copies;
+        std::vector<std::string> states;
+    } cases[] = {
+        {usr + ":" + usrlink,
+         "ls runs " + usr + "/ls; no other copy on PATH (1 more entry reaches the same file).",
+         1,
+         {"runs", "the same file as entry 1"}},
+        {usr + ":" + usr + ":" + usrlink,
+         "ls runs " + usr + "/ls; no other copy on PATH (2 more entries reach the same file).",
+         1,
+         {"runs", "the same file as entry 1", "the same file as entry 1"}},
+        {usr + ":" + bin + ":" + usrlink + ":" + bin,
+         "ls runs " + usr +
+             "/ls; 1 more copy on PATH is shadowed by it (2 more entries reach "
+             "files already counted).",
+         2,
+         {"runs", "shadowed by entry 1", "the same file as entry 1", "the same file as entry 2"}},
+        {usr + ":" + bin,
+         "ls runs " + usr + "/ls; 1 more copy on PATH is shadowed by it.",
+         2,
+         {"runs", "shadowed by entry 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CommandSearch search = Search("ls", c.path);
+        EXPECT_EQ(CommandSearchHeadline(search), c.headline);
+        EXPECT_EQ(search.Copies(), c.copies);
+        ASSERT_EQ(search.places.size(), c.states.size());
+        for (size_t i = 0; i < c.states.size(); ++i)
+            EXPECT_EQ(CommandPlaceState(search, i), c.states[i]) << i;
+    }
+    // bash's type -a still lists every path it tries: the JSON keeps them, and says which are
+    // the same file.
+    std::ostringstream out;
+    WriteCommandSearchJson(Search("ls", usr + ":" + usrlink), out);
+    const nlohmann::json answer = nlohmann::json::parse(out.str());
+    EXPECT_EQ(answer["shadowed"], nlohmann::json({usrlink + "/ls"}));
+    EXPECT_EQ(answer["copies"], 1);
+    EXPECT_TRUE(answer["entries"][0]["same_as"].is_null());
+    EXPECT_EQ(answer["entries"][1]["same_as"], 1);
 }
 
 TEST_F(CommandSearchTree, DirectoriesAndDanglingLinksNeverRun)
@@ -397,6 +441,139 @@ TEST_F(CommandSearchTree, AnEntryCountsItsCommandsAndThoseAnEarlierEntryHides)
     EXPECT_EQ(EntryCommandsLine({4, 1}),
               "Provides 4 commands; 1 of them is shadowed by an earlier entry of the list.");
     EXPECT_EQ(EntryCommandsLine({0, 0}), "Provides 0 commands.");
+}
+
+// The shell's own words, from the table: what `type -a` names before any file.
+TEST(ShellWords, TheTableKnowsEachShellsBuiltinsAndKeywords)
+{
+    struct Case {
+        const char* shell;
+        const char* name;
+        std::vector<std::string> kinds;
+    } cases[] = {
+        {"/bin/bash", "cd", {"builtin"}},
+        {"/bin/bash", "echo", {"builtin"}},
+        {"/bin/bash", "type", {"builtin"}},
+        {"/bin/bash", "if", {"keyword"}},
+        {"/bin/bash", "[[", {"keyword"}},
+        {"/bin/bash", "shopt", {"builtin"}},
+        {"/bin/bash", "ls", {}},
+        {"/usr/bin/bash", "mapfile", {"builtin"}},
+        {"/bin/sh", "local", {"special-builtin"}},
+        {"/bin/dash", "cd", {"builtin"}},
+        {"/bin/sh", "shopt", {}},
+        {"/usr/bin/zsh", "declare", {"keyword", "builtin"}},
+        {"/usr/bin/zsh", "print", {"builtin"}},
+        {"/bin/bash", "print", {}},
+        {"/usr/bin/fish", "cd", {}}, // a shell Morla does not know
+        {"", "cd", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shell) + " " + c.name);
+        std::vector<std::string> kinds;
+        for (const ShellWord& word : ShellWordsFor(IdentifyShell(c.shell), c.name, nullptr))
+            kinds.push_back(ShellWordKindId(word.kind));
+        EXPECT_EQ(kinds, c.kinds);
+    }
+    EXPECT_EQ(IdentifyShell("/usr/bin/fish").kind, SHELL_UNKNOWN);
+    EXPECT_EQ(IdentifyShell("-bash").kind, SHELL_BASH);
+    EXPECT_EQ(IdentifyShell("/bin/bash").name, "bash");
+}
+
+TEST_F(CommandSearchTree, TheShellsOwnWordComesBeforeThePathFiles)
+{
+    Program(usr + "/echo");
+    CommandSearchPlace place;
+    place.searchPath = bin + ":" + usr;
+    place.home = home;
+    place.shell = IdentifyShell("/bin/bash");
+
+    // A builtin with a file of the name on PATH too: bash runs the builtin, env the file.
+    const CommandSearch echo = SearchCommandIn("echo", place, CommandFileProbe::System());
+    EXPECT_TRUE(echo.Runs());
+    EXPECT_TRUE(echo.Found());
+    EXPECT_EQ(CommandSearchHeadline(echo),
+              "echo: bash runs its builtin echo; started without a shell (env, exec), it is " +
+                  usr + "/echo; no other copy on PATH.");
+    const std::string text = CommandSearchText(echo).utf8_string();
+    EXPECT_NE(text.find("\n  bash: echo is a shell builtin\n  1. "), std::string::npos) << text;
+
+    // A builtin and no file: found by the shell, no close names offered.
+    const CommandSearch cd = SearchCommandIn("cd", place, CommandFileProbe::System());
+    EXPECT_TRUE(cd.Runs());
+    EXPECT_FALSE(cd.Found());
+    EXPECT_TRUE(cd.suggestions.empty());
+    EXPECT_EQ(CommandSearchHeadline(cd),
+              "cd: bash runs its builtin cd; no program of that name on PATH.");
+
+    // Another shell knows other words: dash has no "shopt", and says nothing for it.
+    place.shell = IdentifyShell("/bin/dash");
+    const CommandSearch shopt = SearchCommandIn("shopt", place, CommandFileProbe::System());
+    EXPECT_FALSE(shopt.Runs());
+    EXPECT_EQ(CommandSearchHeadline(shopt), "shopt: not found in any of the 2 directories of PATH");
+
+    // A shell whose builtins are not in the table: the answer says it searched PATH only.
+    place.shell = IdentifyShell("/usr/bin/fish");
+    EXPECT_NE(CommandSearchText(SearchCommandIn("cd", place, CommandFileProbe::System()))
+                  .Find("Morla does not know the builtins of fish: only PATH was searched."),
+              wxNOT_FOUND);
+
+    std::ostringstream out;
+    place.shell = IdentifyShell("/bin/bash");
+    WriteCommandSearchJson(SearchCommandIn("echo", place, CommandFileProbe::System()), out);
+    const nlohmann::json answer = nlohmann::json::parse(out.str());
+    EXPECT_EQ(answer["shell"]["name"], "bash");
+    EXPECT_EQ(answer["shell"]["known"], true);
+    ASSERT_EQ(answer["shell_words"].size(), 1u);
+    EXPECT_EQ(answer["shell_words"][0]["kind"], "builtin");
+    EXPECT_TRUE(answer["shell_words"][0]["location"].is_null());
+    EXPECT_EQ(answer["runs"], usr + "/echo");
+}
+
+// Aliases and functions of the startup files the shell reads, read and never run; the last
+// definition wins, and one the shell does not read is not its own.
+TEST_F(CommandSearchTree, AliasesAndFunctionsComeFromTheStartupFilesTheShellReads)
+{
+    testsupport::LoginFiles files;
+    files.Write("home/.bashrc", "case $- in\n  *i*) ;;\n  *) return;;\nesac\n"
+                                "alias ls='ls -F'\nalias ls='ls --color=auto'\n"
+                                "mkcd() { mkdir -p \"$1\" && cd \"$1\"; }\n"
+                                "alias cd='cd -P'\n");
+    const StartupScan scan = StartupFileReader(files.Locations()).Read();
+    CommandSearchPlace place;
+    place.searchPath = bin + ":" + usr;
+    place.home = home;
+    place.shell = IdentifyShell("/bin/bash");
+    place.scan = &scan;
+
+    const CommandSearch ls = SearchCommandIn("ls", place, CommandFileProbe::System());
+    ASSERT_EQ(ls.words.size(), 1u);
+    EXPECT_EQ(ls.words[0].kind, SHELL_WORD_ALIAS);
+    EXPECT_EQ(ls.words[0].text, "ls --color=auto");
+    EXPECT_EQ(ls.words[0].location, "~/.bashrc:6");
+    EXPECT_EQ(ls.words[0].readers, STARTUP_INTERACTIVE_BASH);
+    EXPECT_EQ(CommandSearchHeadline(ls),
+              "ls: bash runs the alias ls (ls --color=auto, ~/.bashrc:6); started without a "
+              "shell (env, exec), it is " +
+                  bin + "/ls; 1 more copy on PATH is shadowed by it.");
+    EXPECT_EQ(ShellWordPlace(ls, 0),
+              "bash: ls is an alias for ls --color=auto (~/.bashrc:6, read by interactive bash)");
+
+    const CommandSearch mkcd = SearchCommandIn("mkcd", place, CommandFileProbe::System());
+    ASSERT_EQ(mkcd.words.size(), 1u);
+    EXPECT_EQ(mkcd.words[0].kind, SHELL_WORD_FUNCTION);
+    EXPECT_EQ(CommandSearchHeadline(mkcd),
+              "mkcd: bash runs the function mkcd (~/.bashrc:7); no program of that name on PATH.");
+
+    // An alias and a builtin of one name: type -a lists the alias first.
+    const CommandSearch cd = SearchCommandIn("cd", place, CommandFileProbe::System());
+    ASSERT_EQ(cd.words.size(), 2u);
+    EXPECT_EQ(cd.words[0].kind, SHELL_WORD_ALIAS);
+    EXPECT_EQ(cd.words[1].kind, SHELL_WORD_BUILTIN);
+
+    // zsh reads no .bashrc.
+    place.shell = IdentifyShell("/usr/bin/zsh");
+    EXPECT_TRUE(SearchCommandIn("mkcd", place, CommandFileProbe::System()).words.empty());
 }
 
 } // namespace

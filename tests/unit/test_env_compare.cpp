@@ -1,15 +1,18 @@
 // Comparing two environments: variables only in one, different or the same; a list's entries
 // added, removed and moved; the text and JSON output of a comparison.
 #include "core/contexts/EnvReader.h"
+#include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvCompare.h"
 #include "core/report/EnvCompareReport.h"
 #include "core/report/EnvJsonReport.h"
 #include "support/EnvTestSupport.h"
+#include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -193,4 +196,153 @@ TEST(EnvCompare, JsonNamesBothContextsAndWhatDiffers)
     const nlohmann::json failed = nlohmann::json::parse(again.str());
     EXPECT_EQ(failed["compare"]["with"]["error"], std::string(second.contextError.utf8_str()));
     EXPECT_TRUE(failed["compare"]["variables"].empty());
+}
+
+// A login shell against a desktop session: what the startup files set comes first, with their
+// places; what one has from how it was started (the display manager, the terminal, the shell
+// itself) after, counted apart. A name the files set stays with the files, whatever the table
+// says of it; one nothing explains stays first too.
+TEST(EnvCompare, DifferencesAreGroupedByWhereTheyComeFrom)
+{
+    testsupport::TempDir tmp;
+    tmp.MakeDir("root/etc");
+    tmp.MakeDir("home");
+    tmp.MakeFile("home/.profile", "export PATH=\"$HOME/bin:$PATH\"\nexport FROM_PROFILE=1\n"
+                                  "export XDG_DATA_DIRS=/opt/share:/usr/share\n");
+    StartupLocations files;
+    files.root = tmp.Path("root");
+    files.home = tmp.Path("home");
+    const EnvProvenance provenance = EnvProvenance::Read(files, nullptr);
+
+    EnvComparison comparison =
+        CompareEnvSections(Section({{"DISPLAY", ":0"},
+                                    {"PATH", "/usr/bin:/bin"},
+                                    {"TERM", "xterm-256color"},
+                                    {"XDG_DATA_DIRS", "/usr/share"},
+                                    {"LANG", "C.UTF-8"},
+                                    {"MYSTERY", "1"},
+                                    {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"}}),
+                           Section({{"PATH", "/home/ann/bin:/usr/bin:/bin"},
+                                    {"TERM", "dumb"},
+                                    {"LANG", "C.UTF-8"},
+                                    {"SHLVL", "1"},
+                                    {"FROM_PROFILE", "1"}}));
+    GroupComparison(comparison, &provenance);
+    std::vector<std::string> rows;
+    for (size_t k = 0; k < comparison.variables.size(); ++k) {
+        const EnvVariableDiff& diff = comparison.variables[k];
+        std::string row = std::string(comparison.merged.variables[k].name.utf8_str());
+        if (const char* origin = EnvDiffOriginId(diff.origin))
+            row += std::string(" ") + origin;
+        if (diff.launch)
+            row += std::string(" ") + LaunchSourceId(*diff.launch);
+        row += " " + std::to_string(diff.places.size());
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "PATH startup-files 1", "XDG_DATA_DIRS startup-files 1", "LANG 0",
+                        "MYSTERY startup-files 0", "FROM_PROFILE startup-files 1",
+                        "DISPLAY launch desktop 0", "TERM launch terminal 0",
+                        "DBUS_SESSION_BUS_ADDRESS launch desktop 0", "SHLVL launch shell 0"}));
+    EXPECT_EQ(comparison.fromStartupFiles, 4u);
+    EXPECT_EQ(comparison.fromLaunch, 4u);
+    EXPECT_EQ(comparison.launchFrom, 5u);
+    EXPECT_EQ(EnvComparisonSummary(comparison, "This session", "Login shell"),
+              "8 differences: 4 set or changed by startup files, 4 from how each environment is "
+              "started; 4 only in This session, 2 only in Login shell, 2 different; 1 the same");
+
+    std::ostringstream text;
+    EXPECT_EQ(WriteEnvComparison(comparison, "This session", "Login shell", "This session",
+                                 "Login shell", text, false, &provenance),
+              1);
+    const std::string out = text.str();
+    const auto at = [&](const std::string& line) {
+        const size_t found = out.find("\n" + line + "\n");
+        EXPECT_NE(found, std::string::npos) << line << "\n" << out;
+        return found;
+    };
+    const size_t startupHead = at("# Set or changed by startup files (4)");
+    const size_t pathPlace = at("    @ ~/.profile:1: prepends " + tmp.Path("home") +
+                                "/bin (exported); read by bash and sh login shells");
+    at("    @ Not set in any startup file Morla reads.");
+    const size_t launchHead = at("# From how each environment is started (4)");
+    const size_t display = at("- DISPLAY=:0");
+    at("    from the display manager or the desktop session");
+    at("    from the terminal");
+    EXPECT_LT(startupHead, pathPlace);
+    EXPECT_LT(pathPlace, launchHead);
+    EXPECT_LT(launchHead, display);
+
+    // The JSON report says the same of each difference, and counts both.
+    ScopedFixedHive hive(PATH_RULES_POSIX);
+    hive.System({});
+    const EnvTree first = ReadEnvTreeFrom({{"DISPLAY", ":0"}}, hive.Options());
+    const EnvTree second = ReadEnvTreeFrom({}, hive.Options());
+    const EnvJsonComparison compare{&second, &comparison, &provenance};
+    std::ostringstream json;
+    WriteEnvJsonReport(first, json, {"morla", "1"}, ENV_FAIL_ON_ERROR, &compare);
+    const nlohmann::json report = nlohmann::json::parse(json.str());
+    const nlohmann::json& variables = report["compare"]["variables"];
+    ASSERT_EQ(variables.size(), 8u);
+    EXPECT_EQ(variables[0]["name"], "PATH");
+    EXPECT_EQ(variables[0]["origin"], "startup-files");
+    EXPECT_EQ(variables[0]["places"][0]["file"], "~/.profile");
+    EXPECT_EQ(variables[0]["places"][0]["line"], 1);
+    EXPECT_EQ(variables[4]["name"], "DISPLAY");
+    EXPECT_EQ(variables[4]["origin"], "launch");
+    EXPECT_EQ(variables[4]["started_by"], "desktop");
+    EXPECT_EQ(report["compare"]["summary"]["from_startup_files"], 4);
+    EXPECT_EQ(report["compare"]["summary"]["from_launch"], 4);
+    // A startup file that sets a secret is named, its line not quoted, unless secrets are shown.
+    tmp.MakeFile("home/.profile", "export DEPLOY_TOKEN=d3pl0y-s3cr3t-value\n");
+    const EnvProvenance withSecret = EnvProvenance::Read(files, nullptr);
+    EnvComparison secret =
+        CompareEnvSections(Section({}), Section({{"DEPLOY_TOKEN", "d3pl0y-s3cr3t-value"}}));
+    GroupComparison(secret, &withSecret);
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show ? "shown" : "masked");
+        std::ostringstream masked;
+        WriteEnvComparison(secret, "A", "B", "A", "B", masked, show, &withSecret);
+        EXPECT_EQ(masked.str().find("d3pl0y-s3cr3t-value") != std::string::npos, show)
+            << masked.str();
+        EXPECT_NE(masked.str().find("\n    @ ~/.profile:1: sets"), std::string::npos)
+            << masked.str();
+    }
+
+    // A place only another shell reads explains nothing for this user: ~/.zshenv is no bash
+    // user's file, so its XDG_CURRENT_DESKTOP is the desktop's doing.
+    tmp.MakeFile("home/.zshenv", "export XDG_CURRENT_DESKTOP=GNOME\n");
+    const EnvProvenance withZsh = EnvProvenance::Read(files, nullptr);
+    const auto originOf = [&](StartupReaders readers) {
+        EnvComparison desktop =
+            CompareEnvSections(Section({{"XDG_CURRENT_DESKTOP", "GNOME"}}), Section({}));
+        GroupComparison(desktop, &withZsh, readers);
+        return std::string(EnvDiffOriginId(desktop.variables[0].origin)) + " " +
+               std::to_string(desktop.variables[0].places.size());
+    };
+    EXPECT_EQ(originOf(StartupReadersOfShell("/bin/bash")), "launch 0");
+    EXPECT_EQ(originOf(StartupReadersOfShell("/usr/bin/zsh")), "startup-files 1");
+    EXPECT_EQ(originOf(StartupReadersOfShell("/usr/bin/fish")), "startup-files 1");
+}
+
+// Every row of the launch table is a name or a name with one "*" at an end, as the catalogue
+// writes its patterns, and no two rows say the same.
+TEST(EnvCompare, TheLaunchTableIsWellFormed)
+{
+    std::set<std::string> seen;
+    for (const LaunchVariable& row : LaunchVariables()) {
+        const std::string pattern = row.pattern;
+        SCOPED_TRACE(pattern);
+        EXPECT_TRUE(seen.insert(pattern).second);
+        const std::string name = pattern.substr(pattern.front() == '*' ? 1 : 0,
+                                                pattern.size() - (pattern.back() == '*' ? 1 : 0) -
+                                                    (pattern.front() == '*' ? 1 : 0));
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name.find('*'), std::string::npos);
+    }
+    EXPECT_EQ(LaunchSourceOf("XDG_SESSION_TYPE"), LAUNCH_DESKTOP);
+    EXPECT_EQ(LaunchSourceOf("SSH_CONNECTION"), LAUNCH_SSH);
+    EXPECT_EQ(LaunchSourceOf("WINDOWID"), LAUNCH_TERMINAL);
+    EXPECT_FALSE(LaunchSourceOf("PATH"));
+    EXPECT_FALSE(LaunchSourceOf("MY_XDG_THING"));
 }

@@ -42,6 +42,13 @@ std::string Summary(const StartupStatement& statement)
     case StartupStatement::INTERACTIVE_GUARD:
         text += "guard";
         break;
+    case StartupStatement::ALIAS:
+        text += "alias " + statement.name.utf8_string() + "=" +
+                statement.value.Expand(lookup).text.utf8_string();
+        break;
+    case StartupStatement::FUNCTION:
+        text += "function " + statement.name.utf8_string();
+        break;
     }
     if (statement.append)
         text += " +=";
@@ -162,7 +169,8 @@ TEST(ShellScriptScanner, ConditionalAssignments)
              {"1 set A=$d ?", "2 set B=1 ?", "3 set C=1"}},
             {"functions",
              "f() {\n  A=1\n}\nfunction g { B=2; }\nh() ( C=3 )\nD=4\n",
-             {"2 set A=1 ?", "4 set B=2 ?", "5 set C=3 ?", "6 set D=4"}},
+             {"1 function f", "2 set A=1 ?", "4 function g", "4 set B=2 ?", "5 function h",
+              "5 set C=3 ?", "6 set D=4"}},
             {"after && or ||, and in a pipeline",
              "[ -d x ] && A=1\ntrue || B=2\nC=3 && true\nD=4 | cat\n",
              {"1 set A=1 ?", "2 set B=2 ?", "3 set C=3", "4 set D=4 ?"}},
@@ -200,8 +208,34 @@ TEST(ShellScriptScanner, SourcesAndInteractiveGuards)
              "fi\n",
              {"1 source /home/ann/.bashrc ? bash", "1 set A=1 ?", "2 set B=1 ? zsh",
               "3 set C=1 ?"}},
-            {"a function's return is no guard", "f() { [ -z \"$PS1\" ] && return; }\n", {}},
+            {"a function's return is no guard",
+             "f() { [ -z \"$PS1\" ] && return; }\n",
+             {"1 function f"}},
             {"other returns are no guard", "[ -f x ] || return\n", {}},
+        },
+        &ShellScriptScanner::Scan);
+}
+
+// What an interactive shell runs by a name before it looks on PATH: the aliases and functions.
+TEST(ShellScriptScanner, AliasesAndFunctions)
+{
+    Check(
+        {
+            {"aliases as Debian's .bashrc writes them",
+             "alias ls='ls --color=auto'\nalias ll='ls -alF' la=\"ls -A\"\n",
+             {"1 alias ls=ls --color=auto", "2 alias ll=ls -alF", "2 alias la=ls -A"}},
+            {"names the shell's variables cannot have",
+             "alias ..='cd ..' g++=\"g++ -Wall\"\n",
+             {"1 alias ..=cd ..", "1 alias g++=g++ -Wall"}},
+            {"listing aliases defines none", "alias\nalias ll\nalias -p\n", {}},
+            {"an alias under a condition",
+             "if [ -x /usr/bin/dircolors ]; then\n  alias grep='grep --color=auto'\nfi\n",
+             {"2 alias grep=grep --color=auto ?"}},
+            {"every way of writing a function",
+             "mkcd() { mkdir -p \"$1\" && cd \"$1\"; }\nfunction up { cd ..; }\n"
+             "function two() { :; }\n[ -n x ] && late() { :; }\n",
+             {"1 function mkcd", "2 function up", "3 function two", "4 function late ?"}},
+            {"a call is no definition", "mkcd /tmp/x\nf\n", {}},
         },
         &ShellScriptScanner::Scan);
 }

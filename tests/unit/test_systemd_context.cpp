@@ -436,6 +436,14 @@ TEST_F(SystemdContext, SilentModeComparesTheManagerWithAReport)
     const std::string same = tmp.MakeFile("same.env", "PATH=/usr/bin:/bin\nONLY_MANAGER=1\n");
     EnvContextSources sources;
     sources.systemd = Options();
+    // The startup files of a root and a home: /etc/profile sets PATH.
+    tmp.MakeDir("root/etc");
+    tmp.MakeFile("root/etc/profile", "PATH=/usr/bin:/sbin:/bin\nexport PATH\n");
+    tmp.MakeDir("home");
+    StartupLocations files;
+    files.root = tmp.Path("root");
+    files.home = tmp.Path("home");
+    sources.startupFiles = files;
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({});
 
@@ -450,14 +458,20 @@ TEST_F(SystemdContext, SilentModeComparesTheManagerWithAReport)
          1,
          "--- systemd user manager\n"
          "+++ Saved NAME=value lines saved.env\n"
+         "# Set or changed by startup files (3)\n"
          "~ PATH\n"
          "    - /usr/bin:/bin\n"
          "    + /usr/bin:/sbin:/bin\n"
          "    + [entry 2] /sbin\n"
+         "    @ /etc/profile:1: sets /usr/bin:/sbin:/bin; read by bash and sh login shells\n"
+         "    @ /etc/profile:2: exports; read by bash and sh login shells\n"
          "- ONLY_MANAGER=1\n"
+         "    @ Not set in any startup file Morla reads.\n"
          "+ ONLY_FILE=2\n"
-         "3 differences: 1 only in systemd user manager, 1 only in A saved report, 1 different; "
-         "0 the same\n",
+         "    @ Not set in any startup file Morla reads.\n"
+         "3 differences: 3 set or changed by startup files, 0 from how each environment is "
+         "started; 1 only in systemd user manager, 1 only in A saved report, 1 different; 0 the "
+         "same\n",
          ""},
         {{"--context", "systemd", "--compare", "file:" + same},
          0,

@@ -11,54 +11,56 @@
 
 namespace {
 
-bool WantsWindowFor(std::vector<std::string> args, bool display)
+bool WantsWindowFor(std::vector<std::string> args)
 {
     args.insert(args.begin(), "morla");
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return WantsWindow(static_cast<int>(args.size()), argv.data(), display);
+    return WantsWindow(static_cast<int>(args.size()), argv.data());
 }
 
+// Whether a display is there or not, the command line alone decides: without one, a start that
+// wants a window is told so by the command itself.
 TEST(WindowHandOver, OnlyACommandLineThatAsksForAWindowGetsOne)
 {
     struct Case {
         std::vector<std::string> args;
-        bool withDisplay;
-        bool withoutDisplay;
+        bool window;
     };
     const Case cases[] = {
-        {{}, true, true}, // without a display the window program says why it cannot start
-        {{"-d", "3"}, true, true},
-        {{"some-file"}, true, true},
-        {{"-v"}, true, false}, // the version box, or the version as text
-        {{"--version"}, true, false},
-        {{"-h"}, false, false},
-        {{"-?"}, false, false},
-        {{"--help"}, false, false},
-        {{"-v", "-h"}, false, false},
-        {{"-s"}, false, false},
-        {{"--silent", "--format", "json"}, false, false},
-        {{"-s", "-v"}, false, false},
-        {{"--which", "ls"}, false, false},
-        {{"--which=ls"}, false, false},
-        {{"--provenance", "-s"}, false, false},
+        {{}, true},
+        {{"-d", "3"}, true},
+        {{"some-file"}, true},
+        // The version is a line of text, as every command-line tool prints it.
+        {{"-v"}, false},
+        {{"--version"}, false},
+        {{"-d", "3", "-v"}, false},
+        {{"-h"}, false},
+        {{"-?"}, false},
+        {{"--help"}, false},
+        {{"-v", "-h"}, false},
+        {{"-s"}, false},
+        {{"--silent", "--format", "json"}, false},
+        {{"-s", "-v"}, false},
+        {{"--which", "ls"}, false},
+        {{"--which=ls"}, false},
+        {{"--provenance", "-s"}, false},
         // A bad command line is told as text: silent mode's parse prints the usage.
-        {{"--bogus"}, false, false},
-        {{"-d", "x"}, false, false},
-        {{"a", "b"}, false, false},
-        {{"--format"}, false, false},
+        {{"--bogus"}, false},
+        {{"-d", "x"}, false},
+        {{"a", "b"}, false},
+        {{"--format"}, false},
         // After "--" a "-s" is a file name, not the switch.
-        {{"--", "-s"}, true, true},
+        {{"--", "-s"}, true},
     };
     for (const Case& c : cases) {
         std::string line;
         for (const std::string& arg : c.args)
             line += arg + " ";
         SCOPED_TRACE(line);
-        EXPECT_EQ(WantsWindowFor(c.args, true), c.withDisplay);
-        EXPECT_EQ(WantsWindowFor(c.args, false), c.withoutDisplay);
+        EXPECT_EQ(WantsWindowFor(c.args), c.window);
     }
 }
 

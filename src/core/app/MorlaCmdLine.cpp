@@ -72,7 +72,7 @@ bool WantsSilentMode(int argc, char** argv)
     return false;
 }
 
-bool WantsWindow(int argc, char** argv, bool displayAvailable)
+bool WantsWindow(int argc, char** argv)
 {
     if (WantsSilentMode(argc, argv))
         return false;
@@ -85,9 +85,7 @@ bool WantsWindow(int argc, char** argv, bool displayAvailable)
         parsed = parser.Parse(false);
         wxMessageOutput::Set(before);
     }
-    if (parsed != 0 || parser.Found("h") || parser.Found("?"))
-        return false;
-    return displayAvailable || !parser.Found("v");
+    return parsed == 0 && !parser.Found("h") && !parser.Found("?") && !parser.Found("v");
 }
 
 std::optional<std::string> RawLongOptionValue(int argc, char** argv, const char* name)

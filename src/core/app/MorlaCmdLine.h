@@ -14,9 +14,9 @@ const wxCmdLineEntryDesc* MorlaCmdLineDesc();
 bool WantsSilentMode(int argc, char** argv);
 
 // True when the arguments ask for the window: not silent mode, a command line that parses, and
-// neither the usage nor, without a display, the version. Everything else is answered as text
-// by silent mode's code, which needs no window library. Prints nothing.
-bool WantsWindow(int argc, char** argv, bool displayAvailable);
+// neither the usage nor the version. Everything else is answered as text by silent mode's code,
+// which needs no window library, with or without a display. Prints nothing.
+bool WantsWindow(int argc, char** argv);
 
 // The bytes given to a long option ("--name value" or "--name=value"), the first time it is
 // given, exactly as typed; nothing when it is absent or has no value. The parser hands values

@@ -5,6 +5,7 @@
 #include "core/contexts/EnvReader.h"
 #include "core/contexts/LoginShellEnv.h"
 #include "core/sources/EnvironmentD.h"
+#include "core/sources/StartupFileReader.h"
 #include "platform/EnvironBlock.h"
 #include "platform/ProcessTable.h"
 #include "platform/SystemdManagerBus.h"
@@ -26,6 +27,9 @@ struct EnvContextSources {
     ProcessTableOptions process;
     std::optional<uid_t> uid; // the user whose processes may be read; unset: this process's
     size_t savedLimit = 16 * 1024 * 1024;
+    // Where a comparison reads the startup files that explain its differences; unset: this
+    // process's (StartupLocations::FromEnvironment).
+    std::optional<StartupLocations> startupFiles;
 };
 
 // The variables of one context.

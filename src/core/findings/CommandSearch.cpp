@@ -12,6 +12,14 @@ size_t CommandSearch::Count(CommandRole role) const
         places.begin(), places.end(), [role](const CommandPlace& p) { return p.role == role; }));
 }
 
+size_t CommandSearch::Copies() const
+{
+    return static_cast<size_t>(
+        std::count_if(places.begin(), places.end(), [](const CommandPlace& p) {
+            return (p.role == COMMAND_RUNS || p.role == COMMAND_SHADOWED) && !p.sameAs;
+        }));
+}
+
 // bash's own walk through PATH (extract_colon_unit): each step skips the ":" it stopped at,
 // then takes the text up to the next one; where that is empty it moves past one ":" only when
 // more text follows. This is why "::/bin" searches the current directory once and "/bin::"
@@ -173,6 +181,16 @@ CommandSearch SearchCommand(const wxString& name, const wxString& searchPath, co
         else {
             place.role = COMMAND_RUNS;
             search.winner = search.places.size();
+        }
+        if (place.role == COMMAND_SHADOWED && !place.file.finalTarget.empty()) {
+            for (size_t earlier = 0; earlier < search.places.size(); ++earlier) {
+                const CommandPlace& other = search.places[earlier];
+                if ((other.role == COMMAND_RUNS || other.role == COMMAND_SHADOWED) &&
+                    !other.sameAs && other.file.finalTarget == place.file.finalTarget) {
+                    place.sameAs = earlier;
+                    break;
+                }
+            }
         }
         search.places.push_back(std::move(place));
     }

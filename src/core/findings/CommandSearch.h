@@ -2,6 +2,7 @@
 // holds, the one that runs and the copies it hides; close names when none holds it.
 #pragma once
 
+#include "core/findings/ShellWords.h"
 #include "platform/CommandFileProbe.h"
 
 #include <wx/string.h>
@@ -25,6 +26,10 @@ struct CommandPlace {
     wxString path;      // the file the shell tries, formed as the shell forms it
     CommandFileProbe::Info file;
     CommandRole role = COMMAND_ABSENT;
+    // A copy the shell would run that is the very file an earlier entry reaches (/bin on a
+    // merged /usr, an entry written twice): the index of that earlier place. One file, however
+    // many entries reach it, is one copy.
+    std::optional<size_t> sameAs;
 };
 
 // A name that exists in a PATH directory and is close to the one searched.
@@ -41,12 +46,22 @@ struct CommandSearch {
     std::vector<CommandPlace> places; // one per entry, in the shell's order
     std::optional<size_t> winner;     // index into places of the copy that runs
     std::vector<CommandSuggestion> suggestions; // only when nothing runs; nearest first
+    // The user's shell, and what it runs by the name before it searches PATH (an alias, a
+    // keyword, a function, a builtin), in the order `type -a` lists them.
+    ShellIdentity shell;
+    std::vector<ShellWord> words;
     // PATH's directories held more names than are compared (COMMAND_SUGGESTION_NAME_BUDGET): a
     // close name may have been missed.
     bool suggestionsCut = false;
 
+    // A file on PATH runs for the name (what env, exec and other programs start).
     bool Found() const { return winner.has_value(); }
+    // The shell runs something for the name: one of its own words or a file.
+    bool Runs() const { return !words.empty() || Found(); }
     size_t Count(CommandRole role) const;
+    // The distinct files among the copies that would run: the winner and those it shadows,
+    // each file once.
+    size_t Copies() const;
 };
 
 // Suggestions are names within this many edits (an insertion, deletion, substitution or swap of

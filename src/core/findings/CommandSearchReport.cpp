@@ -4,6 +4,7 @@
 #include "core/findings/EnvFindings.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/report/EnvTextReport.h"
+#include "core/sources/StartupFileReader.h"
 #include "platform/LenientUtf8.h"
 
 #include <nlohmann/json.hpp>
@@ -75,25 +76,98 @@ CommandSearchPlace SearchPlaceOf(const EnvSection& section)
         place.home = home->value;
     else
         place.home = wxGetHomeDir();
+    const EnvVariable* shell = FindVariable(section, wxS("SHELL"));
+    place.shell = IdentifyShell(shell ? shell->value : StartupLocations::FromEnvironment().shell);
     return place;
 }
+
+CommandSearch SearchCommandIn(const wxString& name, const CommandSearchPlace& place,
+                              const CommandFileProbe& probe)
+{
+    CommandSearch search = SearchCommand(name, place.searchPath, place.home, probe);
+    search.defaultPath = place.defaultPath;
+    search.shell = place.shell;
+    search.words = ShellWordsFor(place.shell, name, place.scan);
+    // What the shell runs is no typing mistake: nothing to suggest.
+    if (!search.words.empty())
+        search.suggestions.clear();
+    return search;
+}
+
+namespace {
+
+// How many more distinct files would run, and how many more entries reach a file already
+// counted: "1 more copy on PATH is shadowed by it." or "no other copy on PATH (1 more entry
+// reaches the same file)."
+wxString CopiesText(const CommandSearch& search)
+{
+    const size_t copies = search.Copies();
+    const size_t others = copies > 0 ? copies - 1 : 0;
+    size_t again = 0;
+    for (const CommandPlace& place : search.places) {
+        if (place.sameAs)
+            ++again;
+    }
+    if (others == 0) {
+        if (again == 0)
+            return _("no other copy on PATH.");
+        return wxString::Format(
+            wxPLURAL("no other copy on PATH (%lu more entry reaches the same file).",
+                     "no other copy on PATH (%lu more entries reach the same file).",
+                     PluralCount(again)),
+            UL(again));
+    }
+    wxString text = wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it",
+                                              "%lu more copies on PATH are shadowed by it",
+                                              PluralCount(others)),
+                                     UL(others));
+    if (again == 0)
+        return text + ".";
+    return text + " " +
+           wxString::Format(wxPLURAL("(%lu more entry reaches a file already counted).",
+                                     "(%lu more entries reach files already counted).",
+                                     PluralCount(again)),
+                            UL(again));
+}
+
+// What the shell runs, as the headline names it: "its builtin cd", "the alias ll (ls -alF,
+// ~/.bashrc:12)".
+wxString WordPhrase(const wxString& name, const ShellWord& word)
+{
+    switch (word.kind) {
+    case SHELL_WORD_ALIAS:
+        return wxString::Format(_("the alias %s (%s, %s)"), name, Shown(word.text), word.location);
+    case SHELL_WORD_KEYWORD:
+        return wxString::Format(_("its keyword %s"), name);
+    case SHELL_WORD_FUNCTION:
+        return wxString::Format(_("the function %s (%s)"), name, word.location);
+    case SHELL_WORD_BUILTIN:
+    case SHELL_WORD_SPECIAL_BUILTIN:
+        break;
+    }
+    return wxString::Format(_("its builtin %s"), name);
+}
+
+} // namespace
 
 wxString CommandSearchHeadline(const CommandSearch& search)
 {
     const wxString name = Shown(search.name);
+    if (!search.words.empty()) {
+        wxString line = wxString::Format(_("%s: %s runs %s"), name, Shown(search.shell.name),
+                                         WordPhrase(name, search.words.front()));
+        if (!search.Found())
+            return line + "; " + _("no program of that name on PATH.");
+        const CommandPlace& winner = search.places[*search.winner];
+        return line + "; " +
+               wxString::Format(_("started without a shell (env, exec), it is %s"),
+                                Shown(winner.path)) +
+               "; " + CopiesText(search);
+    }
     if (search.Found()) {
         const CommandPlace& winner = search.places[*search.winner];
-        wxString line = wxString::Format(_("%s runs %s"), name, Shown(winner.path));
-        const size_t shadowed = search.Count(COMMAND_SHADOWED);
-        if (shadowed > 0)
-            line << "; "
-                 << wxString::Format(wxPLURAL("%lu more copy on PATH is shadowed by it.",
-                                              "%lu more copies on PATH are shadowed by it.",
-                                              PluralCount(shadowed)),
-                                     UL(shadowed));
-        else
-            line << "; " << _("no other copy on PATH.");
-        return line;
+        return wxString::Format(_("%s runs %s"), name, Shown(winner.path)) + "; " +
+               CopiesText(search);
     }
     const size_t count = search.places.size();
     if (count == 0)
@@ -112,6 +186,13 @@ wxString CommandSearchHeadline(const CommandSearch& search)
     return line;
 }
 
+wxString ShellWordPlace(const CommandSearch& search, size_t index)
+{
+    if (index >= search.words.size())
+        return wxString();
+    return Shown(search.shell.name) + ": " + ShellWordLine(search.name, search.words[index]);
+}
+
 wxString CommandPlaceState(const CommandSearch& search, size_t index)
 {
     if (index >= search.places.size())
@@ -125,7 +206,11 @@ wxString CommandPlaceState(const CommandSearch& search, size_t index)
         state = _("runs");
         break;
     case COMMAND_SHADOWED:
-        state = wxString::Format(_("shadowed by entry %lu"), UL(*search.winner + 1));
+        // One file reached again is no second copy.
+        if (place.sameAs)
+            state = wxString::Format(_("the same file as entry %lu"), UL(*place.sameAs + 1));
+        else
+            state = wxString::Format(_("shadowed by entry %lu"), UL(*search.winner + 1));
         break;
     case COMMAND_NOT_EXECUTABLE:
         if (!place.file.targetExists)
@@ -139,13 +224,6 @@ wxString CommandPlaceState(const CommandSearch& search, size_t index)
     const wxString link = LinkText(place.file);
     if (!link.empty())
         state << ", " << link;
-    // Two entries that lead to one directory (/bin and /usr/bin on a merged /usr) hold one file.
-    for (size_t earlier = 0; earlier < index && !place.file.finalTarget.empty(); ++earlier) {
-        if (search.places[earlier].file.finalTarget == place.file.finalTarget) {
-            state << ", " << wxString::Format(_("the same file as entry %lu"), UL(earlier + 1));
-            break;
-        }
-    }
     return state;
 }
 
@@ -181,6 +259,13 @@ wxString CommandSuggestionCutNote(const CommandSearch& search)
 wxString CommandSearchText(const CommandSearch& search)
 {
     wxString text = CommandSearchHeadline(search) + "\n";
+    for (size_t i = 0; i < search.words.size(); ++i)
+        text << "  " << ShellWordPlace(search, i) << "\n";
+    if (search.shell.kind == SHELL_UNKNOWN && !search.shell.name.empty())
+        text << wxString::Format(_("Morla does not know the builtins of %s: only PATH was "
+                                   "searched."),
+                                 Shown(search.shell.name))
+             << "\n";
     if (search.defaultPath)
         text << wxString::Format(_("PATH is not set: searched the usual default, %s."),
                                  Shown(search.searchPath))
@@ -208,7 +293,8 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
                      {"link", nullptr},
                      {"target", nullptr},
                      {"executable", place.file.executable},
-                     {"role", RoleId(place.role)}};
+                     {"role", RoleId(place.role)},
+                     {"same_as", place.sameAs ? json(*place.sameAs + 1) : json(nullptr)}};
         if (place.file.isLink)
             item["link"] = ShownUtf8(place.file.linkText);
         if (place.file.present && !place.file.finalTarget.empty())
@@ -222,6 +308,19 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
         suggestions.push_back({{"name", ShownUtf8(suggestion.name)},
                                {"distance", suggestion.distance},
                                {"path", ShownUtf8(suggestion.path)}});
+    json words = json::array();
+    for (const ShellWord& word : search.words)
+        words.push_back(
+            {{"kind", ShellWordKindId(word.kind)},
+             {"text", word.kind == SHELL_WORD_ALIAS ? json(ShownUtf8(word.text)) : json()},
+             {"location", word.location.empty() ? json() : json(ShownUtf8(word.location))},
+             {"read_by", StartupReaderIds(word.readers)},
+             {"conditional", word.conditional}});
+    json shell = nullptr;
+    if (!search.shell.path.empty())
+        shell = {{"name", ShownUtf8(search.shell.name)},
+                 {"path", ShownUtf8(search.shell.path)},
+                 {"known", search.shell.kind != SHELL_UNKNOWN}};
     json answer = {{"schema_version", COMMAND_SEARCH_SCHEMA_VERSION},
                    {"command", ShownUtf8(search.name)},
                    {"path", ShownUtf8(search.searchPath)},
@@ -229,6 +328,9 @@ void WriteCommandSearchJson(const CommandSearch& search, std::ostream& out)
                    {"found", search.Found()},
                    {"runs", nullptr},
                    {"shadowed", shadowed},
+                   {"copies", search.Copies()},
+                   {"shell", shell},
+                   {"shell_words", words},
                    {"entries", entries},
                    {"suggestions", suggestions},
                    {"suggestions_cut", search.suggestionsCut}};
@@ -259,9 +361,17 @@ int RunCommandSearch(const wxString& name, bool json, std::ostream& out, std::os
     }
     const std::optional<wxString> path = EnvValue("PATH");
     const std::optional<wxString> home = EnvValue("HOME");
-    CommandSearch search = SearchCommand(name, path.value_or(DefaultSearchPath()),
-                                         home.value_or(wxGetHomeDir()), CommandFileProbe::System());
-    search.defaultPath = !path.has_value();
+    const std::optional<wxString> shell = EnvValue("SHELL");
+    const StartupLocations locations = StartupLocations::FromEnvironment();
+    // Read, never run: the aliases and functions the shell would have.
+    const StartupScan scan = StartupFileReader(locations).Read();
+    CommandSearchPlace place;
+    place.searchPath = path.value_or(DefaultSearchPath());
+    place.defaultPath = !path.has_value();
+    place.home = home.value_or(wxGetHomeDir());
+    place.shell = IdentifyShell(shell.value_or(locations.shell));
+    place.scan = &scan;
+    const CommandSearch search = SearchCommandIn(name, place, CommandFileProbe::System());
     if (json)
         WriteCommandSearchJson(search, out);
     else
@@ -269,5 +379,5 @@ int RunCommandSearch(const wxString& name, bool json, std::ostream& out, std::os
     out.flush();
     if (!out)
         return ENV_REPORT_FAILURE;
-    return search.Found() ? ENV_REPORT_OK : ENV_REPORT_FINDINGS;
+    return search.Runs() ? ENV_REPORT_OK : ENV_REPORT_FINDINGS;
 }

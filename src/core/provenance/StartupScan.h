@@ -88,10 +88,24 @@ struct StartupNote {
     wxString message;
 };
 
+// An alias or a shell function a startup file defines: what an interactive shell runs by that
+// name before it looks for a program.
+struct StartupDefinition {
+    enum Kind { ALIAS, FUNCTION };
+    Kind kind = ALIAS;
+    wxString name;
+    wxString text; // ALIAS: what it stands for, references that are not known kept as written
+    size_t file = 0;
+    unsigned line = 0;
+    bool conditional = false;
+    StartupReaders readers = 0;
+};
+
 struct StartupScan {
     std::vector<StartupFile> files;   // in the order they are first read
     std::vector<StartupPlace> places; // in the order they take effect
     std::vector<StartupNote> notes;
+    std::vector<StartupDefinition> definitions; // in the order they are read
 };
 
 // "~/.profile:27", or "~/.profile" for line 0; the name escaped as EscapeControls does.

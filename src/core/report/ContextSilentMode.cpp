@@ -3,6 +3,7 @@
 
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
+#include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvCompare.h"
 #include "core/report/EnvCompareReport.h"
 
@@ -67,15 +68,24 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
             return WriteEnvJsonReport(tree, out, program, options.failOn, nullptr, nullptr,
                                       options.showSecrets);
         const int status = WriteEnvReport(tree, out, options);
-        WriteMissingSummary(tree, err);
+        // A context that could not be read has no paths to count: a count would read as a
+        // verdict on an environment never seen.
+        if (tree.user.opened)
+            WriteMissingSummary(tree, err);
         return status;
     }
 
     const EnvTree other = Read(*second, sources, err);
     const bool readable = tree.user.opened && tree.system.opened && other.user.opened;
-    const EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    // What the startup files set comes first, with their places; what only how an environment
+    // is started explains, after.
+    const StartupLocations files =
+        sources.startupFiles.value_or(StartupLocations::FromEnvironment());
+    const EnvProvenance provenance = EnvProvenance::Read(files, &EnvCatalogue::Shipped());
+    GroupComparison(comparison, &provenance, StartupReadersOfShell(files.shell));
     if (json) {
-        const EnvJsonComparison compare{&other, readable ? &comparison : nullptr};
+        const EnvJsonComparison compare{&other, readable ? &comparison : nullptr, &provenance};
         return WriteEnvJsonReport(tree, out, program, options.failOn, &compare, nullptr,
                                   options.showSecrets);
     }
@@ -83,5 +93,5 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
         return ENV_REPORT_FAILURE;
     return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
                               EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
-                              out, options.showSecrets);
+                              out, options.showSecrets, &provenance);
 }

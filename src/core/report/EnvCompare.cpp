@@ -1,6 +1,9 @@
 #include "core/report/EnvCompare.h"
 #include "core/model/Plural.h"
 
+#include "core/findings/ShellWords.h"
+#include "core/provenance/EnvProvenance.h"
+
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -220,6 +223,80 @@ EnvComparison CompareEnvSections(const EnvSection& first, const EnvSection& seco
     return comparison;
 }
 
+StartupReaders StartupReadersOfShell(const wxString& shell)
+{
+    const ShellIdentity identity = IdentifyShell(shell);
+    if (identity.kind == SHELL_UNKNOWN)
+        return ~StartupReaders(0);
+    return STARTUP_PAM | STARTUP_PAM_USER | STARTUP_USER_MANAGER | STARTUP_X_SESSION |
+           ShellReaders(identity.kind);
+}
+
+void GroupComparison(EnvComparison& comparison, const EnvProvenance* provenance,
+                     StartupReaders readers)
+{
+    std::vector<size_t> startup, launch;
+    comparison.fromStartupFiles = 0;
+    comparison.fromLaunch = 0;
+    for (size_t k = 0; k < comparison.variables.size(); ++k) {
+        EnvVariableDiff& diff = comparison.variables[k];
+        const EnvVariable& variable = comparison.merged.variables[k];
+        diff.origin = ENV_ORIGIN_NONE;
+        diff.launch.reset();
+        diff.places.clear();
+        if (diff.state == ENV_DIFF_SAME) {
+            startup.push_back(k);
+            continue;
+        }
+        if (provenance) {
+            for (const size_t place : provenance->Explain(variable).places) {
+                if ((provenance->Place(place).readers & readers) != 0)
+                    diff.places.push_back(place);
+            }
+        }
+        // A name the files set is the files' doing, whatever the table says of it.
+        const std::optional<LaunchSource> source =
+            diff.places.empty() ? LaunchSourceOf(variable.name) : std::nullopt;
+        if (source) {
+            diff.origin = ENV_ORIGIN_LAUNCH;
+            diff.launch = source;
+            launch.push_back(k);
+            ++comparison.fromLaunch;
+        } else {
+            diff.origin = ENV_ORIGIN_STARTUP_FILES;
+            startup.push_back(k);
+            ++comparison.fromStartupFiles;
+        }
+    }
+    std::vector<EnvVariableDiff> variables;
+    std::vector<EnvVariable> merged;
+    variables.reserve(comparison.variables.size());
+    merged.reserve(comparison.variables.size());
+    for (const std::vector<size_t>* group : {&startup, &launch}) {
+        for (const size_t k : *group) {
+            variables.push_back(std::move(comparison.variables[k]));
+            merged.push_back(std::move(comparison.merged.variables[k]));
+        }
+    }
+    comparison.variables = std::move(variables);
+    comparison.merged.variables = std::move(merged);
+    comparison.launchFrom = startup.size();
+    comparison.grouped = true;
+}
+
+const char* EnvDiffOriginId(EnvDiffOrigin origin)
+{
+    switch (origin) {
+    case ENV_ORIGIN_STARTUP_FILES:
+        return "startup-files";
+    case ENV_ORIGIN_LAUNCH:
+        return "launch";
+    case ENV_ORIGIN_NONE:
+        break;
+    }
+    return nullptr;
+}
+
 const char* EnvDiffStateId(EnvDiffState state)
 {
     switch (state) {
@@ -259,10 +336,15 @@ wxString EnvComparisonSummary(const EnvComparison& comparison, const wxString& f
                                          "No differences: %lu variables the same",
                                          PluralCount(comparison.same)),
                                 ul(comparison.same));
+    wxString origins;
+    if (comparison.grouped)
+        origins = wxString::Format(_("%lu set or changed by startup files, %lu from how each "
+                                     "environment is started; "),
+                                   ul(comparison.fromStartupFiles), ul(comparison.fromLaunch));
     return wxString::Format(
                wxPLURAL("%lu difference", "%lu differences", PluralCount(comparison.Differences())),
                ul(comparison.Differences())) +
-           ": " +
+           ": " + origins +
            wxString::Format(_("%lu only in %s, %lu only in %s, %lu different; %lu the same"),
                             ul(comparison.onlyFirst), firstName, ul(comparison.onlySecond),
                             secondName, ul(comparison.changed), ul(comparison.same));

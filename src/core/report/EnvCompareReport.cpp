@@ -3,7 +3,10 @@
 #include "core/secrets/SecretMarks.h"
 
 #include "core/model/EnvDisplayText.h"
+#include "core/provenance/EnvProvenance.h"
 #include "core/report/EnvTextReport.h"
+
+#include <wx/intl.h>
 
 #include <string>
 
@@ -41,9 +44,27 @@ void WriteEntries(const EnvVariableDiff& diff, const EnvVariable& shown, bool sh
 
 } // namespace
 
+wxString StartupGroupHeading(size_t count)
+{
+    return wxString::Format(_("Set or changed by startup files (%lu)"),
+                            static_cast<unsigned long>(count));
+}
+
+wxString LaunchGroupHeading(size_t count)
+{
+    return wxString::Format(_("From how each environment is started (%lu)"),
+                            static_cast<unsigned long>(count));
+}
+
+wxString LaunchLine(LaunchSource source)
+{
+    return wxString::Format(_("from %s"), LaunchSourceText(source));
+}
+
 int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLabel,
                        const wxString& secondLabel, const wxString& firstName,
-                       const wxString& secondName, std::ostream& out, bool showSecrets)
+                       const wxString& secondName, std::ostream& out, bool showSecrets,
+                       const EnvProvenance* provenance)
 {
     std::string text =
         "--- " + EscapedUtf8(firstLabel) + "\n+++ " + EscapedUtf8(secondLabel) + "\n";
@@ -51,6 +72,10 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
         const EnvVariableDiff& diff = comparison.variables[k];
         const EnvVariable& shown = comparison.merged.variables[k];
         const std::string name = EscapedUtf8(shown.name);
+        if (comparison.grouped && k == 0 && comparison.fromStartupFiles > 0)
+            text += "# " + EscapedUtf8(StartupGroupHeading(comparison.fromStartupFiles)) + "\n";
+        if (comparison.grouped && k == comparison.launchFrom && comparison.fromLaunch > 0)
+            text += "# " + EscapedUtf8(LaunchGroupHeading(comparison.fromLaunch)) + "\n";
         const auto value = [&](const wxString& raw) {
             return EscapedUtf8(ShownJudgedValue(shown.name, raw, showSecrets));
         };
@@ -68,6 +93,28 @@ int WriteEnvComparison(const EnvComparison& comparison, const wxString& firstLab
                     value(*diff.secondValue) + "\n";
             WriteEntries(diff, shown, showSecrets, text);
             break;
+        }
+        if (diff.origin == ENV_ORIGIN_LAUNCH && diff.launch) {
+            text += "    " + EscapedUtf8(LaunchLine(*diff.launch)) + "\n";
+        } else if (diff.origin == ENV_ORIGIN_STARTUP_FILES && provenance) {
+            // A startup file's line quotes the value: for a secret, only where it is set.
+            const auto secret = [&](const std::optional<wxString>& raw) {
+                return raw && ShownJudgedValue(shown.name, *raw, false) != *raw;
+            };
+            const bool masked =
+                !showSecrets && (secret(diff.firstValue) || secret(diff.secondValue));
+            for (const size_t place : diff.places) {
+                const StartupPlace& where = provenance->Place(place);
+                text += "    @ " +
+                        EscapedUtf8(
+                            masked ? StartupLocation(provenance->Scan(), where.file, where.line) +
+                                         ": " + StartupHowId(where)
+                                   : provenance->PlaceLine(place)) +
+                        "\n";
+            }
+            if (diff.places.empty())
+                text +=
+                    "    @ " + EscapedUtf8(_("Not set in any startup file Morla reads.")) + "\n";
         }
     }
     text += EscapedUtf8(EnvComparisonSummary(comparison, firstName, secondName)) + "\n";

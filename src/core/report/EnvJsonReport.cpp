@@ -16,6 +16,28 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// Every finding of a section in one flat list, in the grid's order (a variable's own, then its
+// entries'), so that a tool finds those of list entries without walking the tree.
+void AddFlatFindings(const char* section, const EnvSection& variables, json& list)
+{
+    for (const EnvVariable& variable : variables.variables) {
+        const auto add = [&](const EnvFinding& finding, const json& entry) {
+            list.push_back({{"section", section},
+                            {"variable", ShownUtf8(variable.name)},
+                            {"entry", entry},
+                            {"rule", finding.rule},
+                            {"severity", EnvSeverityId(finding.severity)},
+                            {"message", ShownUtf8(finding.message)}});
+        };
+        for (const EnvFinding& finding : variable.findings)
+            add(finding, nullptr);
+        for (size_t e = 0; e < variable.entries.size(); ++e) {
+            for (const EnvFinding& finding : variable.entries[e].findings)
+                add(finding, e + 1);
+        }
+    }
+}
+
 json Findings(const std::vector<EnvFinding>& findings)
 {
     json list = json::array();
@@ -235,16 +257,28 @@ json Comparison(const EnvJsonComparison& compare, bool showSecrets)
                      {"first_position", Position(entry.firstIndex)},
                      {"second_position", Position(entry.secondIndex)}});
             }
-            variables.push_back({{"name", ShownUtf8(shown.name)},
-                                 {"status", EnvDiffStateId(diff.state)},
-                                 {"first", Value(shown.name, diff.firstValue, showSecrets)},
-                                 {"second", Value(shown.name, diff.secondValue, showSecrets)},
-                                 {"entries", entries}});
+            json item = {{"name", ShownUtf8(shown.name)},
+                         {"status", EnvDiffStateId(diff.state)},
+                         {"first", Value(shown.name, diff.firstValue, showSecrets)},
+                         {"second", Value(shown.name, diff.secondValue, showSecrets)},
+                         {"entries", entries}};
+            if (comparison->grouped) {
+                const char* origin = EnvDiffOriginId(diff.origin);
+                item["origin"] = origin ? json(origin) : json();
+                item["started_by"] = diff.launch ? json(LaunchSourceId(*diff.launch)) : json();
+                item["places"] =
+                    compare.provenance ? Places(*compare.provenance, diff.places) : json::array();
+            }
+            variables.push_back(std::move(item));
         }
         summary = {{"only_first", comparison->onlyFirst},
                    {"only_second", comparison->onlySecond},
                    {"different", comparison->changed},
                    {"same", comparison->same}};
+        if (comparison->grouped) {
+            summary["from_startup_files"] = comparison->fromStartupFiles;
+            summary["from_launch"] = comparison->fromLaunch;
+        }
     }
     return {{"with", compare.second ? Context(*compare.second) : json()},
             {"variables", variables},
@@ -283,6 +317,9 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
     // itself cannot be written, which no report can tell.
     const int status =
         compare ? ComparisonStatus(tree, *compare) : EnvReportStatusOf(tree, failOn, true);
+    json findings = json::array();
+    AddFlatFindings("user", tree.user, findings);
+    AddFlatFindings("system", tree.system, findings);
     json report = {
         {"schema_version", ENV_JSON_SCHEMA_VERSION},
         {"program", {{"name", ShownUtf8(program.name)}, {"version", ShownUtf8(program.version)}}},
@@ -290,6 +327,7 @@ int WriteEnvJsonReport(const EnvTree& tree, std::ostream& out, const EnvReportPr
         {"context", Context(tree)},
         {"sections", json::array({Section("user", tree.user, provenance, showSecrets),
                                   Section("system", tree.system, provenance, showSecrets)})},
+        {"findings", std::move(findings)},
         {"summary",
          {{"variables", tree.user.variables.size() + tree.system.variables.size()},
           {"errors", counts.errors},

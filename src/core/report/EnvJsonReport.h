@@ -23,6 +23,8 @@ struct EnvComparison;
 struct EnvJsonComparison {
     const EnvTree* second = nullptr;           // the other context, as read
     const EnvComparison* comparison = nullptr; // null when either could not be read
+    // The startup files' places of a grouped comparison's variables; may be null.
+    const EnvProvenance* provenance = nullptr;
 };
 
 // Writes the tree as one JSON document (UTF-8, a byte that was not UTF-8 as U+FFFD) and

@@ -788,6 +788,7 @@ private:
         case FUNCTION_NAME:
             m_pending = NONE;
             m_expectBody = true;
+            Defined(token);
             return;
         case NONE:
             break;
@@ -896,6 +897,8 @@ private:
         if (op == "(") {
             if (!m_words.empty() && Peek().type == Token::OP && Peek().op == ")") {
                 Take(); // "name ()": a function's body follows
+                if (m_words.size() == 1)
+                    Defined(m_words.front());
                 m_words.clear();
                 m_expectBody = true;
             } else if (m_expectBody && Peek().type == Token::OP && Peek().op == ")") {
@@ -1045,6 +1048,50 @@ private:
         Emit(std::move(statement));
     }
 
+    // A function's name, as "name ()" or "function name" gives it.
+    void Defined(const Token& name)
+    {
+        if (!name.plain || name.raw.empty())
+            return;
+        StartupStatement statement;
+        statement.kind = StartupStatement::FUNCTION;
+        statement.line = name.line;
+        statement.name = DecodeUtf8Lossless(name.raw);
+        statement.conditional = Conditional();
+        Emit(std::move(statement));
+    }
+
+    // "alias NAME=value ...": a name the shell's own names allow ("ll") reads as an assignment;
+    // any other ("..", "g++") is split at its first "=", its value taken as written.
+    void Alias(const std::vector<Token>& words, size_t first, bool conditional)
+    {
+        for (size_t a = first; a < words.size(); ++a) {
+            const Token& word = words[a];
+            StartupStatement statement;
+            statement.kind = StartupStatement::ALIAS;
+            statement.line = word.line;
+            statement.conditional = conditional;
+            if (word.assignment && !word.append) {
+                statement.name = DecodeUtf8Lossless(word.name);
+                statement.value = StartupValue(word.pieces, DecodeUtf8Lossless(word.value));
+            } else {
+                const size_t equals = word.raw.find('=');
+                if (equals == std::string::npos || equals == 0 || word.raw[0] == '-')
+                    continue; // "alias ll" shows one, "alias -p" lists them
+                const std::string name = word.raw.substr(0, equals);
+                if (name.find_first_of("'\"\\$`") != std::string::npos)
+                    continue;
+                std::string value = word.raw.substr(equals + 1);
+                if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
+                    value.back() == value.front())
+                    value = value.substr(1, value.size() - 2);
+                statement.name = DecodeUtf8Lossless(name);
+                statement.value = StartupValue::Literal(DecodeUtf8Lossless(value));
+            }
+            Emit(std::move(statement));
+        }
+    }
+
     void Command(const std::vector<Token>& words, bool conditional)
     {
         size_t i = 0;
@@ -1067,6 +1114,8 @@ private:
         if (command == "export" || command == "declare" || command == "typeset" ||
             command == "readonly") {
             Declaration(command, words, first, conditional);
+        } else if (command == "alias") {
+            Alias(words, first, conditional);
         } else if (command == "unset") {
             for (size_t a = first; a < words.size(); ++a) {
                 if (words[a].plain && words[a].raw == "-f")

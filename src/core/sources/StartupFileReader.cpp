@@ -341,6 +341,24 @@ void StartupFileReader::Statements(size_t file, const std::vector<StartupStateme
         case StartupStatement::INTERACTIVE_GUARD:
             afterGuard = true;
             break;
+        case StartupStatement::ALIAS:
+        case StartupStatement::FUNCTION: {
+            StartupDefinition definition;
+            definition.kind = statement.kind == StartupStatement::ALIAS
+                                  ? StartupDefinition::ALIAS
+                                  : StartupDefinition::FUNCTION;
+            definition.name = statement.name;
+            definition.text =
+                statement.value
+                    .Expand([](const wxString&) -> std::optional<wxString> { return std::nullopt; })
+                    .text;
+            definition.file = file;
+            definition.line = statement.line;
+            definition.conditional = statement.conditional;
+            m_scan.definitions.push_back(std::move(definition));
+            m_definitionContexts.push_back(context);
+            break;
+        }
         }
     }
 }
@@ -540,5 +558,10 @@ void StartupFileReader::Propagate()
         StartupPlace& place = m_scan.places[i];
         place.readers = Passed(readers[place.file], m_placeContexts[i]);
         place.conditional = place.conditional || !unconditional[place.file];
+    }
+    for (size_t i = 0; i < m_scan.definitions.size(); ++i) {
+        StartupDefinition& definition = m_scan.definitions[i];
+        definition.readers = Passed(readers[definition.file], m_definitionContexts[i]);
+        definition.conditional = definition.conditional || !unconditional[definition.file];
     }
 }

@@ -90,5 +90,6 @@ private:
     std::map<std::string, size_t> m_byIdentity; // real path -> file
     std::vector<StartupReaders> m_topReaders;   // per file: as a file of its own
     std::vector<Context> m_placeContexts;       // per place
+    std::vector<Context> m_definitionContexts;  // per definition
     std::vector<Edge> m_edges;
 };

@@ -22,6 +22,10 @@ struct StartupStatement {
         // "[ -z "$PS1" ] && return" and the like: the rest of the file is read by interactive
         // shells only.
         INTERACTIVE_GUARD,
+        // alias NAME=value: value is what the alias stands for.
+        ALIAS,
+        // NAME () { ... }, function NAME { ... }: a shell function of that name.
+        FUNCTION,
     };
     // Inside "if [ -n "$BASH_VERSION" ]" and the like: only that shell runs it.
     enum Shell { ANY_SHELL, BASH_ONLY, ZSH_ONLY };

@@ -1,7 +1,9 @@
 // MyFrame: the View menu's environments (this session, the login shell, the systemd user
 // manager, environment.d, a process, a saved report) and the comparison of two of them.
+#include "core/findings/EnvFindings.h"
 #include "core/model/EnvCatalogue.h"
 #include "core/report/EnvCompare.h"
+#include "core/sources/StartupFileReader.h"
 #include "gui/dialogs/processpicker/ProcessPickerDlg.h"
 #include "gui/frame/ContextReadThread.h"
 #include "gui/frame/MorlaFrame.h"
@@ -195,6 +197,18 @@ void MyFrame::SetOnlyDifferences(bool only)
     m_envView->SetOnlyDifferences(only);
 }
 
+namespace {
+
+// The user's login shell, as the environment shown says it, else as the password database does.
+wxString ShellOf(const EnvTree& tree)
+{
+    if (const EnvVariable* shell = FindVariable(tree.user, wxS("SHELL")))
+        return shell->value;
+    return StartupLocations::FromEnvironment().shell;
+}
+
+} // namespace
+
 const EnvTree* MyFrame::ShowContextTrees()
 {
     EnvSnapshot snapshot = m_contextTrees->first;
@@ -219,13 +233,18 @@ const EnvTree* MyFrame::ShowContextTrees()
     }
 
     EnvComparison comparison = CompareEnvSections(tree.user, other.user);
+    // What the startup files set first; what only how each was started explains after, folded.
+    GroupComparison(comparison,
+                    snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance(),
+                    StartupReadersOfShell(ShellOf(tree)));
     tree.user = std::move(comparison.merged);
     tree.contextLabel = label;
     m_contextStatus = EnvComparisonSummary(comparison, firstName, secondName);
-    const EnvTree* shown = m_envView->ShowSnapshot(std::move(snapshot), PATH_RULES_POSIX, Prefs());
+    const EnvTree* shown = m_envView->ShowComparedSnapshot(
+        std::move(snapshot), PATH_RULES_POSIX, Prefs(), std::move(comparison.variables),
+        comparison.launchFrom, firstName, secondName);
     if (!shown)
         return nullptr;
-    m_envView->ShowComparison(std::move(comparison.variables), firstName, secondName);
     m_envView->SetOnlyDifferences(m_onlyDifferences);
     return shown;
 }

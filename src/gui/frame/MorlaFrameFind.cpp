@@ -155,8 +155,13 @@ void MyFrame::OpenWhichCommand(bool isSystem, std::optional<size_t> entry)
         return;
     const EnvSnapshot snapshot = ReportedSnapshot();
     const EnvTree& tree = snapshot.tree;
-    WhichCommandDlg dlg(this, SearchPlaceOf(isSystem ? tree.system : tree.user),
-                        isSystem ? _("System") : _("User"), entry);
+    CommandSearchPlace place = SearchPlaceOf(isSystem ? tree.system : tree.user);
+    // The aliases and functions of the startup files, as the load shown read them.
+    const EnvProvenance* provenance =
+        snapshot.provenance ? snapshot.provenance.get() : m_envView->Provenance();
+    if (provenance)
+        place.scan = &provenance->Scan();
+    WhichCommandDlg dlg(this, place, isSystem ? _("System") : _("User"), entry);
     dlg.ShowModal();
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/EnvCatalogue.h"
 #include "core/model/EnvDisplayText.h"
 #include "core/prefs/MorlaConfig.h"
+#include "core/report/EnvCompareReport.h"
 #include "core/report/ShellQuote.h"
 #include "core/sources/ShellNames.h"
 #include "core/viewrules/EnvFilter.h"
@@ -183,6 +184,7 @@ const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshotLoad& load, const IniPrefs& 
     const PathRules rules = load.Request().options.rules.value_or(PATH_RULES_POSIX);
     m_provenance = snapshot.provenance;
     m_notes = snapshot.notes;
+    m_launchFrom.reset();
     return ShowTree(std::move(snapshot.tree), rules, prefs, &load);
 }
 
@@ -193,6 +195,7 @@ const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshot snapshot, PathRules rules,
         return nullptr;
     m_provenance = std::move(snapshot.provenance);
     m_notes = std::move(snapshot.notes);
+    m_launchFrom.reset();
     m_revealed.clear();
     m_copyAgreed.clear();
     return ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
@@ -200,7 +203,28 @@ const EnvTree* EnvGridView::ShowSnapshot(EnvSnapshot snapshot, PathRules rules,
 
 const EnvTree* EnvGridView::ShowTree(EnvTree tree, PathRules rules, const IniPrefs& prefs)
 {
+    m_launchFrom.reset();
     return ShowTree(std::move(tree), rules, prefs, nullptr);
+}
+
+const EnvTree* EnvGridView::ShowComparedSnapshot(EnvSnapshot snapshot, PathRules rules,
+                                                 const IniPrefs& prefs,
+                                                 std::vector<EnvVariableDiff> diffs,
+                                                 size_t launchFrom, const wxString& firstName,
+                                                 const wxString& secondName)
+{
+    if (!m_grid || m_filling)
+        return nullptr;
+    m_provenance = std::move(snapshot.provenance);
+    m_notes = std::move(snapshot.notes);
+    m_revealed.clear();
+    m_copyAgreed.clear();
+    m_launchFrom = launchFrom;
+    m_launchOpen = false;
+    const EnvTree* shown = ShowTree(std::move(snapshot.tree), rules, prefs, nullptr);
+    if (shown)
+        ShowComparison(std::move(diffs), firstName, secondName);
+    return shown;
 }
 
 // No events run here: a yield would let a close or a pending deletion destroy the grid's
@@ -258,7 +282,8 @@ void EnvGridView::Reshow(const IniPrefs& prefs)
     // The same tree in another order: a comparison shown on it stays.
     std::vector<EnvVariableDiff> diffs = m_diffs;
     const bool comparing = m_comparing;
-    ShowTree(EnvTree(m_tree), m_rules, prefs);
+    // The launch group stays too, folded as the user left it.
+    ShowTree(EnvTree(m_tree), m_rules, prefs, nullptr);
     if (comparing)
         ShowComparison(std::move(diffs), m_firstName, m_secondName);
 }
@@ -268,6 +293,7 @@ void EnvGridView::ClearGrid()
     m_commandCounts.clear(); // the directories are asked again for the fresh tree
     m_rows.clear();          // before the rows they point at go
     m_topRow = m_userRow = m_systemRow = nullptr;
+    m_launchRow = nullptr;
     m_grid->Clear();
     SetDescriptionTexts(wxString(), wxString()); // nothing stale while the tree is rebuilt
 }
@@ -293,20 +319,40 @@ void EnvGridView::AppendSection(wxPropertyGridPage* page, wxPGProperty* top, boo
     page->SetPropertyReadOnly(sectionRow, true, wxPG_RECURSE);
     (isSystem ? m_systemRow : m_userRow) = sectionRow;
     const EnvSection& section = isSystem ? m_tree.system : m_tree.user;
-    // Rows keep the name of their place in the tree, whatever order they are shown in.
-    for (const size_t i : EnvVariableOrder(section, m_sortByName)) {
-        const EnvVariable& variable = section.variables[i];
-        const wxString name = VariableRowName(isSystem, i);
-        if (variable.kind == ENV_KIND_MULTI) {
-            AppendList(page, sectionRow, variable, name, isSystem);
-        } else {
-            const bool path = unclassified ? ClassifiedAsPath(variable, m_rules)
-                                           : variable.kind == ENV_KIND_PATH_SLASH ||
-                                                 variable.kind == ENV_KIND_PATH ||
-                                                 variable.kind == ENV_KIND_BAD_PATH;
-            AppendVariable(page, sectionRow, variable, name, isSystem, path);
+    const std::vector<size_t> order = EnvVariableOrder(section, m_sortByName);
+    // A grouped comparison's launch group goes after the rest, under a row of its own.
+    const size_t launchFrom = !isSystem && m_launchFrom
+                                  ? std::min(*m_launchFrom, section.variables.size())
+                                  : section.variables.size();
+    const auto append = [&](wxPGProperty* parent, bool launch) {
+        // Rows keep the name of their place in the tree, whatever order they are shown in.
+        for (const size_t i : order) {
+            if ((i >= launchFrom) != launch)
+                continue;
+            const EnvVariable& variable = section.variables[i];
+            const wxString name = VariableRowName(isSystem, i);
+            if (variable.kind == ENV_KIND_MULTI) {
+                AppendList(page, parent, variable, name, isSystem);
+            } else {
+                const bool path = unclassified ? ClassifiedAsPath(variable, m_rules)
+                                               : variable.kind == ENV_KIND_PATH_SLASH ||
+                                                     variable.kind == ENV_KIND_PATH ||
+                                                     variable.kind == ENV_KIND_BAD_PATH;
+                AppendVariable(page, parent, variable, name, isSystem, path);
+            }
         }
-    }
+    };
+    append(sectionRow, false);
+    if (launchFrom >= section.variables.size())
+        return;
+    m_launchRow = page->AppendIn(
+        sectionRow,
+        new wxStringProperty(LaunchGroupHeading(section.variables.size() - launchFrom),
+                             wxS("LaunchGroup"),
+                             _("not set by a startup file: from the display manager, the "
+                               "terminal, ssh or the shell itself")));
+    page->SetPropertyReadOnly(m_launchRow, true, wxPG_DONT_RECURSE);
+    append(m_launchRow, true);
 }
 
 void EnvGridView::AppendVariable(wxPropertyGridPage* page, wxPGProperty* sectionRow,
@@ -880,6 +926,19 @@ void EnvGridView::ApplyFolding(const EnvFilter& filter)
     const RowTarget* selected = TargetOf(m_grid->GetGrid()->GetSelection());
     const EnvVariable* holdsSelection = selected && selected->entry ? selected->variable : nullptr;
     m_folding = true;
+    if (m_launchRow && m_launchFrom) {
+        // Folded until opened, or until the filter keeps one of its rows (or the selection is
+        // one of them).
+        bool open = m_launchOpen;
+        for (size_t i = *m_launchFrom; !open && i < m_tree.user.variables.size(); ++i)
+            open = (filter.IsActive() && filter.Match(false, i).shown) ||
+                   (selected && !selected->isSystem &&
+                    selected->variable == &m_tree.user.variables[i]);
+        if (open)
+            m_grid->Expand(m_launchRow);
+        else
+            m_grid->Collapse(m_launchRow);
+    }
     for (const RowRecord& record : m_rows) {
         const RowTarget& target = record.target;
         if (target.entry || target.variable->kind != ENV_KIND_MULTI ||
@@ -939,6 +998,10 @@ void EnvGridView::OnRowFolded(wxPropertyGridEvent& event)
     event.Skip();
     if (m_folding || m_filling)
         return;
+    if (m_launchRow && event.GetProperty() == m_launchRow) {
+        m_launchOpen = event.GetEventType() == wxEVT_PG_ITEM_EXPANDED;
+        return;
+    }
     const RowTarget* target = TargetOf(event.GetProperty());
     if (!target || target->entry)
         return;

@@ -181,6 +181,17 @@ public:
     // (EnvGridViewCompare.cpp).
     void ShowComparison(std::vector<EnvVariableDiff> diffs, const wxString& firstName,
                         const wxString& secondName);
+    // ShowSnapshot and ShowComparison for a grouped comparison (GroupComparison), the snapshot's
+    // User section being the comparison's merged one: its variables from launchFrom on, what one
+    // environment has from how it was started, go under one row of their own after the others,
+    // folded until the user (or a filter that keeps one of them) opens it. The next ShowSnapshot
+    // or ShowTree ends the group.
+    const EnvTree* ShowComparedSnapshot(EnvSnapshot snapshot, PathRules rules,
+                                        const IniPrefs& prefs, std::vector<EnvVariableDiff> diffs,
+                                        size_t launchFrom, const wxString& firstName,
+                                        const wxString& secondName);
+    // The row holding the launch group of a grouped comparison; null without one.
+    wxPGProperty* LaunchGroupRow() const { return m_launchRow; }
     bool IsComparing() const { return m_comparing; }
     // Hides the rows that are the same in both environments, and the System section, which is
     // the same file in both, as long as a comparison is shown (the filter applies as well);
@@ -294,6 +305,11 @@ private:
     wxPGProperty* m_topRow = nullptr;
     wxPGProperty* m_userRow = nullptr;
     wxPGProperty* m_systemRow = nullptr;
+    // A grouped comparison's launch group: where it begins in the User section, its row, and
+    // whether the user opened it.
+    std::optional<size_t> m_launchFrom;
+    wxPGProperty* m_launchRow = nullptr;
+    bool m_launchOpen = false;
     // The description box height the user wants (dragged, or the first one made); the box
     // is lower only while the window is too small for it and the rows.
     int m_descriptionWanted = 0;

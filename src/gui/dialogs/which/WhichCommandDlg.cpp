@@ -41,9 +41,7 @@ void WhichCommandDlg::LookUp(const wxString& name)
     if (const std::optional<wxString> problem = CommandNameProblem(trimmed)) {
         m_staticHeadline->SetLabel(*problem);
     } else {
-        m_answer =
-            SearchCommand(trimmed, m_place.searchPath, m_place.home, CommandFileProbe::System());
-        m_answer->defaultPath = m_place.defaultPath;
+        m_answer = SearchCommandIn(trimmed, m_place, CommandFileProbe::System());
         ShowAnswer();
     }
     const bool suggest = m_answer && !m_answer->suggestions.empty();
@@ -63,15 +61,27 @@ void WhichCommandDlg::ShowAnswer()
     if (search.suggestionsCut)
         headline << "\n" << CommandSuggestionCutNote(search);
     m_staticHeadline->SetLabel(headline);
+    // What the shell itself runs comes first, as `type -a` lists it; the PATH entries follow.
+    const long words = static_cast<long>(search.words.size());
+    for (long w = 0; w < words; ++w) {
+        const ShellWord& word = search.words[static_cast<size_t>(w)];
+        const long row = m_listPlaces->InsertItem(w, BoundedText(search.shell.name, 50));
+        m_listPlaces->SetItem(row, COLUMN_PATH, BoundedText(ShellWordLine(search.name, word), 500));
+        m_listPlaces->SetItem(row, COLUMN_STATE, w == 0 ? _("runs") : _("hidden by the first"));
+        if (w == 0)
+            m_listPlaces->SetItemFont(row, m_listPlaces->GetFont().Bold());
+    }
     for (size_t i = 0; i < search.places.size(); ++i) {
-        const long row = m_listPlaces->InsertItem(
-            static_cast<long>(i), wxString::Format("%lu", static_cast<unsigned long>(i + 1)));
+        const long row =
+            m_listPlaces->InsertItem(words + static_cast<long>(i),
+                                     wxString::Format("%lu", static_cast<unsigned long>(i + 1)));
         m_listPlaces->SetItem(row, COLUMN_PATH,
                               BoundedText(CommandPlaceLabel(search.places[i]), 500));
         m_listPlaces->SetItem(row, COLUMN_STATE, BoundedText(CommandPlaceState(search, i), 500));
         switch (search.places[i].role) {
         case COMMAND_RUNS:
-            m_listPlaces->SetItemFont(row, m_listPlaces->GetFont().Bold());
+            if (words == 0)
+                m_listPlaces->SetItemFont(row, m_listPlaces->GetFont().Bold());
             break;
         case COMMAND_ABSENT:
             m_listPlaces->SetItemTextColour(row,
@@ -81,11 +91,16 @@ void WhichCommandDlg::ShowAnswer()
             break;
         }
     }
-    const std::optional<size_t> shown = m_highlight ? m_highlight : search.winner;
-    if (shown && *shown < search.places.size()) {
-        m_listPlaces->SetItemState(static_cast<long>(*shown), wxLIST_STATE_SELECTED,
-                                   wxLIST_STATE_SELECTED);
-        m_listPlaces->EnsureVisible(static_cast<long>(*shown));
+    std::optional<long> shown;
+    if (m_highlight && *m_highlight < search.places.size())
+        shown = words + static_cast<long>(*m_highlight);
+    else if (words > 0)
+        shown = 0;
+    else if (search.winner)
+        shown = static_cast<long>(*search.winner);
+    if (shown) {
+        m_listPlaces->SetItemState(*shown, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        m_listPlaces->EnsureVisible(*shown);
     }
     for (const CommandSuggestion& suggestion : search.suggestions)
         m_listSuggestions->Append(wxString::Format(
