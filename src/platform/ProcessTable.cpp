@@ -245,7 +245,7 @@ ProcessEnvironment ReadProcessEnvironment(long pid, uid_t uid,
         return result;
     }
 
-    result.variables = SplitEnvironBlock(raw, &result.withoutEquals);
+    result.variables = SplitEnvironBlock(raw, &result.leftOut);
     result.ok = true;
     return result;
 }

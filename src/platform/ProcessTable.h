@@ -2,6 +2,8 @@
 // with.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include "platform/EnvironBlock.h"
 
 #include <functional>
@@ -43,13 +45,8 @@ std::vector<ProcessInfo> ListProcesses(uid_t uid,
                                        const ProcessTableOptions& options = ProcessTableOptions());
 
 // What reading a process's environment gave.
-struct ProcessEnvironment {
-    bool ok = false;
-    wxString error; // one sentence, when not ok
+struct ProcessEnvironment : SourceRead {
     ProcessInfo info;
-    // NAME=value entries in their order, as the bytes were.
-    EnvPairs variables;
-    size_t withoutEquals = 0; // entries that were no NAME=value and were left out
 };
 
 // Reads the environment process pid was started with, when it belongs to uid. The process's

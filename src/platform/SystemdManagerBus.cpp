@@ -241,12 +241,15 @@ SystemdEnvironment Answer(sd_bus_message* reply, const wxString& where)
     if (r <= 0)
         return Failed(_("the systemd user manager's answer is not a list of texts"));
     SystemdEnvironment result;
+    std::string block;
     const char* text = nullptr;
     while ((r = sd_bus_message_read_basic(reply, SD_BUS_TYPE_STRING, &text)) > 0)
-        result.assignments.emplace_back(text);
+        block.append(text).push_back('\0');
     if (r < 0)
         return Failed(_("the systemd user manager's answer is not a list of texts"));
+    result.variables = SplitEnvironBlock(block, &result.leftOut);
     result.outcome = SystemdEnvironment::OK;
+    result.ok = true;
     return result;
 }
 

@@ -1,6 +1,8 @@
 // The systemd user manager's environment, asked over the user's D-Bus session bus.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -15,17 +17,15 @@ struct SystemdBusOptions {
     std::chrono::milliseconds timeout{3000};
 };
 
-struct SystemdEnvironment {
+// The manager's assignments as variables (ok with outcome OK), an error otherwise.
+struct SystemdEnvironment : SourceRead {
     enum Outcome {
         OK,
         NO_MANAGER, // no session bus, or nobody on it answers for the manager; error says which
         FAILED,     // error says why
     };
+    // error: one sentence without a full stop, why it failed or which of the NO_MANAGER cases.
     Outcome outcome = FAILED;
-    // One sentence without a full stop: why it failed, or which of the NO_MANAGER cases.
-    wxString error;
-    // The manager's "NAME=value" assignments, in its order.
-    std::vector<std::string> assignments;
 };
 
 // Reads the Environment property of org.freedesktop.systemd1.Manager at /org/freedesktop/systemd1.

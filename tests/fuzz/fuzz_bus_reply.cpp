@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::close(pair[1]);
     if ((read.outcome == SystemdEnvironment::OK) != read.error.empty())
         std::abort();
-    if (read.outcome != SystemdEnvironment::OK && !read.assignments.empty())
+    if (read.outcome != SystemdEnvironment::OK && !read.variables.empty())
+        std::abort();
+    if ((read.outcome == SystemdEnvironment::OK) != read.ok)
         std::abort();
     return 0;
 }

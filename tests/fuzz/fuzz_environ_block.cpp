@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         start = end + 1;
     }
-    if (read.variables.size() + read.withoutEquals != texts)
+    if (read.variables.size() + read.leftOut != texts)
         std::abort();
     std::string fromRead;
     for (const auto& [name, value] : read.variables) {

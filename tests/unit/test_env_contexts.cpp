@@ -792,7 +792,7 @@ TEST(ProcessContext, AChildsEnvironmentAtStartWithItsOddEntries)
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(Names(read.variables), (std::vector<std::string>{"ALPHA", "EMPTY", "PATH", "ODD"}));
     EXPECT_EQ(*Value(read.variables, "ODD"), odd);
-    EXPECT_EQ(read.withoutEquals, 1u);
+    EXPECT_EQ(read.leftOut, 1u);
 
     bool listed = false;
     for (const ProcessInfo& process : ListProcesses(::getuid()))

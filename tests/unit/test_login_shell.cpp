@@ -103,7 +103,7 @@ TEST_F(LoginShell, ExportsWhatTheStartupFilesSetFromAKnownStart)
     EXPECT_EQ(Value(shell.variables, "PATH")->rfind(m_home + "/.local/bin:", 0), 0u);
     EXPECT_EQ(Value(shell.variables, "INTERACTIVE"), nullptr);
     EXPECT_EQ(Value(shell.variables, "MORLA_LEAKED_INTO_SHELL"), nullptr);
-    EXPECT_EQ(shell.withoutEquals, 0u) << "the greeting stays out of the environment";
+    EXPECT_EQ(shell.leftOut, 0u) << "the greeting stays out of the environment";
 
     const LoginShellEnvironment interactive = ReadLoginShellEnvironment(true, m_options);
     ASSERT_TRUE(interactive.ok) << interactive.error;

@@ -29,6 +29,15 @@
 
 namespace {
 
+// The manager's variables as the assignments it sent ("NAME=value").
+std::vector<std::string> Assignments(const SystemdEnvironment& read)
+{
+    std::vector<std::string> out;
+    for (const auto& [name, value] : read.variables)
+        out.push_back(name + "=" + value);
+    return out;
+}
+
 using envtest::ScopedEnv;
 using envtest::ScopedFixedHive;
 using envtest::TempDir;
@@ -164,7 +173,7 @@ TEST_F(SystemdContext, TheManagersEnvironmentPropertyIsRead)
     ASSERT_TRUE(manager);
     const SystemdEnvironment read = ReadSystemdManagerEnvironment(Options());
     ASSERT_EQ(read.outcome, SystemdEnvironment::OK) << read.error;
-    EXPECT_EQ(read.assignments,
+    EXPECT_EQ(Assignments(read),
               (std::vector<std::string>{"PATH=/usr/local/bin:/usr/bin", "XDG_DATA_DIRS=/usr/share",
                                         "EMPTY=", "NAME=caf\xC3\xA9"}));
 
@@ -348,7 +357,7 @@ TEST(SystemdBusPeers, RecordedAnswersAreReadAsTheBusMeantThem)
         ::close(pair[1]);
         EXPECT_EQ(read.outcome, c.outcome);
         EXPECT_EQ(read.error.utf8_string(), c.error);
-        EXPECT_EQ(read.assignments, c.assignments);
+        EXPECT_EQ(Assignments(read), c.assignments);
     }
 }
 
@@ -417,7 +426,7 @@ TEST(SystemdBusPeers, TheUsersBusIsTheRuntimeDirectorysSocket)
         ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", session);
         const SystemdEnvironment read = ReadSystemdManagerEnvironment();
         ASSERT_EQ(read.outcome, SystemdEnvironment::OK) << read.error;
-        EXPECT_EQ(read.assignments, std::vector<std::string>{"FROM_THE_RUNTIME_BUS=1"});
+        EXPECT_EQ(Assignments(read), std::vector<std::string>{"FROM_THE_RUNTIME_BUS=1"});
     }
     ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);

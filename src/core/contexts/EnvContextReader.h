@@ -1,6 +1,8 @@
 // Reading an environment from any context into the tree the grid and the reports show.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include "core/contexts/EnvContext.h"
 #include "core/contexts/EnvReader.h"
 #include "core/contexts/LoginShellEnv.h"
@@ -33,16 +35,12 @@ struct EnvContextSources {
 };
 
 // The variables of one context.
-struct EnvContextData {
-    bool ok = false;
-    wxString error; // one sentence, when not ok
+// notes: what was left out while reading (entries without "=", bad lines), one sentence each.
+struct EnvContextData : SourceRead {
     // What the top row and the reports say of the context ("Login shell (/bin/bash): runs your
     // startup files", "Process 42 (bash), environment at start").
     wxString label;
-    EnvPairs variables;
     std::optional<wxString> userId; // a saved report's user
-    // What was left out while reading (entries without "=", bad lines), one sentence each.
-    std::vector<wxString> notes;
 };
 
 // Reads the variables of a context other than this session (which gives the start

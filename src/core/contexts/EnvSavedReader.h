@@ -2,6 +2,8 @@
 // dump or NAME=value lines, told apart by their content.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include "platform/EnvironBlock.h"
 
 #include <optional>
@@ -22,14 +24,11 @@ constexpr size_t ENV_SAVED_LIMIT = 16 * 1024 * 1024;
 // deep; a deeper file is refused as soon as the reading gets there.
 constexpr size_t ENV_SAVED_DEPTH_LIMIT = 16;
 
-struct EnvSavedEnvironment {
-    bool ok = false;
-    wxString error; // one sentence, when not ok
+// variables: the User section of a report, every variable of a dump.
+struct EnvSavedEnvironment : SourceRead {
     EnvSavedFormat format = ENV_SAVED_LINES;
-    EnvPairs variables;                   // the User section of a report; every variable of a dump
     std::optional<wxString> userId;       // the report's user
     std::optional<wxString> contextLabel; // what the report was of, when it says
-    size_t leftOut = 0;                   // entries or lines that were no NAME=value
 };
 
 // Tells the format from the content and reads it: a document starting with "{" is a report,

@@ -17,7 +17,7 @@ EnvContextData ReadLoginShellContext(const EnvContextSpec& spec, const EnvContex
     data.ok = shell.ok;
     data.error = shell.error;
     data.variables = shell.variables;
-    if (shell.withoutEquals)
-        data.notes.push_back(EntriesWithoutEqualsNote(shell.withoutEquals));
+    if (shell.leftOut)
+        data.notes.push_back(EntriesWithoutEqualsNote(shell.leftOut));
     return data;
 }

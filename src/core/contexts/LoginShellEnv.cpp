@@ -189,7 +189,7 @@ LoginShellEnvironment InterpretLoginShellRun(const BoundedCommandResult& run,
         if (!last.empty())
             result.error << " " << wxString::Format(_("It said: %s"), last);
     } else {
-        result.variables = SplitEnvironBlock(run.output, &result.withoutEquals);
+        result.variables = SplitEnvironBlock(run.output, &result.leftOut);
         result.ok = true;
     }
     return result;

@@ -2,6 +2,8 @@
 // to print its environment.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include "platform/BoundedCommand.h"
 #include "platform/EnvironBlock.h"
 
@@ -16,12 +18,8 @@ struct LoginShellOptions {
     BoundedCommandLimits limits; // 10 s and 4 MiB unless a test wants less
 };
 
-struct LoginShellEnvironment {
-    bool ok = false;
-    wxString error;    // one sentence, when not ok
+struct LoginShellEnvironment : SourceRead {
     std::string shell; // the program that was run (or was refused)
-    EnvPairs variables;
-    size_t withoutEquals = 0;
 };
 
 // The environment the login shell starts with: HOME, USER, LOGNAME, SHELL, PATH=/usr/bin:/bin

@@ -18,7 +18,7 @@ EnvContextData ReadProcessContext(const EnvContextSpec& spec, const EnvContextSo
     data.ok = process.ok;
     data.error = process.error;
     data.variables = process.variables;
-    if (process.withoutEquals)
-        data.notes.push_back(EntriesWithoutEqualsNote(process.withoutEquals));
+    if (process.leftOut)
+        data.notes.push_back(EntriesWithoutEqualsNote(process.leftOut));
     return data;
 }

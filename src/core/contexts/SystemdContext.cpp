@@ -9,17 +9,13 @@ EnvContextData ReadSystemdContext(const EnvContextSpec&, const EnvContextSources
     data.label = EnvContextKindName(ENV_CONTEXT_SYSTEMD);
     const SystemdEnvironment manager = ReadSystemdManagerEnvironment(sources.systemd);
     switch (manager.outcome) {
-    case SystemdEnvironment::OK: {
-        std::string block;
-        for (const std::string& assignment : manager.assignments)
-            block.append(assignment).push_back('\0');
-        size_t withoutEquals = 0;
-        data.variables = SplitEnvironBlock(block, &withoutEquals);
-        if (withoutEquals)
-            data.notes.push_back(EntriesWithoutEqualsNote(withoutEquals));
+    case SystemdEnvironment::OK:
+        data.variables = manager.variables;
+        data.leftOut = manager.leftOut;
+        if (manager.leftOut)
+            data.notes.push_back(EntriesWithoutEqualsNote(manager.leftOut));
         data.ok = true;
         break;
-    }
     case SystemdEnvironment::NO_MANAGER:
         // Which of the ways of having none it was: no bus, nothing listening, no manager on it.
         data.error = manager.error.empty()

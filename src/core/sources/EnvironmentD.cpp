@@ -208,6 +208,7 @@ wxString LeftOutNote(const wxString& file, const StartupLeftOut& left)
 EnvironmentDResult ReadEnvironmentD(const EnvironmentDOptions& options)
 {
     EnvironmentDResult result;
+    result.ok = true;
     // Kept as text: the values are built from the statements' pieces, as provenance builds
     // its own, and written back as bytes once each.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> now;

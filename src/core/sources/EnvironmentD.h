@@ -2,6 +2,8 @@
 // running anything.
 #pragma once
 
+#include "platform/SourceRead.h"
+
 #include "core/sources/EnvFileScanner.h"
 #include "platform/EnvironBlock.h"
 
@@ -30,10 +32,10 @@ struct EnvironmentDFile {
     bool masked = false; // see EnvironmentDChoice
 };
 
-struct EnvironmentDResult {
-    EnvPairs variables;                  // in the order first set, each with its last value
+// variables: in the order first set, each with its last value; notes: the lines and files left
+// out, and why. Reading environment.d never fails as a whole: ok is always set.
+struct EnvironmentDResult : SourceRead {
     std::vector<EnvironmentDFile> files; // in the order read (by file name)
-    std::vector<wxString> notes;         // lines and files left out, and why
 };
 
 // The directories in their precedence, highest first: the user's, then /etc, /run,
