@@ -366,7 +366,7 @@ TEST_F(ContextWindowTest, EachStartShowsThisSessionWithNothingCompared)
 {
     StartWindow();
     Choose(ItemOf(ENV_CONTEXT_LOGIN));
-    frame()->CompareWith(EnvContextSpec());
+    frame()->CompareWith(EnvContextPick());
     WaitForRead();
     ASSERT_TRUE(frame()->ComparedContext());
     Exit();

@@ -623,7 +623,7 @@ TEST_F(OptionsDialog, PreviewReportsAChoiceThatDoesNotMatchThePairs)
         d.RepaintPreview();
     }
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Mismatch of preview strings & color specs");
+    EXPECT_EQ(messages[0], "Mismatch of preview strings & color picks");
     // The entries that have a pair are still drawn, and nothing beyond them.
     EXPECT_EQ(d.TextCtrlPreview()->GetNumberOfLines(), 6);
     EXPECT_TRUE(d.TextCtrlPreview()->GetLineText(4).StartsWith("URL      - http(s)://"));

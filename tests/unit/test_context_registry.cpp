@@ -140,10 +140,10 @@ TEST(ContextRegistry, EachRowIsItsKindAndReadsBackFromTheCommandLine)
         EXPECT_NE(std::string(row.menuText).find('&'), std::string::npos);
 
         wxString error;
-        const std::optional<EnvContextSpec> spec = ParseEnvContext(ExampleOf(row), error);
-        ASSERT_TRUE(spec) << error;
-        EXPECT_EQ(spec->kind, row.kind);
-        EXPECT_EQ(EnvContextId(*spec), ExampleOf(row));
+        const std::optional<EnvContextPick> pick = ParseEnvContext(ExampleOf(row), error);
+        ASSERT_TRUE(pick) << error;
+        EXPECT_EQ(pick->kind, row.kind);
+        EXPECT_EQ(EnvContextId(*pick), ExampleOf(row));
         EXPECT_EQ(EnvContextKindId(row.kind), std::string(row.id));
 
         // The id alone, or with an argument it does not take, is no context of this row.

@@ -69,7 +69,7 @@ bool Mentions(const std::vector<wxString>& notes, const wxString& part)
 
 } // namespace
 
-TEST(EnvContextSpec, EveryNameIsReadAndWrittenBack)
+TEST(EnvContextPick, EveryNameIsReadAndWrittenBack)
 {
     struct Case {
         const char* text;
@@ -89,12 +89,12 @@ TEST(EnvContextSpec, EveryNameIsReadAndWrittenBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         wxString error;
-        const std::optional<EnvContextSpec> spec = ParseEnvContext(c.text, error);
-        ASSERT_TRUE(spec) << error;
-        EXPECT_EQ(spec->kind, c.kind);
-        EXPECT_EQ(spec->pid, c.pid);
-        EXPECT_EQ(spec->path, c.path);
-        EXPECT_EQ(EnvContextId(*spec), c.text);
+        const std::optional<EnvContextPick> pick = ParseEnvContext(c.text, error);
+        ASSERT_TRUE(pick) << error;
+        EXPECT_EQ(pick->kind, c.kind);
+        EXPECT_EQ(pick->pid, c.pid);
+        EXPECT_EQ(pick->path, c.path);
+        EXPECT_EQ(EnvContextId(*pick), c.text);
     }
     for (const char* bad : {"", "Login", "pid:", "pid:0", "pid:-3", "pid:12x", "pid: 12",
                             "file:", "process:12", "systemd "}) {
@@ -213,10 +213,10 @@ TEST(SavedEnvironment, AReportComesBackAsItsUserSection)
 
     TempDir tmp;
     const std::string path = tmp.MakeFile("report.json", out.str());
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_FILE;
-    spec.path = path;
-    const EnvTree tree = ReadContextTree(spec, options);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_FILE;
+    pick.path = path;
+    const EnvTree tree = ReadContextTree(pick, options);
     ASSERT_TRUE(tree.contextError.empty()) << tree.contextError;
     EXPECT_EQ(tree.userId, "ann");
     EXPECT_NE(tree.contextLabel.find("report.json"), wxString::npos) << tree.contextLabel;
@@ -239,10 +239,10 @@ TEST(SavedEnvironment, ItsUserAndLabelReachTheTopRowEscaped)
     const std::string path = tmp.MakeFile(
         "report.json", R"({"user":"ann\u001b[2J\u202e","context":{"label":"bell\u0007\nnext"},)"
                        R"("sections":[{"name":"user","variables":[{"name":"A","value":"1"}]}]})");
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_FILE;
-    spec.path = path;
-    const wxString top = TopRowText(ReadContextTree(spec, hive.Options()));
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_FILE;
+    pick.path = path;
+    const wxString top = TopRowText(ReadContextTree(pick, hive.Options()));
     for (const wxUniChar c : top)
         EXPECT_TRUE(c.GetValue() >= 0x20 && c.GetValue() != 0x7F && c.GetValue() != 0x202E)
             << "U+" << std::hex << c.GetValue() << " in " << top;
@@ -253,8 +253,8 @@ TEST(SavedEnvironment, ItsUserAndLabelReachTheTopRowEscaped)
     const std::string longUser =
         tmp.MakeFile("long.json", "{\"user\":\"" + std::string(100000, 'u') +
                                       R"(","sections":[{"name":"user","variables":[]}]})");
-    spec.path = longUser;
-    EXPECT_LE(TopRowText(ReadContextTree(spec, hive.Options())).length(), ENV_CELL_TEXT_LIMIT + 1);
+    pick.path = longUser;
+    EXPECT_LE(TopRowText(ReadContextTree(pick, hive.Options())).length(), ENV_CELL_TEXT_LIMIT + 1);
 }
 
 // Memory is measured in a child process: how far its resident size grew above what it had at the
@@ -650,9 +650,9 @@ TEST_F(EnvironmentDTest, PathGrowsFromTheUserManagersOwn)
     Write("home/.config/environment.d", "50-path.conf", "PATH=$HOME/.local/bin:$PATH\n");
     EnvContextSources sources;
     sources.environmentD = m_options; // the base the context reads with is the session's
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_ENVIRONMENT_D;
-    const EnvContextData data = ReadEnvContext(spec, sources);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_ENVIRONMENT_D;
+    const EnvContextData data = ReadEnvContext(pick, sources);
     std::string home;
     for (const auto& [name, value] : RegHive::StartEnvironment()) {
         if (name == "HOME" && home.empty())
@@ -663,7 +663,7 @@ TEST_F(EnvironmentDTest, PathGrowsFromTheUserManagersOwn)
     EXPECT_EQ(*path, home + "/.local/bin:" + SYSTEMD_USER_MANAGER_PATH);
 
     ScopedFixedHive hive(PATH_RULES_POSIX);
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), sources);
     ASSERT_EQ(tree.user.variables.size(), 1u);
     const EnvVariable& variable = tree.user.variables[0];
     ASSERT_EQ(variable.entries.size(), 7u) << variable.value;
@@ -799,13 +799,13 @@ TEST(ProcessContext, AChildsEnvironmentAtStartWithItsOddEntries)
         listed = listed || process.pid == child.Pid();
     EXPECT_TRUE(listed);
 
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_PROCESS;
-    spec.pid = child.Pid();
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_PROCESS;
+    pick.pid = child.Pid();
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({});
     std::vector<wxString> notes;
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), EnvContextSources(), &notes);
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), EnvContextSources(), &notes);
     EXPECT_TRUE(tree.user.opened);
     EXPECT_NE(tree.contextLabel.find("(sleep), environment at start"), wxString::npos)
         << tree.contextLabel;

@@ -103,12 +103,12 @@ void ExpectEveryOccurrence(const EnvTree& tree, const std::string& source)
     EXPECT_EQ(FindVariable(tree.user, "PATH")->value, "/usr/bin:/bin");
 }
 
-EnvContextSpec FileContext(const std::string& path)
+EnvContextPick FileContext(const std::string& path)
 {
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_FILE;
-    spec.path = path;
-    return spec;
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_FILE;
+    pick.path = path;
+    return pick;
 }
 
 } // namespace
@@ -140,13 +140,13 @@ TEST(DuplicateNames, EveryReaderKeepsAndJudgesEveryOccurrence)
     // A process started with that block, read through /proc.
     ChildProcess child({"/bin/sleep", "30"}, kBlock);
     ASSERT_TRUE(child.Started());
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_PROCESS;
-    spec.pid = child.Pid();
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_PROCESS;
+    pick.pid = child.Pid();
     EnvTree tree;
     // The new program's environment is there once it has replaced the test's copy.
     for (int i = 0; i < 500; ++i) {
-        tree = ReadContextTree(spec, options);
+        tree = ReadContextTree(pick, options);
         if (tree.contextError.empty() && tree.user.variables.size() == kBlock.size())
             break;
         ::usleep(10000);

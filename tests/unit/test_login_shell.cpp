@@ -139,9 +139,9 @@ TEST_F(LoginShell, TheContextIsLabelledAsRunningTheStartupFiles)
     sources.login = m_options;
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({RegValue::Text("LANG", "C.UTF-8")});
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_LOGIN;
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_LOGIN;
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), sources);
     EXPECT_TRUE(tree.user.opened);
     EXPECT_EQ(tree.contextId, "login");
     EXPECT_EQ(tree.contextLabel, "Login shell (/bin/bash -l): runs your startup files");

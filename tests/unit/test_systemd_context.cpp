@@ -78,9 +78,9 @@ std::string SystemdContextError(const SystemdBusOptions& options)
     sources.systemd = options;
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({});
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_SYSTEMD;
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_SYSTEMD;
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), sources);
     EXPECT_FALSE(tree.user.opened);
     return tree.contextError.utf8_string();
 }
@@ -182,9 +182,9 @@ TEST_F(SystemdContext, TheManagersEnvironmentPropertyIsRead)
     sources.systemd = Options();
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({RegValue::Text("LANG", "C.UTF-8")});
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_SYSTEMD;
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_SYSTEMD;
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), sources);
     EXPECT_TRUE(tree.user.opened);
     EXPECT_EQ(tree.contextLabel, "systemd user manager");
     ASSERT_EQ(tree.user.variables.size(), 4u);
@@ -209,9 +209,9 @@ TEST_F(SystemdContext, NoManagerOrNoBusIsSaidPlainlyAndAHangIsBounded)
     sources.systemd = nowhere;
     ScopedFixedHive hive(PATH_RULES_POSIX);
     hive.System({});
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_SYSTEMD;
-    const EnvTree tree = ReadContextTree(spec, hive.Options(), sources);
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_SYSTEMD;
+    const EnvTree tree = ReadContextTree(pick, hive.Options(), sources);
     EXPECT_FALSE(tree.user.opened);
     EXPECT_TRUE(tree.user.variables.empty());
     EXPECT_EQ(tree.contextError, "No systemd user manager is running in this session: there is "

@@ -8,7 +8,7 @@
 
 struct EnvContextData;
 struct EnvContextSources;
-struct EnvContextSpec;
+struct EnvContextPick;
 
 // One value per row of the registry, in the order of the rows (the menu's and the usage's).
 enum EnvContextKind {
@@ -30,7 +30,7 @@ enum EnvContextArgument {
 };
 
 // Reads the variables of one context of its row's kind.
-using EnvContextReaderFunction = EnvContextData (*)(const EnvContextSpec& spec,
+using EnvContextReaderFunction = EnvContextData (*)(const EnvContextPick& pick,
                                                     const EnvContextSources& sources);
 
 // One kind of context. The texts are untranslated (wxTRANSLATE); users see them translated.
@@ -63,10 +63,10 @@ const EnvContextRow& EnvContextRowOf(EnvContextKind kind);
 const char* EnvContextUsageList(bool markDefault);
 
 // The readers, one file each.
-EnvContextData ReadSessionContext(const EnvContextSpec& spec, const EnvContextSources& sources);
-EnvContextData ReadLoginShellContext(const EnvContextSpec& spec, const EnvContextSources& sources);
-EnvContextData ReadSystemdContext(const EnvContextSpec& spec, const EnvContextSources& sources);
-EnvContextData ReadEnvironmentDContext(const EnvContextSpec& spec,
+EnvContextData ReadSessionContext(const EnvContextPick& pick, const EnvContextSources& sources);
+EnvContextData ReadLoginShellContext(const EnvContextPick& pick, const EnvContextSources& sources);
+EnvContextData ReadSystemdContext(const EnvContextPick& pick, const EnvContextSources& sources);
+EnvContextData ReadEnvironmentDContext(const EnvContextPick& pick,
                                        const EnvContextSources& sources);
-EnvContextData ReadProcessContext(const EnvContextSpec& spec, const EnvContextSources& sources);
-EnvContextData ReadSavedReportContext(const EnvContextSpec& spec, const EnvContextSources& sources);
+EnvContextData ReadProcessContext(const EnvContextPick& pick, const EnvContextSources& sources);
+EnvContextData ReadSavedReportContext(const EnvContextPick& pick, const EnvContextSources& sources);

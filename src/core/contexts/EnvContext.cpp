@@ -4,9 +4,9 @@
 
 namespace {
 
-// The argument of a row that takes one, into spec; false, with the reason in error, when it is
-// no argument of that kind.
-bool ParseArgument(const EnvContextRow& row, const wxString& argument, EnvContextSpec& spec,
+// The argument of a row that takes one, into the chosen context; false, with the reason in error,
+// when it is no argument of that kind.
+bool ParseArgument(const EnvContextRow& row, const wxString& argument, EnvContextPick& pick,
                    wxString& error)
 {
     if (argument.empty() && row.missingArgument) {
@@ -22,11 +22,11 @@ bool ParseArgument(const EnvContextRow& row, const wxString& argument, EnvContex
             error = wxString::Format(_("\"%s\" is no process number"), argument);
             return false;
         }
-        spec.pid = pid;
+        pick.pid = pid;
         return true;
     }
     case ENV_CONTEXT_FILE_PATH:
-        spec.path = argument;
+        pick.path = argument;
         return true;
     }
     return false;
@@ -45,37 +45,37 @@ const std::vector<EnvContextKind>& EnvContextKinds()
     return kinds;
 }
 
-std::optional<EnvContextSpec> ParseEnvContext(const wxString& text, wxString& error)
+std::optional<EnvContextPick> ParseEnvContext(const wxString& text, wxString& error)
 {
     for (const EnvContextRow& row : EnvContextRows()) {
-        EnvContextSpec spec;
-        spec.kind = row.kind;
+        EnvContextPick pick;
+        pick.kind = row.kind;
         if (row.argument == ENV_CONTEXT_NO_ARGUMENT) {
             if (text == row.id)
-                return spec;
+                return pick;
             continue;
         }
         const wxString prefix = wxString(row.id) + ":";
         if (!text.StartsWith(prefix))
             continue;
-        if (!ParseArgument(row, text.Mid(prefix.length()), spec, error))
+        if (!ParseArgument(row, text.Mid(prefix.length()), pick, error))
             return std::nullopt;
-        return spec;
+        return pick;
     }
     error = wxString::Format(_("unknown context \"%s\" (%s)"), text, EnvContextUsageList(false));
     return std::nullopt;
 }
 
-wxString EnvContextId(const EnvContextSpec& spec)
+wxString EnvContextId(const EnvContextPick& pick)
 {
-    const EnvContextRow& row = EnvContextRowOf(spec.kind);
+    const EnvContextRow& row = EnvContextRowOf(pick.kind);
     switch (row.argument) {
     case ENV_CONTEXT_NO_ARGUMENT:
         break;
     case ENV_CONTEXT_PROCESS_ID:
-        return wxString::Format("%s:%ld", row.id, spec.pid);
+        return wxString::Format("%s:%ld", row.id, pick.pid);
     case ENV_CONTEXT_FILE_PATH:
-        return wxString(row.id) + ":" + spec.path;
+        return wxString(row.id) + ":" + pick.path;
     }
     return row.id;
 }

@@ -15,7 +15,7 @@ const std::vector<EnvContextKind>& EnvContextKinds();
 
 // One context: a kind, and for a process its number (and, when a list showed it, its start
 // time), for a file its path.
-struct EnvContextSpec {
+struct EnvContextPick {
     EnvContextKind kind = ENV_CONTEXT_SESSION;
     long pid = 0;
     std::optional<unsigned long long> startTicks;
@@ -24,10 +24,10 @@ struct EnvContextSpec {
 
 // Reads what --context takes: a row's id, or its id, ":" and its argument ("pid:N",
 // "file:PATH"); nullopt, with the reason in error, for anything else.
-std::optional<EnvContextSpec> ParseEnvContext(const wxString& text, wxString& error);
+std::optional<EnvContextPick> ParseEnvContext(const wxString& text, wxString& error);
 
 // The text ParseEnvContext reads back ("pid:42", "file:/tmp/env.json").
-wxString EnvContextId(const EnvContextSpec& spec);
+wxString EnvContextId(const EnvContextPick& pick);
 
 // The kind's own id: "session", "login", "login-interactive", "systemd", "environment.d",
 // "pid", "file".

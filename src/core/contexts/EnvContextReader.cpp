@@ -12,12 +12,12 @@ wxString EntriesWithoutEqualsNote(size_t count)
                             static_cast<unsigned long>(count));
 }
 
-EnvContextData ReadEnvContext(const EnvContextSpec& spec, const EnvContextSources& sources)
+EnvContextData ReadEnvContext(const EnvContextPick& pick, const EnvContextSources& sources)
 {
-    return EnvContextRowOf(spec.kind).read(spec, sources);
+    return EnvContextRowOf(pick.kind).read(pick, sources);
 }
 
-EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+EnvTree ContextTreeFrom(const EnvContextPick& pick, const EnvContextData& data,
                         const EnvReadOptions& options)
 {
     EnvReadOptions withUser = options;
@@ -25,21 +25,21 @@ EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
         withUser.userId = data.userId;
     EnvTree tree = ReadEnvTreeFrom(data.ok ? data.variables : EnvPairs(), withUser);
     tree.user.opened = data.ok;
-    tree.contextId = EnvContextId(spec);
+    tree.contextId = EnvContextId(pick);
     tree.contextLabel = data.label;
     tree.contextError = data.ok ? wxString() : data.error;
     return tree;
 }
 
-EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
+EnvTree ReadContextTree(const EnvContextPick& pick, const EnvReadOptions& options,
                         const EnvContextSources& sources, std::vector<wxString>* notes)
 {
-    if (spec.kind == ENV_CONTEXT_SESSION)
+    if (pick.kind == ENV_CONTEXT_SESSION)
         return ReadEnvTree(options);
-    const EnvContextData data = ReadEnvContext(spec, sources);
+    const EnvContextData data = ReadEnvContext(pick, sources);
     if (notes)
         *notes = data.notes;
-    return ContextTreeFrom(spec, data, options);
+    return ContextTreeFrom(pick, data, options);
 }
 
 wxString ContextLabelOf(const EnvTree& tree)

@@ -45,7 +45,7 @@ struct EnvContextData : SourceRead {
 
 // Reads the variables of a context other than this session (which gives the start
 // environment). Runs the login shell only for the login contexts: call it on request only.
-EnvContextData ReadEnvContext(const EnvContextSpec& spec,
+EnvContextData ReadEnvContext(const EnvContextPick& pick,
                               const EnvContextSources& sources = EnvContextSources());
 
 // For the readers: the note on entries left out because they hold no "=".
@@ -53,7 +53,7 @@ wxString EntriesWithoutEqualsNote(size_t count);
 
 // The tree of a context other than this session from what ReadEnvContext read of it, as
 // ReadContextTree makes it: a caller may read on one thread and build the tree on another.
-EnvTree ContextTreeFrom(const EnvContextSpec& spec, const EnvContextData& data,
+EnvTree ContextTreeFrom(const EnvContextPick& pick, const EnvContextData& data,
                         const EnvReadOptions& options);
 
 // What a tree's context is called in reports and titles: its label, or "This session".
@@ -63,6 +63,6 @@ wxString ContextLabelOf(const EnvTree& tree);
 // (ReadEnvTreeFrom), labelled. When the context cannot be read, the tree has an empty User
 // section that is not opened and contextError says why; the System section is always read.
 // notes (when given) receives what ReadEnvContext left out.
-EnvTree ReadContextTree(const EnvContextSpec& spec, const EnvReadOptions& options,
+EnvTree ReadContextTree(const EnvContextPick& pick, const EnvReadOptions& options,
                         const EnvContextSources& sources = EnvContextSources(),
                         std::vector<wxString>* notes = nullptr);

@@ -14,7 +14,7 @@
 // What to load: which context, how its values are read, where the contexts come from, and
 // whether (and from where) to read the startup files for provenance.
 struct EnvLoadRequest {
-    EnvContextSpec context; // this session unless set
+    EnvContextPick context; // this session unless set
     // A null catalogue is taken as the shipped one.
     EnvReadOptions options;
     EnvContextSources sources;

@@ -21,7 +21,7 @@ EnvPairs SessionBase()
 
 } // namespace
 
-EnvContextData ReadEnvironmentDContext(const EnvContextSpec&, const EnvContextSources& sources)
+EnvContextData ReadEnvironmentDContext(const EnvContextPick&, const EnvContextSources& sources)
 {
     EnvContextData data;
     data.label = _("environment.d: read, not run");

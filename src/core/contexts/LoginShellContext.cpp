@@ -5,10 +5,10 @@
 
 #include <wx/intl.h>
 
-EnvContextData ReadLoginShellContext(const EnvContextSpec& spec, const EnvContextSources& sources)
+EnvContextData ReadLoginShellContext(const EnvContextPick& pick, const EnvContextSources& sources)
 {
     EnvContextData data;
-    const bool interactive = spec.kind == ENV_CONTEXT_LOGIN_INTERACTIVE;
+    const bool interactive = pick.kind == ENV_CONTEXT_LOGIN_INTERACTIVE;
     const LoginShellEnvironment shell = ReadLoginShellEnvironment(interactive, sources.login);
     data.label = wxString::Format(
         interactive ? _("Interactive login shell (%s -l -i): runs your startup files")

@@ -6,14 +6,14 @@
 
 #include <unistd.h>
 
-EnvContextData ReadProcessContext(const EnvContextSpec& spec, const EnvContextSources& sources)
+EnvContextData ReadProcessContext(const EnvContextPick& pick, const EnvContextSources& sources)
 {
     EnvContextData data;
     const ProcessEnvironment process = ReadProcessEnvironment(
-        spec.pid, sources.uid.value_or(::getuid()), spec.startTicks, sources.process);
+        pick.pid, sources.uid.value_or(::getuid()), pick.startTicks, sources.process);
     data.label = process.info.name.empty()
-                     ? wxString::Format(_("Process %ld, environment at start"), spec.pid)
-                     : wxString::Format(_("Process %ld (%s), environment at start"), spec.pid,
+                     ? wxString::Format(_("Process %ld, environment at start"), pick.pid)
+                     : wxString::Format(_("Process %ld (%s), environment at start"), pick.pid,
                                         ShownText(process.info.name));
     data.ok = process.ok;
     data.error = process.error;

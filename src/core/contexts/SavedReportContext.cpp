@@ -7,11 +7,11 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-EnvContextData ReadSavedReportContext(const EnvContextSpec& spec, const EnvContextSources& sources)
+EnvContextData ReadSavedReportContext(const EnvContextPick& pick, const EnvContextSources& sources)
 {
     EnvContextData data;
-    const EnvSavedEnvironment saved = ReadSavedEnvironment(spec.path, sources.savedLimit);
-    const wxString name = ShownText(wxFileName(spec.path).GetFullName());
+    const EnvSavedEnvironment saved = ReadSavedEnvironment(pick.path, sources.savedLimit);
+    const wxString name = ShownText(wxFileName(pick.path).GetFullName());
     data.label = saved.ok
                      ? wxString::Format(_("Saved %s %s"), EnvSavedFormatName(saved.format), name)
                      : wxString::Format(_("Saved file %s"), name);

@@ -2,7 +2,7 @@
 #include "core/contexts/EnvContextReader.h"
 #include "platform/RegHive.h"
 
-EnvContextData ReadSessionContext(const EnvContextSpec&, const EnvContextSources&)
+EnvContextData ReadSessionContext(const EnvContextPick&, const EnvContextSources&)
 {
     EnvContextData data;
     data.ok = true;

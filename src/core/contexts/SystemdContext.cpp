@@ -3,7 +3,7 @@
 
 #include <wx/intl.h>
 
-EnvContextData ReadSystemdContext(const EnvContextSpec&, const EnvContextSources& sources)
+EnvContextData ReadSystemdContext(const EnvContextPick&, const EnvContextSources& sources)
 {
     EnvContextData data;
     data.label = EnvContextKindName(ENV_CONTEXT_SYSTEMD);

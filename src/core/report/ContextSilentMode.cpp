@@ -14,26 +14,26 @@
 
 namespace {
 
-std::optional<EnvContextSpec> Parse(const wxCmdLineParser& parser, const char* option,
+std::optional<EnvContextPick> Parse(const wxCmdLineParser& parser, const char* option,
                                     std::ostream& err, bool& bad)
 {
     wxString text;
     if (!parser.Found(option, &text))
         return std::nullopt;
     wxString why;
-    std::optional<EnvContextSpec> spec = ParseEnvContext(text, why);
-    if (!spec) {
+    std::optional<EnvContextPick> pick = ParseEnvContext(text, why);
+    if (!pick) {
         err << "morla: --" << option << ": " << EscapedUtf8(why) << "\n";
         bad = true;
     }
-    return spec;
+    return pick;
 }
 
 // Reads one context; what it left out and why it failed go to err.
-EnvTree Read(const EnvContextSpec& spec, const EnvContextSources& sources, std::ostream& err)
+EnvTree Read(const EnvContextPick& pick, const EnvContextSources& sources, std::ostream& err)
 {
     EnvLoadRequest request;
-    request.context = spec;
+    request.context = pick;
     request.sources = sources;
     EnvSnapshot snapshot = LoadSnapshot(std::move(request));
     const EnvTree& tree = snapshot.tree;
@@ -56,13 +56,13 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
                      const EnvContextSources& sources)
 {
     bool bad = false;
-    const std::optional<EnvContextSpec> first = Parse(parser, "context", err, bad);
-    const std::optional<EnvContextSpec> second = Parse(parser, "compare", err, bad);
+    const std::optional<EnvContextPick> first = Parse(parser, "context", err, bad);
+    const std::optional<EnvContextPick> second = Parse(parser, "compare", err, bad);
     if (bad)
         return ENV_REPORT_FAILURE;
 
-    const EnvContextSpec firstSpec = first.value_or(EnvContextSpec());
-    const EnvTree tree = Read(firstSpec, sources, err);
+    const EnvContextPick firstPick = first.value_or(EnvContextPick());
+    const EnvTree tree = Read(firstPick, sources, err);
     if (!second) {
         if (json)
             return WriteEnvJsonReport(tree, out, program, options.failOn, nullptr, nullptr,
@@ -92,6 +92,6 @@ int RunContextReport(const wxCmdLineParser& parser, const EnvReportOptions& opti
     if (!readable)
         return ENV_REPORT_FAILURE;
     return WriteEnvComparison(comparison, ContextLabelOf(tree), ContextLabelOf(other),
-                              EnvContextKindName(firstSpec.kind), EnvContextKindName(second->kind),
+                              EnvContextKindName(firstPick.kind), EnvContextKindName(second->kind),
                               out, options.showSecrets, &provenance);
 }

@@ -19,17 +19,17 @@ struct ContextReadThread::Shared {
     bool ended = false;
 };
 
-ContextReadThread::ContextReadThread(wxEvtHandler& handler, std::vector<EnvContextSpec> specs,
+ContextReadThread::ContextReadThread(wxEvtHandler& handler, std::vector<EnvContextPick> picks,
                                      EnvContextSources sources, Done done)
     : m_shared(std::make_shared<Shared>())
 {
     m_shared->handler = &handler;
     m_shared->done = std::move(done);
     try {
-        std::thread(Run, m_shared, specs, sources).detach();
+        std::thread(Run, m_shared, picks, sources).detach();
     } catch (const std::system_error&) {
         // No thread to be had: read here, the window waits as it did before there were any.
-        Run(m_shared, specs, sources);
+        Run(m_shared, picks, sources);
     }
 }
 
@@ -52,14 +52,14 @@ bool ContextReadThread::WaitEnded(std::chrono::milliseconds timeout)
 }
 
 void ContextReadThread::Run(const std::shared_ptr<Shared>& shared,
-                            const std::vector<EnvContextSpec>& specs, EnvContextSources sources)
+                            const std::vector<EnvContextPick>& picks, EnvContextSources sources)
 {
     sources.login.limits.cancel = &shared->cancel;
     auto answer = std::make_shared<Answer>();
-    for (const EnvContextSpec& spec : specs) {
+    for (const EnvContextPick& pick : picks) {
         if (shared->cancel)
             break;
-        answer->push_back(ReadEnvContext(spec, sources));
+        answer->push_back(ReadEnvContext(pick, sources));
     }
     std::lock_guard<std::mutex> lock(shared->mutex);
     // Queued under the lock: once Cancel has returned, nothing more reaches the handler, and

@@ -18,9 +18,10 @@ public:
     using Answer = std::vector<EnvContextData>;
     using Done = std::function<void(Answer)>;
 
-    // Starts reading specs from sources. done is called later on the window's thread, through
-    // handler's queue, unless the read was cancelled before; handler must outlive this object.
-    ContextReadThread(wxEvtHandler& handler, std::vector<EnvContextSpec> specs,
+    // Starts reading the chosen contexts from sources. done is called later on the window's thread,
+    // through handler's queue, unless the read was cancelled before; handler must outlive this
+    // object.
+    ContextReadThread(wxEvtHandler& handler, std::vector<EnvContextPick> picks,
                       EnvContextSources sources, Done done);
     // Cancels the read.
     ~ContextReadThread();
@@ -35,7 +36,7 @@ public:
 
 private:
     struct Shared;
-    static void Run(const std::shared_ptr<Shared>& shared, const std::vector<EnvContextSpec>& specs,
+    static void Run(const std::shared_ptr<Shared>& shared, const std::vector<EnvContextPick>& picks,
                     EnvContextSources sources);
 
     std::shared_ptr<Shared> m_shared;

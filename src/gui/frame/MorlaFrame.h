@@ -133,15 +133,15 @@ public:
     void OpenWhereSet(const EnvVariable& variable, std::optional<size_t> entry = std::nullopt);
     // The environment the grid shows and, when comparing, the one it is compared with
     // (MorlaFrameContexts.cpp). Not stored: each start shows this session.
-    const EnvContextSpec& ShownContext() const { return m_shownContext; }
-    const std::optional<EnvContextSpec>& ComparedContext() const { return m_comparedContext; }
+    const EnvContextPick& ShownContext() const { return m_shownContext; }
+    const std::optional<EnvContextPick>& ComparedContext() const { return m_comparedContext; }
     // Shows another environment, read now (the login shell runs: call it on request only).
     // ShownContext() changes once it has been read. A read still running is cancelled: the
     // newer choice is the one the user wants.
-    void ShowContext(const EnvContextSpec& spec);
+    void ShowContext(const EnvContextPick& pick);
     // Compares the environment shown with another one; nullopt ends the comparison. Read and
     // cancelling as ShowContext.
-    void CompareWith(const std::optional<EnvContextSpec>& spec);
+    void CompareWith(const std::optional<EnvContextPick>& pick);
     // True while an environment is being read (the status bar says so; Escape cancels it).
     bool IsReadingContext() const { return m_reading != nullptr; }
     // Cancels the read: whatever it runs is ended at once, the grid stays as it is, and the
@@ -282,39 +282,39 @@ private:
     // status text of the load goes to m_contextStatus.
     const EnvTree* ShowContextTrees();
     // Shows shown (compared with compared): this session at once, anything else once read.
-    void Choose(const EnvContextSpec& shown, const std::optional<EnvContextSpec>& compared);
+    void Choose(const EnvContextPick& shown, const std::optional<EnvContextPick>& compared);
     // Starts reading the contexts on a thread of their own, cancelling a read still running.
-    void StartContextRead(const EnvContextSpec& shown,
-                          const std::optional<EnvContextSpec>& compared);
+    void StartContextRead(const EnvContextPick& shown,
+                          const std::optional<EnvContextPick>& compared);
     // Ends the read without a word: no answer comes, the busy signs go.
     void DropContextRead();
     // The read's answer, on the window's thread: the trees are made, shown and kept.
     void OnContextRead(std::vector<EnvContextData> answer);
     // What the status bar says while the contexts are read.
-    static wxString ReadingText(const EnvContextSpec& shown,
-                                const std::optional<EnvContextSpec>& compared);
+    static wxString ReadingText(const EnvContextPick& shown,
+                                const std::optional<EnvContextPick>& compared);
     // What a load of the context asks for: the shipped catalogue, the sources the tests may
     // have pointed elsewhere, and provenance from this session's startup files.
-    EnvLoadRequest LoadRequest(const EnvContextSpec& spec) const;
+    EnvLoadRequest LoadRequest(const EnvContextPick& pick) const;
     // A context of the kind, asking which process or file where needed; nullopt when cancelled.
-    std::optional<EnvContextSpec> AskContext(EnvContextKind kind);
-    std::optional<EnvContextSpec> PickProcess();
+    std::optional<EnvContextPick> AskContext(EnvContextKind kind);
+    std::optional<EnvContextPick> PickProcess();
     // The short name of a context in the status text and descriptions ("Login shell").
-    static wxString ShortName(const EnvContextSpec& spec);
+    static wxString ShortName(const EnvContextPick& pick);
     wxString ContextTitle() const;
 
     AppContext m_context;
 
     std::unique_ptr<EnvGridView> m_envView;
     ReportFileChooser m_chooseReportFile;
-    EnvContextSpec m_shownContext;
-    std::optional<EnvContextSpec> m_comparedContext;
+    EnvContextPick m_shownContext;
+    std::optional<EnvContextPick> m_comparedContext;
     bool m_onlyDifferences = false;
     wxString m_contextStatus;
     // The environments as last read, shown and compared: what a redraw shows again.
     struct ContextTrees {
-        EnvContextSpec shown;
-        std::optional<EnvContextSpec> compared;
+        EnvContextPick shown;
+        std::optional<EnvContextPick> compared;
         EnvSnapshot first;
         std::optional<EnvSnapshot> second;
     };
@@ -322,8 +322,8 @@ private:
     // The read under way and what it reads; both empty when none is.
     std::unique_ptr<ContextReadThread> m_reading;
     struct PendingRead {
-        EnvContextSpec shown;
-        std::optional<EnvContextSpec> compared;
+        EnvContextPick shown;
+        std::optional<EnvContextPick> compared;
     };
     std::optional<PendingRead> m_pendingRead;
     std::unique_ptr<wxBusyCursor> m_busy;

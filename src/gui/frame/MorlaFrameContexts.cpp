@@ -35,24 +35,24 @@ void LogNotes(const EnvTree& tree, const std::vector<wxString>& notes)
         wxLogWarning("%s: %s", ContextLabelOf(tree), note);
 }
 
-bool RunsStartupFiles(const EnvContextSpec& spec)
+bool RunsStartupFiles(const EnvContextPick& pick)
 {
-    return EnvContextRunsStartupFiles(spec.kind);
+    return EnvContextRunsStartupFiles(pick.kind);
 }
 
 } // namespace
 
-wxString MyFrame::ShortName(const EnvContextSpec& spec)
+wxString MyFrame::ShortName(const EnvContextPick& pick)
 {
-    switch (EnvContextRowOf(spec.kind).argument) {
+    switch (EnvContextRowOf(pick.kind).argument) {
     case ENV_CONTEXT_PROCESS_ID:
-        return wxString::Format(_("process %ld"), spec.pid);
+        return wxString::Format(_("process %ld"), pick.pid);
     case ENV_CONTEXT_FILE_PATH:
-        return ShownText(wxFileName(spec.path).GetFullName());
+        return ShownText(wxFileName(pick.path).GetFullName());
     case ENV_CONTEXT_NO_ARGUMENT:
         break;
     }
-    return EnvContextKindName(spec.kind);
+    return EnvContextKindName(pick.kind);
 }
 
 wxString MyFrame::ContextTitle() const
@@ -65,17 +65,17 @@ wxString MyFrame::ContextTitle() const
     return ShortName(m_shownContext);
 }
 
-void MyFrame::ShowContext(const EnvContextSpec& spec)
+void MyFrame::ShowContext(const EnvContextPick& pick)
 {
-    Choose(spec, m_comparedContext);
+    Choose(pick, m_comparedContext);
 }
 
-void MyFrame::CompareWith(const std::optional<EnvContextSpec>& spec)
+void MyFrame::CompareWith(const std::optional<EnvContextPick>& pick)
 {
-    Choose(m_shownContext, spec);
+    Choose(m_shownContext, pick);
 }
 
-void MyFrame::Choose(const EnvContextSpec& shown, const std::optional<EnvContextSpec>& compared)
+void MyFrame::Choose(const EnvContextPick& shown, const std::optional<EnvContextPick>& compared)
 {
     DropContextRead();
     if (shown.kind == ENV_CONTEXT_SESSION && !compared) {
@@ -88,8 +88,8 @@ void MyFrame::Choose(const EnvContextSpec& shown, const std::optional<EnvContext
     StartContextRead(shown, compared);
 }
 
-wxString MyFrame::ReadingText(const EnvContextSpec& shown,
-                              const std::optional<EnvContextSpec>& compared)
+wxString MyFrame::ReadingText(const EnvContextPick& shown,
+                              const std::optional<EnvContextPick>& compared)
 {
     if (RunsStartupFiles(shown) || (compared && RunsStartupFiles(*compared)))
         return _("Running your login shell and its startup files... (Escape cancels)");
@@ -99,14 +99,14 @@ wxString MyFrame::ReadingText(const EnvContextSpec& shown,
     return wxString::Format(_("Reading %s... (Escape cancels)"), ShortName(shown));
 }
 
-void MyFrame::StartContextRead(const EnvContextSpec& shown,
-                               const std::optional<EnvContextSpec>& compared)
+void MyFrame::StartContextRead(const EnvContextPick& shown,
+                               const std::optional<EnvContextPick>& compared)
 {
     DropContextRead();
-    std::vector<EnvContextSpec> specs;
-    for (const EnvContextSpec* spec : {&shown, compared ? &*compared : nullptr}) {
-        if (spec && spec->kind != ENV_CONTEXT_SESSION)
-            specs.push_back(*spec);
+    std::vector<EnvContextPick> picks;
+    for (const EnvContextPick* pick : {&shown, compared ? &*compared : nullptr}) {
+        if (pick && pick->kind != ENV_CONTEXT_SESSION)
+            picks.push_back(*pick);
     }
     m_pendingRead = PendingRead{shown, compared};
     // The arrow with a clock: the window goes on answering meanwhile.
@@ -114,7 +114,7 @@ void MyFrame::StartContextRead(const EnvContextSpec& shown,
     m_busy = std::make_unique<wxBusyCursor>(&working);
     SetStatusText(ReadingText(shown, compared));
     m_reading = std::make_unique<ContextReadThread>(
-        *this, std::move(specs), *m_contextSources,
+        *this, std::move(picks), *m_contextSources,
         [this](ContextReadThread::Answer answer) { OnContextRead(std::move(answer)); });
 }
 
@@ -155,9 +155,9 @@ void MyFrame::OnContextRead(std::vector<EnvContextData> answer)
     size_t next = 0;
     // The context's snapshot from its answer (this session is read here and now), its notes
     // logged.
-    auto snapshotOf = [&](const EnvContextSpec& spec) {
-        EnvLoadRequest request = LoadRequest(spec);
-        if (spec.kind != ENV_CONTEXT_SESSION && next < answer.size())
+    auto snapshotOf = [&](const EnvContextPick& pick) {
+        EnvLoadRequest request = LoadRequest(pick);
+        if (pick.kind != ENV_CONTEXT_SESSION && next < answer.size())
             request.read = std::move(answer[next++]);
         EnvSnapshot snapshot = LoadSnapshot(std::move(request));
         LogNotes(snapshot.tree, snapshot.notes);
@@ -174,10 +174,10 @@ void MyFrame::OnContextRead(std::vector<EnvContextData> answer)
     UpdateTitle(ContextTitle());
 }
 
-EnvLoadRequest MyFrame::LoadRequest(const EnvContextSpec& spec) const
+EnvLoadRequest MyFrame::LoadRequest(const EnvContextPick& pick) const
 {
     EnvLoadRequest request;
-    request.context = spec;
+    request.context = pick;
     request.options.catalogue = &EnvCatalogue::Shipped();
     request.sources = *m_contextSources;
     request.provenanceFrom = StartupLocations::FromEnvironment();
@@ -249,7 +249,7 @@ const EnvTree* MyFrame::ShowContextTrees()
     return shown;
 }
 
-std::optional<EnvContextSpec> MyFrame::PickProcess()
+std::optional<EnvContextPick> MyFrame::PickProcess()
 {
     const ProcessTableOptions& table = m_contextSources->process;
     const uid_t uid = m_contextSources->uid.value_or(::getuid());
@@ -259,26 +259,26 @@ std::optional<EnvContextSpec> MyFrame::PickProcess()
     const std::optional<ProcessInfo> chosen = dialog.Chosen();
     if (IsEnding() || answer != wxID_OK || !chosen)
         return std::nullopt;
-    EnvContextSpec spec;
-    spec.kind = ENV_CONTEXT_PROCESS;
-    spec.pid = chosen->pid;
-    spec.startTicks = chosen->startTicks;
-    return spec;
+    EnvContextPick pick;
+    pick.kind = ENV_CONTEXT_PROCESS;
+    pick.pid = chosen->pid;
+    pick.startTicks = chosen->startTicks;
+    return pick;
 }
 
-std::optional<EnvContextSpec> MyFrame::AskContext(EnvContextKind kind)
+std::optional<EnvContextPick> MyFrame::AskContext(EnvContextKind kind)
 {
-    EnvContextSpec spec;
-    spec.kind = kind;
+    EnvContextPick pick;
+    pick.kind = kind;
     const EnvContextArgument argument = EnvContextRowOf(kind).argument;
     if (argument == ENV_CONTEXT_PROCESS_ID) {
-        std::optional<EnvContextSpec> picked = PickProcess();
+        std::optional<EnvContextPick> picked = PickProcess();
         if (picked)
             picked->kind = kind;
         return picked;
     }
     if (argument == ENV_CONTEXT_NO_ARGUMENT)
-        return spec;
+        return pick;
     std::optional<wxString> path;
     if (m_chooseSavedReport) {
         path = m_chooseSavedReport();
@@ -293,15 +293,15 @@ std::optional<EnvContextSpec> MyFrame::AskContext(EnvContextKind kind)
     }
     if (IsEnding() || !path || path->empty())
         return std::nullopt;
-    spec.path = *path;
-    return spec;
+    pick.path = *path;
+    return pick;
 }
 
 void MyFrame::OnMenuViewContext(wxCommandEvent& event)
 {
-    const std::optional<EnvContextSpec> spec = AskContext(KindOfMenuItem(event.GetId()));
-    if (spec && !IsEnding())
-        ShowContext(*spec);
+    const std::optional<EnvContextPick> pick = AskContext(KindOfMenuItem(event.GetId()));
+    if (pick && !IsEnding())
+        ShowContext(*pick);
 }
 
 void MyFrame::OnUpdateViewContext(wxUpdateUIEvent& event)
@@ -339,9 +339,9 @@ void MyFrame::OnMenuViewCompare(wxCommandEvent&)
     }
     if (static_cast<size_t>(chosen) >= kinds.size())
         return;
-    const std::optional<EnvContextSpec> spec = AskContext(kinds[static_cast<size_t>(chosen)]);
-    if (spec && !IsEnding())
-        CompareWith(*spec);
+    const std::optional<EnvContextPick> pick = AskContext(kinds[static_cast<size_t>(chosen)]);
+    if (pick && !IsEnding())
+        CompareWith(*pick);
 }
 
 void MyFrame::OnMenuViewOnlyDifferences(wxCommandEvent& event)

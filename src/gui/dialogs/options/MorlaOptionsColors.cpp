@@ -46,7 +46,7 @@ void MyEnvOptionsDialog::RepaintPreview()
                             false, "Courier New"));
 
     const int entries = static_cast<int>(m_choiceEntries->GetCount());
-    wxASSERT_MSG(entries == ColourPairCount(), "Mismatch of preview strings & color specs");
+    wxASSERT_MSG(entries == ColourPairCount(), "Mismatch of preview strings & color picks");
     const int lines = std::min(entries, ColourPairCount());
     for (int k = 0; k < lines; ++k) {
         const std::optional<KindColourKeys> pair = PairKeys(k);
